@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/exceptions.h"
+
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+// The suite keeps many counts, positions and sizes in 16 bits. Routines take a wide type and
+// narrow it here: a value that does not fit raises ERangeError instead of wrapping.
+
+using Word = std::uint16_t; // unsigned 16-bit
+using SmallInt = std::int16_t; // signed 16-bit
+using ShortInt = std::int8_t; // signed 8-bit
+using LongWord = std::uint32_t; // unsigned 32-bit
+
+inline constexpr const char* kRangeCheckMessage = "Range check error";
+
+// Narrows `value` to the integer type `To`, raising ERangeError when it does not fit.
+template <typename To, typename From> To checkedCast(From value)
+{
+    static_assert(std::is_integral_v<To> && std::is_integral_v<From>);
+    if (!std::in_range<To>(value))
+        throw ERangeError(QString::fromLatin1(kRangeCheckMessage));
+    return static_cast<To>(value);
+}
+
+inline Word toWord(long long value)
+{
+    return checkedCast<Word>(value);
+}
+inline SmallInt toSmallInt(long long value)
+{
+    return checkedCast<SmallInt>(value);
+}
