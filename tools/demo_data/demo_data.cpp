@@ -130,8 +130,7 @@ private:
         std::vector<InvoiceSlot> served;
         served.reserve(static_cast<std::size_t>(options_.invoiceCount));
         for (std::size_t site = 0; site < world_.sites.size(); ++site) {
-            for (int week = world_.sites[site].firstWeek; week <= world_.sites[site].lastWeek;
-                 ++week)
+            for (int week : world_.sites[site].weeks)
                 served.push_back({ world_.firstMondayJulian + 7 * week + 7 + random.between(0, 3),
                     static_cast<int>(site), week });
         }

@@ -119,11 +119,24 @@ private:
     {
         DemoSite site;
         site.id = kFirstSiteId + static_cast<int>(world_.sites.size());
-        // Most contracts run to the end of the period; the others ended earlier.
-        site.lastWeek = random.chance(0.75) ? world_.weekCount - 1
-                                            : random.between(weeks - 1, world_.weekCount - 1);
-        site.firstWeek = site.lastWeek - weeks + 1;
-        site.active = site.lastWeek >= world_.weekCount - 2;
+        // A site has a standing contract, served every week of a stretch, or is served on call
+        // (events, peak seasons) in some weeks of a longer stretch. Most stretches run to the end
+        // of the period; the others ended earlier.
+        const int span
+            = random.chance(0.6) ? weeks : std::min(world_.weekCount, weeks * random.between(2, 5));
+        const int last = random.chance(0.75) ? world_.weekCount - 1
+                                             : random.between(span - 1, world_.weekCount - 1);
+        const int first = last - span + 1;
+        int needed = weeks;
+        for (int week = first; week <= last; ++week) {
+            // Selection sampling: each week is taken with the chance that leaves `needed` for the
+            // rest.
+            if (random.between(1, last - week + 1) <= needed) {
+                site.weeks.push_back(week);
+                --needed;
+            }
+        }
+        site.active = site.weeks.back() >= world_.weekCount - 4;
         world_.sites.push_back(std::move(site));
     }
 
@@ -178,7 +191,7 @@ private:
                     end - next == 1 && client.sites.empty());
                 char contract[16];
                 std::snprintf(contract, sizeof contract, "SC%02d-%05d",
-                    QDate::fromJulianDay(world_.firstMondayJulian + 7 * site.firstWeek).year()
+                    QDate::fromJulianDay(world_.firstMondayJulian + 7 * site.weeks.front()).year()
                         % 100,
                     site.id);
                 site.contractNo = contract;
@@ -260,7 +273,7 @@ private:
         DemoRandom random(seed_, EmployeeStream);
         std::vector<int> crewsPerBranch(world_.reliefPool.size(), 0);
         for (DemoSite& site : world_.sites) {
-            const int firstDay = world_.firstMondayJulian + 7 * site.firstWeek;
+            const int firstDay = world_.firstMondayJulian + 7 * site.weeks.front();
             for (DemoPost& post : site.posts) {
                 for (int hours = post.weeklyHours; hours > 0; hours -= 40) {
                     post.crew.push_back(addEmployee(

@@ -32,8 +32,7 @@ struct DemoSite {
     std::string name;
     std::string contractNo;
     std::vector<DemoPost> posts;
-    int firstWeek = 0; // schedule weeks served, counted from the first week of the period
-    int lastWeek = 0;
+    std::vector<int> weeks; // schedule weeks served, in order, counted from the period's first week
     bool active = false;
 };
 
