@@ -1,6 +1,7 @@
 #include "tools/demo_data/demo_data.h"
 
 #include "foundation/database/vyx_schema.h"
+#include "tools/demo_data/demo_invoice_week.h"
 #include "tools/demo_data/demo_sqlite.h"
 #include "tools/demo_data/demo_world.h"
 
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <sqlite3.h>
 
@@ -18,21 +18,6 @@ namespace {
 
 // Streams of the generator for the weekly activity (the world uses streams 1 to 3).
 enum ActivityStream : std::uint64_t { InvoiceStream = 11, PaymentStream };
-
-constexpr int kFirstInvoiceId = 10001;
-
-// Tax in cents on an amount in cents at a rate in thousandths of a per cent, rounded half away
-// from zero (credits get the mirror image of the tax on a charge).
-std::int64_t taxOf(std::int64_t cents, int rateMillis)
-{
-    const std::int64_t magnitude = (std::abs(cents) * rateMillis + 50000) / 100000;
-    return cents < 0 ? -magnitude : magnitude;
-}
-
-const char* flag(bool value)
-{
-    return value ? "Y" : "N";
-}
 
 // The schema's statements, the CREATE TABLE ones apart from the CREATE INDEX ones: the bulk
 // insert runs before the indexes exist, which is much faster for large databases.
@@ -61,22 +46,6 @@ SchemaParts splitSchema()
     }
     return parts;
 }
-
-// What the payments need to know of an invoice, kept until the invoice row is written last.
-struct InvoiceFacts {
-    int site = 0;
-    int invoiceJulian = 0;
-    int scheduleJulian = 0;
-    int lastAdjustmentJulian = 0;
-    std::int64_t subTotal = 0;
-    std::int64_t taxable = 0;
-    std::int64_t taxes = 0; // including the tax changes of the adjustments
-    std::int64_t adjustments = 0;
-    std::int64_t paid = 0;
-    int lastPaidJulian = 0;
-
-    std::int64_t total() const { return subTotal + adjustments + taxes; }
-};
 
 struct Payment {
     int client = 0;
@@ -147,245 +116,86 @@ private:
         const std::vector<InvoiceSlot> served = invoiceSlots(random);
         invoices_.reserve(served.size());
         invoicesOfClient_.resize(world_.clients.size());
-
-        DemoInsert detailRow(db_, "InvoiceDetails",
-            { "InvID", "LineNo", "Tax1Ind", "Tax2Ind", "Quantity", "UnitPrice", "ExtendedCharge" });
-        DemoInsert billingRow(db_, "BillingMaster", { "BllId", "SchDt" });
-        DemoInsert billedRow(db_, "BillingDetails",
-            { "BllDtlId", "BllId", "BillDate", "Invoiced", "InvID", "InvDate", "CutOffSchDt",
-                "SchDt", "WorkDt", "BrnId", "ClnId", "SitId", "PostNo", "EmpId", "ShortDay", "Week",
-                "DayOfSch", "StartTime", "Crossover", "EndTime", "RateUnit", "ItmCode", "Quantity",
-                "UnitPrice", "ExtendedCharge", "Taxes1", "Taxes2", "Total", "NextWeekRecord",
-                "MainCvgId" });
-        DemoInsert paidRow(db_, "PayRollMaster",
-            { "PrlID", "PayDate", "BrnId", "ClnId", "SitId", "EmpId", "PostNo", "Quantity",
-                "PayRate", "PayAmount", "SiteCostCenter", "ManuallyChanged", "TotalChanged",
-                "StartTime", "EndTime", "Crossover", "DayOfSch", "Week", "ShortDay", "WorkDt",
-                "SequenceNo", "SplitRecord", "NextWeekRecord", "CutOffSchDt", "PstId", "SchId",
-                "MainRateSource", "EmpCostCenter", "RateUnit", "MainCvgId", "MainHrsType",
-                "ExtPayRollID", "EmpLastName", "EmpFirstName", "ScheduleDate", "DatePosted",
-                "Posted", "Generated" });
-        DemoInsert adjustmentRow(db_, "InvoiceAdjustments",
-            { "InvAdjtID", "InvTrkId", "AdjustmentDate", "AdjustmentMarker", "AdjustmentType",
-                "InvID", "InvDate", "AdjustmentAmount", "AdjTaxableAmt1", "AdjTaxableAmt2",
-                "InvTaxes1Old", "InvTaxes1New", "InvTaxes1ChgAmt", "InvTaxes2Old", "InvTaxes2New",
-                "InvTaxes2ChgAmt", "InvTotalOld", "InvTotalNew", "InvTotalChgAmt",
-                "AmtChangeInd" });
-
+        DemoActivityTables tables(db_);
         for (const InvoiceSlot& slot : served) {
             const int invoiceIndex = static_cast<int>(invoices_.size());
-            const int invoiceId = kFirstInvoiceId + invoiceIndex;
+            DemoInvoiceWeek week(tables, world_, kFirstDemoInvoiceId + invoiceIndex, slot.site,
+                slot.week, slot.invoiceJulian);
             const DemoSite& site = world_.sites[static_cast<std::size_t>(slot.site)];
-            const DemoClient& client = world_.clients[static_cast<std::size_t>(site.client)];
-            const DemoBranch& branch = world_.branchOf(site);
-            InvoiceFacts invoice;
-            invoice.site = slot.site;
-            invoice.invoiceJulian = slot.invoiceJulian;
-            invoice.scheduleJulian = world_.firstMondayJulian + 7 * slot.week;
-            const int week = QDate::fromJulianDay(invoice.scheduleJulian).weekNumber();
-            const int payJulian = invoice.scheduleJulian + 10;
-            const int billingId = invoiceIndex + 1;
-            billingRow.add(billingId).add(DemoDay{ invoice.scheduleJulian }).insert();
-
-            int lineNo = 0;
-            auto addLine = [&](int hours, std::int64_t unitCents, bool taxable) {
-                const std::int64_t extended = hours * unitCents;
-                detailRow.add(invoiceId)
-                    .add(++lineNo)
-                    .add(flag(taxable))
-                    .add("N")
-                    .add(static_cast<double>(hours))
-                    .add(DemoMoney{ unitCents })
-                    .add(DemoMoney{ extended })
-                    .insert();
-                invoice.subTotal += extended;
-                if (taxable)
-                    invoice.taxable += extended;
-                return extended;
-            };
-            auto addBilled = [&](const DemoPost& post, const char* itemCode, int hours,
-                                 std::int64_t unitCents, bool shortDay) {
-                const std::int64_t extended = addLine(hours, unitCents, branch.servicesTaxable);
-                const std::int64_t tax
-                    = branch.servicesTaxable ? taxOf(extended, branch.taxRateMillis) : 0;
-                billedRow.add(billedRow.rowCount() + 1)
-                    .add(billingId)
-                    .add(DemoDay{ invoice.invoiceJulian })
-                    .add("Y")
-                    .add(invoiceId)
-                    .add(DemoDay{ invoice.invoiceJulian })
-                    .add(DemoDay{ invoice.scheduleJulian + 6 })
-                    .add(DemoDay{ invoice.scheduleJulian })
-                    .add(DemoDay{ invoice.scheduleJulian })
-                    .add(branch.id)
-                    .add(client.id)
-                    .add(site.id)
-                    .add(post.number)
-                    .add(employee(post.crew.front()).id)
-                    .add(flag(shortDay))
-                    .add(week)
-                    .add(1)
-                    .add(DemoTime{ post.startMinute })
-                    .add(flag(post.endMinute <= post.startMinute))
-                    .add(DemoTime{ post.endMinute })
-                    .add("H")
-                    .add(itemCode)
-                    .add(static_cast<double>(hours))
-                    .add(DemoMoney{ unitCents })
-                    .add(DemoMoney{ extended })
-                    .add(DemoMoney{ tax })
-                    .add(DemoMoney{ 0 })
-                    .add(DemoMoney{ extended + tax })
-                    .add("N")
-                    .add(post.id)
-                    .insert();
-            };
-            auto addPaid
-                = [&](const DemoPost& post, int employeeIndex, int hours, std::int64_t rateCents,
-                      int sequence, bool shortDay, bool split, bool manual, const char* hoursType) {
-                      const DemoEmployee& worker = employee(employeeIndex);
-                      char payrollId[24];
-                      std::snprintf(payrollId, sizeof payrollId, "%s-%d",
-                          std::string(db_.dayText(payJulian)).c_str(), worker.id);
-                      paidRow.add(paidRow.rowCount() + 1)
-                          .add(DemoDay{ payJulian })
-                          .add(branch.id)
-                          .add(client.id)
-                          .add(site.id)
-                          .add(worker.id)
-                          .add(post.number)
-                          .add(static_cast<double>(hours))
-                          .add(DemoMoney{ rateCents })
-                          .add(DemoMoney{ hours * rateCents })
-                          .add(site.code)
-                          .add(flag(manual))
-                          .add(flag(manual))
-                          .add(DemoTime{ post.startMinute })
-                          .add(DemoTime{ post.endMinute })
-                          .add(flag(post.endMinute <= post.startMinute))
-                          .add(1)
-                          .add(week)
-                          .add(flag(shortDay))
-                          .add(DemoDay{ invoice.scheduleJulian })
-                          .add(sequence)
-                          .add(flag(split))
-                          .add("N")
-                          .add(DemoDay{ invoice.scheduleJulian + 6 })
-                          .add(post.id)
-                          .add(billingId)
-                          .add("P")
-                          .add(branch.costCenter)
-                          .add("H")
-                          .add(post.id)
-                          .add(hoursType)
-                          .add(payrollId)
-                          .add(worker.lastName)
-                          .add(worker.firstName)
-                          .add(DemoDay{ invoice.scheduleJulian })
-                          .add(DemoDay{ payJulian - 2 })
-                          .add("Y")
-                          .add("Y")
-                          .insert();
-                  };
-
-            for (const DemoPost& post : site.posts) {
-                // Regular hours: billed as scheduled (now and then a short day), paid to the crew,
-                // at most 40 hours each; a relief officer stands in or shares a shift now and then.
-                const bool shortDay = random.chance(0.04);
-                const int hours = post.weeklyHours - (shortDay ? random.between(4, 8) : 0);
-                addBilled(post, "REG", hours, post.billRateCents, shortDay);
-                int sequence = 0;
-                int remaining = hours;
-                for (std::size_t member = 0; remaining > 0; ++member) {
-                    const int share = std::min(40, remaining);
-                    remaining -= share;
-                    int worker = post.crew[std::min(member, post.crew.size() - 1)];
-                    const std::vector<int>& relief
-                        = world_.reliefPool[static_cast<std::size_t>(site.branch)];
-                    if (random.chance(0.04))
-                        worker = relief[static_cast<std::size_t>(
-                            random.between(0, static_cast<int>(relief.size()) - 1))];
-                    if (share > 8 && random.chance(0.03)) {
-                        const int reliefWorker = relief[static_cast<std::size_t>(
-                            random.between(0, static_cast<int>(relief.size()) - 1))];
-                        addPaid(post, worker, share / 2, post.payRateCents, ++sequence, shortDay,
-                            true, false, "R");
-                        addPaid(post, reliefWorker, share - share / 2, post.payRateCents,
-                            ++sequence, shortDay, true, false, "R");
-                    } else {
-                        addPaid(post, worker, share, post.payRateCents, ++sequence, shortDay, false,
-                            false, "R");
-                    }
-                }
-                // Extra coverage the client asked for: billed and paid at time and a half.
-                if (random.chance(0.10)) {
-                    const int overtime = random.between(4, 12);
-                    addBilled(post, "OT", overtime, post.billRateCents * 3 / 2, false);
-                    addPaid(post, post.crew.front(), overtime, post.payRateCents * 3 / 2,
-                        ++sequence, false, false, false, "O");
-                }
-                // Hours paid but not billed (a holdover or a training shift).
-                if (random.chance(0.05))
-                    addPaid(post, post.crew.front(), random.between(2, 8), post.payRateCents,
-                        ++sequence, false, false, true, "R");
-            }
-            // Equipment rented with the service is taxable wherever sales tax applies.
+            for (const DemoPost& post : site.posts)
+                workPost(random, week, site, post);
             if (random.chance(0.05)) {
                 constexpr std::int64_t equipment[]
                     = { 3500, 7500, 12500 }; // radio, patrol car, golf cart
-                addLine(random.between(1, 4), random.pick(std::span<const std::int64_t>(equipment)),
-                    branch.taxRateMillis > 0);
+                week.rentEquipment(
+                    random.between(1, 4), random.pick(std::span<const std::int64_t>(equipment)));
             }
-            invoice.taxes = taxOf(invoice.taxable, branch.taxRateMillis);
-
+            week.closeLines();
             // Adjustments: a credit for hours not worked or a charge for hours added, dated a few
-            // days after the invoice and before any payment of it.
+            // days after the invoice and so before any payment of it.
             const int adjustments = random.chance(0.06) ? (random.chance(0.15) ? 2 : 1) : 0;
             for (int number = 1; number <= adjustments; ++number) {
-                const int adjustmentJulian = invoice.invoiceJulian + random.between(2, 12);
-                const DemoPost& post = site.posts.front();
+                const int adjustmentJulian = slot.invoiceJulian + random.between(2, 12);
                 const bool credit = random.chance(0.7);
-                std::int64_t amount = random.between(4, 16) * post.billRateCents;
-                amount = credit ? -std::min(amount, invoice.subTotal / 2) : amount;
-                if (adjustmentJulian > lastDayJulian_ || amount == 0)
-                    continue;
-                const std::int64_t taxableAmount = branch.servicesTaxable ? amount : 0;
-                const std::int64_t taxChange = taxOf(taxableAmount, branch.taxRateMillis);
-                const std::int64_t totalBefore = invoice.total();
-                const std::int64_t taxesBefore = invoice.taxes;
-                invoice.adjustments += amount;
-                invoice.taxes += taxChange;
-                invoice.lastAdjustmentJulian = adjustmentJulian;
-                adjustmentRow.add(adjustmentRow.rowCount() + 1)
-                    .add(number)
-                    .add(DemoDay{ adjustmentJulian })
-                    .add("A")
-                    .add(credit ? "C" : "D")
-                    .add(invoiceId)
-                    .add(DemoDay{ invoice.invoiceJulian })
-                    .add(DemoMoney{ amount })
-                    .add(DemoMoney{ taxableAmount })
-                    .add(DemoMoney{ 0 })
-                    .add(DemoMoney{ taxesBefore })
-                    .add(DemoMoney{ invoice.taxes })
-                    .add(DemoMoney{ taxChange })
-                    .add(DemoMoney{ 0 })
-                    .add(DemoMoney{ 0 })
-                    .add(DemoMoney{ 0 })
-                    .add(DemoMoney{ totalBefore })
-                    .add(DemoMoney{ invoice.total() })
-                    .add(DemoMoney{ invoice.total() - totalBefore })
-                    .add("Y")
-                    .insert();
+                const std::int64_t amount
+                    = random.between(4, 16) * site.posts.front().billRateCents;
+                if (adjustmentJulian <= lastDayJulian_)
+                    week.adjust(adjustmentJulian,
+                        credit ? -std::min(amount, week.invoice().subTotal / 2) : amount);
             }
             invoicesOfClient_[static_cast<std::size_t>(site.client)].push_back(invoiceIndex);
-            invoices_.push_back(invoice);
+            invoices_.push_back(week.invoice());
         }
     }
 
-    const DemoEmployee& employee(int index) const
+    // A week of one post: regular hours billed as scheduled (now and then a short day) and paid
+    // to its crew, at most 40 hours each, a relief officer standing in or sharing a shift now and
+    // then; sometimes extra coverage at time and a half, or hours paid that the client is not
+    // billed for (a holdover, a training shift).
+    void workPost(
+        DemoRandom& random, DemoInvoiceWeek& week, const DemoSite& site, const DemoPost& post)
     {
-        return world_.employees[static_cast<std::size_t>(index)];
+        const std::vector<int>& relief = world_.reliefPool[static_cast<std::size_t>(site.branch)];
+        auto reliefOfficer = [&] {
+            return relief[static_cast<std::size_t>(
+                random.between(0, static_cast<int>(relief.size()) - 1))];
+        };
+        week.startPost();
+        const bool shortDay = random.chance(0.04);
+        const int hours = post.weeklyHours - (shortDay ? random.between(4, 8) : 0);
+        week.bill(post, "REG", hours, post.billRateCents, shortDay);
+        int remaining = hours;
+        for (std::size_t member = 0; remaining > 0; ++member) {
+            DemoPaidHours paid;
+            paid.employee = random.chance(0.04) ? reliefOfficer()
+                                                : post.crew[std::min(member, post.crew.size() - 1)];
+            paid.hours = std::min(40, remaining);
+            paid.rateCents = post.payRateCents;
+            paid.shortDay = shortDay;
+            remaining -= paid.hours;
+            if (paid.hours > 8 && random.chance(0.03)) {
+                DemoPaidHours shared = paid;
+                paid.split = shared.split = true;
+                paid.hours /= 2;
+                shared.hours -= paid.hours;
+                shared.employee = reliefOfficer();
+                week.pay(post, paid);
+                week.pay(post, shared);
+            } else {
+                week.pay(post, paid);
+            }
+        }
+        if (random.chance(0.10)) {
+            const int overtime = random.between(4, 12);
+            week.bill(post, "OT", overtime, post.billRateCents * 3 / 2, false);
+            week.pay(post,
+                { post.crew.front(), overtime, post.payRateCents * 3 / 2, false, false, false,
+                    "O" });
+        }
+        if (random.chance(0.05))
+            week.pay(post,
+                { post.crew.front(), random.between(2, 8), post.payRateCents, false, false, true,
+                    "R" });
     }
 
     // Each client pays in checks on its own cycle, each check covering the invoices that fell due
@@ -399,7 +209,7 @@ private:
             const DemoPayHabit& habit = world_.clients[clientIndex].habit;
             std::map<int, std::vector<int>> checks; // check date -> invoices due by then
             for (int invoiceIndex : invoicesOfClient_[clientIndex]) {
-                const InvoiceFacts& invoice = invoices_[static_cast<std::size_t>(invoiceIndex)];
+                const DemoInvoice& invoice = invoices_[static_cast<std::size_t>(invoiceIndex)];
                 if (random.chance(0.01))
                     continue;
                 int due = invoice.invoiceJulian
@@ -424,7 +234,7 @@ private:
                 carried.clear();
                 covered.insert(covered.end(), due.begin(), due.end());
                 for (int invoiceIndex : covered) {
-                    InvoiceFacts& invoice = invoices_[static_cast<std::size_t>(invoiceIndex)];
+                    DemoInvoice& invoice = invoices_[static_cast<std::size_t>(invoiceIndex)];
                     std::int64_t amount = invoice.total() - invoice.paid;
                     if (random.chance(0.04) && amount > 20000) {
                         // A short payment: the rest follows with the next check, or stays in
@@ -489,11 +299,11 @@ private:
                 .insert();
             for (std::size_t i = 0; i < payment.applicationCount; ++i) {
                 const Application& application = applications_[payment.firstApplication + i];
-                const InvoiceFacts& invoice
+                const DemoInvoice& invoice
                     = invoices_[static_cast<std::size_t>(application.invoice)];
                 appliedRow.add(appliedRow.rowCount() + 1)
                     .add(paymentId)
-                    .add(kFirstInvoiceId + application.invoice)
+                    .add(kFirstDemoInvoiceId + application.invoice)
                     .add(clientId)
                     .add(world_.sites[static_cast<std::size_t>(invoice.site)].id)
                     .add(DemoMoney{ application.amount })
@@ -515,13 +325,13 @@ private:
         std::int64_t invoiced = 0;
         std::int64_t open = 0;
         for (std::size_t index = 0; index < invoices_.size(); ++index) {
-            const InvoiceFacts& invoice = invoices_[index];
+            const DemoInvoice& invoice = invoices_[index];
             const DemoSite& site = world_.sites[static_cast<std::size_t>(invoice.site)];
             const DemoClient& client = world_.clients[static_cast<std::size_t>(site.client)];
             const DemoBranch& branch = world_.branchOf(site);
             const std::int64_t balance = invoice.total() - invoice.paid;
             const char* paymentStatus = invoice.paid == 0 ? "U" : balance == 0 ? "F" : "P";
-            invoiceRow.add(kFirstInvoiceId + static_cast<int>(index))
+            invoiceRow.add(kFirstDemoInvoiceId + static_cast<int>(index))
                 .add(DemoDay{ invoice.invoiceJulian })
                 .add(client.id)
                 .add(client.name)
@@ -561,7 +371,7 @@ private:
     const DemoDataOptions& options_;
     int lastDayJulian_;
     DemoWorld world_;
-    std::vector<InvoiceFacts> invoices_;
+    std::vector<DemoInvoice> invoices_;
     std::vector<std::vector<int>> invoicesOfClient_;
     std::vector<Payment> payments_;
     std::vector<Application> applications_;
