@@ -15,17 +15,6 @@ QChar upperAscii(QChar c)
     return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c;
 }
 
-QString trimControls(const QString& text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && isTrimmed(text[first]))
-        ++first;
-    while (last > first && isTrimmed(text[last - 1]))
-        --last;
-    return text.mid(first, last - first);
-}
-
 // Offset of each non-overlapping occurrence of `delimiter`, left to right.
 QList<qsizetype> delimiterOffsets(const QString& text, const QString& delimiter)
 {
@@ -63,9 +52,20 @@ QString CopyText(const QString& text, qsizetype position, qsizetype count)
     return text.mid(from, count);
 }
 
+QString TrimControls(const QString& text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && isTrimmed(text[first]))
+        ++first;
+    while (last > first && isTrimmed(text[last - 1]))
+        --last;
+    return text.mid(first, last - first);
+}
+
 QString TrimUpper(const QString& text)
 {
-    return UpperCaseAscii(trimControls(text));
+    return UpperCaseAscii(TrimControls(text));
 }
 
 bool SameTrimmed(const QString& a, const QString& b)

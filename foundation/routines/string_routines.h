@@ -18,8 +18,10 @@ QString CopyText(const QString& text, qsizetype position, qsizetype count);
 // Upper-cases the letters a to z only; every other character stays.
 QString UpperCaseAscii(QString text);
 
-// Trimming removes every leading and trailing character whose code is 32 or below; upper-casing
-// converts a to z only.
+// Removes every leading and trailing character whose code is 32 or below (blanks and controls).
+QString TrimControls(const QString& text);
+
+// Trimmed as TrimControls, then upper-cased a to z only.
 QString TrimUpper(const QString& text);
 // The suite's comparison of names, switches, status letters and flag texts: "y" equals " Y ".
 bool SameTrimmed(const QString& a, const QString& b);
