@@ -4,7 +4,6 @@
 
 #include <QFontMetricsF>
 #include <QHash>
-#include <QImage>
 
 #include <cmath>
 
@@ -12,19 +11,21 @@ TextMetrics::~TextMetrics() = default;
 
 namespace {
 
-// Qt font metrics at the fixed resolution, one per font, kept for the life of the program: a
-// report measures the same few fonts many thousand times.
-const QFontMetricsF& metricsFor(const PageFont& font)
+// Fonts are measured at a reference size of 2048 pixels to the em, unhinted, where advances are
+// the font's design units, and scaled to the fixed resolution: no rounding of a pixel size
+// enters the measures.
+constexpr int kReferencePixels = 2048;
+
+struct ScaledMetrics {
+    QFontMetricsF metrics;
+    double scale; // fixed-resolution pixels per reference pixel
+};
+
+// One entry per font, kept for the life of the program: a report measures the same few fonts
+// many thousand times.
+const ScaledMetrics& metricsFor(const PageFont& font)
 {
-    static QImage device = [] {
-        QImage image(1, 1, QImage::Format_ARGB32);
-        const int dotsPerMeter
-            = static_cast<int>(std::lround(FontTextMetrics::kPixelsPerInch / 0.0254));
-        image.setDotsPerMeterX(dotsPerMeter);
-        image.setDotsPerMeterY(dotsPerMeter);
-        return image;
-    }();
-    static QHash<QString, QFontMetricsF> cache;
+    static QHash<QString, ScaledMetrics> cache;
     const QString key = QStringLiteral("%1|%2|%3%4%5")
                             .arg(font.name)
                             .arg(font.points)
@@ -32,36 +33,60 @@ const QFontMetricsF& metricsFor(const PageFont& font)
                             .arg(font.italic)
                             .arg(font.underline);
     auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.insert(key, QFontMetricsF(qtFontFor(font), &device));
+    if (it == cache.end()) {
+        QFont reference = qtFontFor(font);
+        reference.setPixelSize(kReferencePixels);
+        const double emPixels
+            = qtFontFor(font).pointSizeF() / 72.0 * FontTextMetrics::kPixelsPerInch;
+        it = cache.insert(
+            key, ScaledMetrics{ QFontMetricsF(reference), emPixels / kReferencePixels });
+    }
     return *it;
+}
+
+// The classic average character width: the widths of the lower-case letters and the space,
+// weighted by how often they occur in English text (weights per thousand). It is the measure the
+// reports' column widths were made with, whatever a font's own table says.
+double weightedAverageWidth(const QFontMetricsF& metrics)
+{
+    static const int weights[] = { 64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20, 56, 56, 17, 4,
+        49, 56, 71, 31, 10, 18, 3, 18, 2 };
+    double sum = 166 * metrics.horizontalAdvance(QLatin1Char(' '));
+    for (int i = 0; i < 26; ++i)
+        sum += weights[i] * metrics.horizontalAdvance(QChar(u'a' + i));
+    return sum / 1000;
 }
 
 } // namespace
 
 int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) const
 {
-    return static_cast<int>(std::lround(metricsFor(font).horizontalAdvance(text)));
+    const ScaledMetrics& m = metricsFor(font);
+    return static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
 }
 
 int FontTextMetrics::averageCharWidthPixels(const PageFont& font) const
 {
-    return static_cast<int>(std::lround(metricsFor(font).averageCharWidth()));
+    const ScaledMetrics& m = metricsFor(font);
+    return static_cast<int>(std::lround(weightedAverageWidth(m.metrics) * m.scale));
 }
 
 double FontTextMetrics::lineHeightInches(const PageFont& font) const
 {
-    return metricsFor(font).lineSpacing() / kPixelsPerInch;
+    const ScaledMetrics& m = metricsFor(font);
+    return m.metrics.lineSpacing() * m.scale / kPixelsPerInch;
 }
 
 double FontTextMetrics::ascentInches(const PageFont& font) const
 {
-    return metricsFor(font).ascent() / kPixelsPerInch;
+    const ScaledMetrics& m = metricsFor(font);
+    return m.metrics.ascent() * m.scale / kPixelsPerInch;
 }
 
 double FontTextMetrics::descentInches(const PageFont& font) const
 {
-    return metricsFor(font).descent() / kPixelsPerInch;
+    const ScaledMetrics& m = metricsFor(font);
+    return m.metrics.descent() * m.scale / kPixelsPerInch;
 }
 
 namespace {
