@@ -92,7 +92,7 @@ bool ReportSystem::generate(PageModel& pages)
 bool ReportSystem::printPages(const PageModel& pages)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(PreviewTitle);
+    printer.setDocName(Title.isEmpty() ? PreviewTitle : Title);
     if (!ui_->choosePrinter(printer))
         return false;
     const std::unique_ptr<ReportStatus> status = ui_->openStatus(StatusTitle);

@@ -22,6 +22,7 @@ public:
     QString OutputFileName;
     bool AllowSetup = true;
 
+    QString Title; // the print job's name; the preview title when empty
     QString SetupTitle = QStringLiteral("Report Setup");
     QString StatusTitle = QStringLiteral("Report Status");
     QString PreviewTitle = QStringLiteral("Report Preview");

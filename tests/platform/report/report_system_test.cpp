@@ -1,14 +1,17 @@
 #include "platform/report/preview_window.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
+#include "platform/report/setup_dialog.h"
 #include "support/scripted_report_ui.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -449,4 +452,40 @@ TEST(ReportSystem, StatusTextsNameThePage)
     EXPECT_EQ(statusText(QStringLiteral("Printing page %p of %p"), 3),
         QStringLiteral("Printing page 3 of 3"));
     EXPECT_EQ(statusText(QStringLiteral("Working"), 3), QStringLiteral("Working"));
+}
+
+TEST(ReportSetupDialog, OffersPrinterPreviewAndFile)
+{
+    const struct {
+        ReportSetupChoice given;
+        bool fileFieldsEnabled;
+    } cases[] = {
+        { { ReportDestination::Preview, RenderFormat::Pdf, QString() }, false },
+        { { ReportDestination::Printer, RenderFormat::Pdf, QString() }, false },
+        { { ReportDestination::File, RenderFormat::Html, QStringLiteral("/tmp/out.html") }, true },
+    };
+    for (const auto& c : cases) {
+        ReportSetupDialog dialog(QStringLiteral("Setup: Sample"), c.given);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup: Sample"));
+        const ReportSetupChoice back = dialog.choice();
+        EXPECT_EQ(back.destination, c.given.destination);
+        EXPECT_EQ(back.fileName, c.given.fileName);
+        if (c.given.destination == ReportDestination::File) {
+            EXPECT_EQ(back.format, c.given.format);
+        }
+        const auto edits = dialog.findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 1);
+        EXPECT_EQ(edits.front()->isEnabled(), c.fileFieldsEnabled);
+    }
+
+    // Choosing "File" opens the file fields and returns the choice.
+    ReportSetupDialog dialog(QStringLiteral("Setup"), {});
+    const auto radios = dialog.findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 3);
+    radios[2]->click();
+    dialog.findChild<QLineEdit*>()->setText(QStringLiteral(" /tmp/report.pdf "));
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>()->isEnabled());
+    EXPECT_EQ(dialog.choice().destination, ReportDestination::File);
+    EXPECT_EQ(dialog.choice().fileName, QStringLiteral("/tmp/report.pdf"));
+    EXPECT_EQ(dialog.choice().format, RenderFormat::Pdf);
 }
