@@ -2,10 +2,11 @@
 
 #include <QString>
 
-// Dates and times as the suite holds them: a double counting days since 30 December 1899, the
-// fraction being the time of day (for a negative value the fraction still counts forward from
-// midnight, so -1.25 is 29 December 1899, 06:00). The calendar is the proleptic Gregorian one,
-// years 1 to 9999; nothing here depends on the machine's locale or time zone.
+// Dates and times as the Windows class library holds them: a double counting days since
+// 30 December 1899, the fraction being the time of day (for a negative value the fraction still
+// counts forward from midnight, so -1.25 is 29 December 1899, 06:00). The calendar is the
+// proleptic Gregorian one, years 1 to 9999; nothing here depends on the machine's locale or time
+// zone.
 
 struct CalendarDate {
     int year = 0;

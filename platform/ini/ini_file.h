@@ -9,8 +9,8 @@
 // A name or value the ini layer will not write: it would break the file's line structure.
 VYX_DECLARE_EXCEPTION(EIniFileError, Exception);
 
-// A sectioned text file with the behaviour of the Windows private-profile functions, which the
-// suite's setup files were written with:
+// A sectioned text file with the behaviour of the Windows private-profile functions, which
+// Windows programs read and write their setup files with:
 // - section and key names are trimmed and compared without regard to case; the first matching
 //   section, and in it the first matching key, wins;
 // - values are read trimmed; a key that is present with an empty value differs from a missing

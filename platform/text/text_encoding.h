@@ -34,7 +34,7 @@ struct DecodedText {
 
 // Decodes a text file: a byte-order mark chooses UTF-8 or UTF-16 (the mark is not part of the
 // text); without one the bytes are UTF-8 when they hold non-ASCII and are valid UTF-8, else
-// Windows-1252 (plain ASCII counts as Windows-1252, the suite's 8-bit encoding).
+// Windows-1252 (plain ASCII counts as Windows-1252, the 8-bit encoding of Windows text files).
 DecodedText decodeText(QByteArrayView bytes);
 // Encodes text for a file in the given encoding, with the byte-order mark it calls for.
 // Windows-1252 turns unmappable characters into "?" (see `allMapped`).
