@@ -1,6 +1,7 @@
 #include "platform/app/application.h"
 
 #include "platform/app/event_guard.h"
+#include "platform/ipc/message_bus.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -37,6 +38,7 @@ Application::Application()
     : previous_(currentApplication)
 {
     currentApplication = this;
+    MessageBus::instance(); // the program takes messages from the desktop from now on
 }
 
 Application::~Application()
@@ -79,7 +81,10 @@ int Application::run()
 {
     if (terminated_)
         return 0;
-    QTimer::singleShot(0, this, [this] { emit loopStarted(); });
+    QTimer::singleShot(0, this, [this] {
+        emit loopStarted();
+        MessageBus::instance().reportReady();
+    });
     return QCoreApplication::exec();
 }
 

@@ -26,7 +26,8 @@ using AppMessageHandler = std::function<void(AppMessage& message, bool& handled)
 // message loop with terminate and pending-message processing, and the message handler.
 //
 // A program creates one in main() after the QApplication; code that needs it before (or tests
-// that never create one) get a default one from instance().
+// that never create one) get a default one from instance(). Creating it joins the process to the
+// desktop's message bus (platform/ipc/message_bus.h).
 class Application : public QObject {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "platform/app/prompt_service.h"
 #include "platform/app/screen_cursor.h"
 #include "platform/core/exceptions.h"
+#include "support/scripted_prompts.h"
 
 #include <QDialog>
 #include <QEventLoop>
@@ -18,23 +19,13 @@ class ApplicationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto service = std::make_unique<ScriptedPromptService>();
-        prompts = service.get();
-        previousService = PromptService::install(std::move(service));
         app = std::make_unique<Application>();
         app->setTitle(QStringLiteral("Test Program"));
     }
-    void TearDown() override
-    {
-        if (app->terminated())
-            app->resetTerminated();
-        app.reset();
-        PromptService::install(std::move(previousService));
-    }
+    void TearDown() override { app.reset(); }
 
+    ScopedScriptedPrompts prompts;
     std::unique_ptr<Application> app;
-    ScriptedPromptService* prompts = nullptr;
-    std::unique_ptr<PromptService> previousService;
 };
 
 } // namespace
