@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr qint32 kKeysPerChunk = 4096;
-
 QString outOfBounds(qint32 i)
 {
     return QStringLiteral("Index out of bounds :") + QString::number(i) + u'\r'
@@ -21,10 +19,11 @@ QString framed(const char* owner, const QString& msg, const QString& name)
 } // namespace
 
 TzFileSorterIndex::TzFileSorterIndex(
-    const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt)
+    const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt, qint32 AKeyLen)
     : FTempIndexName(AName)
     , FTempFilePath(ATempFilePath)
     , FTempFileExt(ATempFileExt)
+    , FIndexPtr(AKeyLen)
 {
     FTempIdxFile.OpenTempFile(ATempFilePath, ATempFileExt, FIdxRecLen);
 }
@@ -46,6 +45,22 @@ void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value)
     FIndexPtr.insert(InsertPos, Value);
 }
 
+void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value, const QChar* Key)
+{
+    FIndexPtr.insert(InsertPos, Value, reinterpret_cast<const char16_t*>(Key));
+}
+
+bool TzFileSorterIndex::PrefetchKeys(qint32 first, qint32 last) const
+{
+    return FIndexPtr.prefetch(first, last);
+}
+
+QString TzFileSorterIndex::KeyAt(qint32 i) const
+{
+    return QString::fromRawData(
+        reinterpret_cast<const QChar*>(FIndexPtr.payloadAt(i)), FIndexPtr.payloadUnits());
+}
+
 qint32 TzFileSorterIndex::Get(qint32 i) const
 {
     if (i < 0 || i >= RecCount())
@@ -61,7 +76,9 @@ TzFileSorter::TzFileSorter(
     , FKeyRecLen(ARecLen)
 {
     FTempKeyFile.OpenTempFile(ATempFilePath, ATempFileExt, ARecLen);
-    FFileSorterIndex = std::make_unique<TzFileSorterIndex>(AName, ATempFilePath, ATempFileExt);
+    FFileSorterIndex
+        = std::make_unique<TzFileSorterIndex>(AName, ATempFilePath, ATempFileExt, ARecLen);
+    FKeyBuf = QString(ARecLen, QChar(0));
 }
 
 TzFileSorter::~TzFileSorter()
@@ -74,33 +91,15 @@ void TzFileSorter::Error(const QString& Msg) const
     throw TzFileSorterError(framed("(TzFileSorter)", Msg, FTempIndexName));
 }
 
-void TzFileSorter::keepKey(const QString& key)
-{
-    if (keyCount_ % kKeysPerChunk == 0)
-        keyChunks_.push_back(std::make_unique<char16_t[]>(std::size_t(kKeysPerChunk) * FKeyRecLen));
-    char16_t* slot = keyChunks_.back().get() + std::size_t(keyCount_ % kKeysPerChunk) * FKeyRecLen;
-    const qsizetype used = std::min<qsizetype>(key.size(), FKeyRecLen);
-    std::copy_n(key.utf16(), used, slot);
-    std::fill(slot + used, slot + FKeyRecLen, u'\0');
-    ++keyCount_;
-}
-
-QString TzFileSorter::storedKey(qint32 r) const
-{
-    const char16_t* slot = keyChunks_[std::size_t(r / kKeysPerChunk)].get()
-        + std::size_t(r % kKeysPerChunk) * FKeyRecLen;
-    return QString::fromRawData(reinterpret_cast<const QChar*>(slot), FKeyRecLen);
-}
-
 void TzFileSorter::AddRec(const QString& ARecStr)
 {
     const qint32 r = FTempKeyFile.AddRec(ARecStr);
-    keepKey(ARecStr);
     const qint32 p = FindInsertPos(ARecStr);
-    if (p == FFileSorterIndex->RecCount())
-        FFileSorterIndex->AddRec(r);
-    else
-        FFileSorterIndex->InsertRec(p, r);
+    const qsizetype used = std::min<qsizetype>(ARecStr.size(), FKeyRecLen);
+    std::copy_n(ARecStr.cbegin(), used, FKeyBuf.begin());
+    std::fill(FKeyBuf.begin() + used, FKeyBuf.end(), QChar(0));
+    // Appending and inserting at the end are the same for the order.
+    FFileSorterIndex->InsertRec(p, r, FKeyBuf.constData());
 }
 
 // The binary insertion's probe rule, kept exactly because it decides the order of equal keys.
@@ -113,9 +112,14 @@ qint32 TzFileSorter::FindInsertPos(const QString& key) const
         return 0;
     qint32 lo = 0;
     qint32 hi = n - 1;
+    bool prefetched = false;
     for (;;) {
         const qint32 mid = (lo + hi) / 2;
-        const qint32 c = FCompareFunction(key, storedKey(FFileSorterIndex->At(mid)));
+        const qint32 c = FCompareFunction(key, FFileSorterIndex->KeyAt(mid));
+        // Once the remaining probes lie in one stretch of memory, fetching it all at once lets
+        // their reads overlap instead of waiting for each in turn.
+        if (!prefetched)
+            prefetched = FFileSorterIndex->PrefetchKeys(lo, hi);
         if (c == 0)
             return mid;
         if (c < 0) {
@@ -136,5 +140,5 @@ QString TzFileSorter::Get(qint32 i) const
 {
     if (i < 0 || i >= RecCount())
         Error(outOfBounds(i));
-    return QString(storedKey(FFileSorterIndex->At(i)).constData(), FKeyRecLen);
+    return QString(FFileSorterIndex->KeyAt(i).constData(), FKeyRecLen);
 }

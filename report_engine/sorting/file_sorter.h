@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <vector>
 
 VYX_DECLARE_EXCEPTION(TzFileSorterError, Exception);
 VYX_DECLARE_EXCEPTION(TzFileSorterIndexError, Exception);
@@ -18,11 +17,13 @@ VYX_DECLARE_EXCEPTION(TzFileSorterIndexError, Exception);
 using TFileSorterCompareFunction
     = std::function<qint32(const QString& SortStr1, const QString& SortStr2)>;
 
-// The key order of a sort: the record numbers of the key file, position by position.
+// The key order of a sort: the record numbers of the key file, position by position. Beside each
+// record number it can keep a copy of the record's key (`AKeyLen` characters), so that the
+// sorter's probes read keys from memory laid out in key order.
 class TzFileSorterIndex {
 public:
-    TzFileSorterIndex(
-        const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt);
+    TzFileSorterIndex(const QString& AName, const QString& ATempFilePath,
+        const QString& ATempFileExt, qint32 AKeyLen = 0);
     ~TzFileSorterIndex();
     TzFileSorterIndex(const TzFileSorterIndex&) = delete;
     TzFileSorterIndex& operator=(const TzFileSorterIndex&) = delete;
@@ -31,10 +32,17 @@ public:
     void AddRec(qint32 Value);
     // Inserts before position InsertPos (0 .. RecCount()).
     void InsertRec(qint32 InsertPos, qint32 Value);
+    // The same, with the record's key (AKeyLen characters) kept beside it.
+    void InsertRec(qint32 InsertPos, qint32 Value, const QChar* Key);
     qint32 Get(qint32 i) const;
     qint32 RecCount() const { return FIndexPtr.size(); }
     // The record number at a position already known to be valid.
     qint32 At(qint32 i) const { return FIndexPtr.at(i); }
+    // The key kept beside the record number at a valid position, borrowed until the next insert.
+    QString KeyAt(qint32 i) const;
+    // A hint that the keys at valid positions first .. last will be read soon; false when they
+    // do not lie together in memory.
+    bool PrefetchKeys(qint32 first, qint32 last) const;
 
 private:
     QString FTempIndexName;
@@ -47,9 +55,10 @@ private:
 };
 
 // Sorts fixed-length key records by binary insertion. Each key is appended to a temporary key
-// file in arrival order and kept beside it in memory; its record number is inserted into the
-// index at the position the probes of FindInsertPos decide. Keys that compare equal are not kept
-// in arrival order: a new key goes before the first equal key a probe meets.
+// file in arrival order; its record number, with a copy of the key, is inserted into the index at
+// the position the probes of FindInsertPos decide. The probes read the keys from that copy. Keys
+// that compare equal are not kept in arrival order: a new key goes before the first equal key a
+// probe meets.
 class TzFileSorter {
 public:
     TzFileSorter(const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt,
@@ -73,9 +82,6 @@ public:
 
 private:
     qint32 FindInsertPos(const QString& key) const;
-    void keepKey(const QString& key);
-    // The stored key of record r, as a string that borrows the memory copy.
-    QString storedKey(qint32 r) const;
 
     QString FTempIndexName;
     QString FTempFilePath;
@@ -84,8 +90,5 @@ private:
     TzRecFile FTempKeyFile;
     std::unique_ptr<TzFileSorterIndex> FFileSorterIndex;
     TFileSorterCompareFunction FCompareFunction;
-    // The key records in arrival order, cut or padded like the key file's, in fixed chunks so
-    // that a borrowed key never moves.
-    std::vector<std::unique_ptr<char16_t[]>> keyChunks_;
-    qint32 keyCount_ = 0;
+    QString FKeyBuf; // the key being added, cut or padded like the key file's record
 };

@@ -8,8 +8,11 @@
 
 #include <bit>
 #include <cerrno>
+#include <utility>
 
 namespace {
+
+constexpr qsizetype kAppendBlockBytes = 64 * 1024;
 
 QString tr(const char* text)
 {
@@ -67,6 +70,7 @@ void TzRecFile::ResetState()
     FFileHandle.reset();
     FIsOpen = false;
     FIsATempFile = false;
+    fileSize_ = 0;
 }
 
 void TzRecFile::RaiseError(const QString& message) const
@@ -144,7 +148,12 @@ bool TzRecFile::OpenFile(const QString& AFileName, qint32 ARecLen, Access access
                                    : RandomAccessFiles::Access::ReadWrite,
         error);
     FIsOpen = FFileHandle != nullptr;
-    if (!FIsOpen) {
+    if (FIsOpen) {
+        const FileIoResult size = FFileHandle->size();
+        error = size.error;
+        fileSize_ = size.bytes;
+    }
+    if (error != 0) {
         CloseFile();
         CheckIOResult(error, "Opening File");
     }
@@ -202,9 +211,7 @@ void TzRecFile::CheckRecIndex(qint32 n, const char* routine)
 qint32 TzRecFile::RecCount()
 {
     CheckBrowseOrEdit("Getting Record Count");
-    const FileIoResult size = FFileHandle->size();
-    CheckIOResult(size.error, "Getting Record Count");
-    return checkedCast<qint32>(size.bytes / FRecLen);
+    return checkedCast<qint32>(fileSize_ / FRecLen);
 }
 
 void TzRecFile::PutRec(qint32 n, const QString& value)
@@ -216,10 +223,33 @@ void TzRecFile::PutRec(qint32 n, const QString& value)
     std::copy_n(value.cbegin(), used, FRecBuf.begin());
     std::fill(FRecBuf.begin() + used, FRecBuf.end(), QChar(0));
     swapToLittleEndian(FRecBuf);
-    const FileIoResult written
-        = FFileHandle->writeAt(offset, reinterpret_cast<const char*>(FRecBuf.constData()), FRecLen);
+    const auto* bytes = reinterpret_cast<const char*>(FRecBuf.constData());
+    if (FIsATempFile && offset == fileSize_) {
+        pendingAppends_.append(bytes, FRecLen);
+        fileSize_ += FRecLen;
+        if (pendingAppends_.size() >= kAppendBlockBytes)
+            FlushAppends();
+        return;
+    }
+    FlushAppends();
+    const FileIoResult written = FFileHandle->writeAt(offset, bytes, FRecLen);
+    fileSize_ = std::max(fileSize_, offset + written.bytes);
     CheckIOResult(written.error, "Writing Record");
     if (written.bytes < FRecLen)
+        RaiseError(tr("Record was not transferred during Writing operation"));
+}
+
+void TzRecFile::FlushAppends()
+{
+    if (pendingAppends_.isEmpty())
+        return;
+    const QByteArray block = std::exchange(pendingAppends_, {});
+    const qint64 offset = fileSize_ - block.size();
+    const FileIoResult written = FFileHandle->writeAt(offset, block.constData(), block.size());
+    // The records that did not reach the file are not in it.
+    fileSize_ = offset + written.bytes - written.bytes % FRecLen;
+    CheckIOResult(written.error, "Writing Record");
+    if (written.bytes < block.size())
         RaiseError(tr("Record was not transferred during Writing operation"));
 }
 
@@ -235,6 +265,7 @@ QString TzRecFile::GetRec(qint32 n)
 {
     CheckBrowseOrEdit("Reading Record");
     CheckRecIndex(n, "GetRec");
+    FlushAppends();
     const qint64 offset = SeekRec(n);
     FRecBuf.fill(QChar(0));
     const FileIoResult read
@@ -250,11 +281,15 @@ void TzRecFile::ClearRecs()
 {
     if (!FIsOpen)
         return;
+    pendingAppends_.clear();
     CheckIOResult(FFileHandle->truncate(SeekRec(0)), "Writing Record");
+    fileSize_ = 0;
 }
 
 void TzRecFile::CloseFile()
 {
+    // Only a temporary file holds unwritten appends, and closing deletes it.
+    pendingAppends_.clear();
     if (FFileHandle)
         FFileHandle->close();
     FFileHandle.reset();

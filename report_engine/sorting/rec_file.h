@@ -15,7 +15,9 @@ enum IOState { stInactive, stBrowsing, stEditing };
 
 // A file of fixed-length records of UTF-16LE code units, without header: record n starts at byte
 // n * 2 * RecLen. Records are appended, read by number (from 0) and counted. A temporary file is
-// created exclusively under a fresh random name in a given folder and deleted when closed.
+// created exclusively under a fresh random name in a given folder and deleted when closed; its
+// appends are written in blocks, so an I/O failure of an append is reported by the operation that
+// writes the block (a later append, or the next read or ClearRecs).
 class TzRecFile {
 public:
     TzRecFile();
@@ -66,4 +68,12 @@ private:
     std::unique_ptr<RandomAccessFile> FFileHandle;
     bool FIsOpen = false;
     bool FIsATempFile = false;
+    // The file's size, read at open and kept up to date by this object's own writes: counting
+    // the records before every append would otherwise ask the system for it each time.
+    qint64 fileSize_ = 0;
+    // Records appended to a temporary file wait here and go to the file in large blocks, before
+    // any read, truncation or close: a sort appends a million small records. `fileSize_`
+    // includes them.
+    QByteArray pendingAppends_;
+    void FlushAppends();
 };

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <random>
 
 namespace {
@@ -141,29 +142,42 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
 
 TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
 {
-    std::mt19937 random(42);
-    PositionSequence sequence;
-    std::vector<qint32> reference;
-    for (qint32 value = 0; value < 60000; ++value) {
-        // Mostly random positions, with runs at both ends where splits pile up.
-        const int mode = value % 10;
-        const qint32 pos = mode == 0 ? 0
-            : mode == 1
-            ? qint32(reference.size())
-            : std::uniform_int_distribution<qint32>(0, qint32(reference.size()))(random);
-        sequence.insert(pos, value);
-        reference.insert(reference.begin() + pos, value);
+    // Without a payload, and with an odd-sized one that entries carry beside their values.
+    for (const qint32 units : { 0, 3 }) {
+        SCOPED_TRACE(units);
+        auto payloadOf = [](qint32 value) {
+            return std::array<char16_t, 3>{ char16_t(value), char16_t(value >> 16), u'#' };
+        };
+        std::mt19937 random(42);
+        PositionSequence sequence(units);
+        std::vector<qint32> reference;
+        for (qint32 value = 0; value < 60000; ++value) {
+            // Mostly random positions, with runs at both ends where splits pile up.
+            const int mode = value % 10;
+            const qint32 end = qint32(reference.size());
+            const qint32 pos = mode == 0 ? 0
+                : mode == 1              ? end
+                                         : std::uniform_int_distribution<qint32>(0, end)(random);
+            sequence.insert(pos, value, payloadOf(value).data());
+            reference.insert(reference.begin() + pos, value);
+        }
+        ASSERT_EQ(sequence.size(), qint32(reference.size()));
+        for (qint32 i = 0; i < sequence.size(); ++i) {
+            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
+            const auto expected = payloadOf(reference[i]);
+            if (units > 0) {
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), sequence.payloadAt(i)))
+                    << "position " << i;
+            }
+        }
+        // Reading backwards and in long jumps climbs and descends the tree.
+        for (qint32 i = sequence.size() - 1; i >= 0; i -= 97)
+            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
+        sequence.clear();
+        EXPECT_EQ(sequence.size(), 0);
+        sequence.append(5, payloadOf(5).data());
+        EXPECT_EQ(sequence.at(0), 5);
     }
-    ASSERT_EQ(sequence.size(), qint32(reference.size()));
-    for (qint32 i = 0; i < sequence.size(); ++i)
-        ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
-    // Reading backwards crosses leaves in the other direction.
-    for (qint32 i = sequence.size() - 1; i >= 0; i -= 97)
-        ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
-    sequence.clear();
-    EXPECT_EQ(sequence.size(), 0);
-    sequence.append(5);
-    EXPECT_EQ(sequence.at(0), 5);
 }
 
 TEST_F(FileSorterTest, TheFirstKeyIsPlacedWithoutComparing)

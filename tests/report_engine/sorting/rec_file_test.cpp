@@ -273,9 +273,10 @@ TEST_F(RecFileTest, ShortTransfersAreReported)
 {
     FaultyFiles files;
     RandomAccessFilesOverride use(files);
+    const QString name = path("short.dat");
+    writeBytes(name, {});
     TzRecFile file;
-    file.OpenTempFile(dir.path(), QStringLiteral("Srt"), 2);
-    const QString name = file.FileName();
+    file.OpenReadWrite(name, 2);
     files.shortWrites = true;
     EXPECT_EQ(messageOf<TzRecFileError>([&] { file.AddRec(QStringLiteral("ab")); }),
         framed(QStringLiteral("Record was not transferred during Writing operation"), name));
@@ -285,4 +286,23 @@ TEST_F(RecFileTest, ShortTransfersAreReported)
     files.shortReads = true;
     EXPECT_EQ(messageOf<TzRecFileError>([&] { file.GetRec(0); }),
         framed(QStringLiteral("Record was not transferred duing Reading operation"), name));
+}
+
+TEST_F(RecFileTest, ATemporaryFileReportsAFailedAppendWhenItsBlockIsWritten)
+{
+    FaultyFiles files;
+    RandomAccessFilesOverride use(files);
+    TzRecFile file;
+    file.OpenTempFile(dir.path(), QStringLiteral("Srt"), 2);
+    const QString name = file.FileName();
+    files.shortWrites = true;
+    EXPECT_EQ(file.AddRec(QStringLiteral("ab")), 0);
+    EXPECT_EQ(file.AddRec(QStringLiteral("cd")), 1);
+    EXPECT_EQ(messageOf<TzRecFileError>([&] { file.GetRec(0); }),
+        framed(QStringLiteral("Record was not transferred during Writing operation"), name));
+    EXPECT_EQ(file.RecCount(), 1) << "only the record that reached the file counts";
+    files.shortWrites = false;
+    EXPECT_EQ(file.GetRec(0), QStringLiteral("ab"));
+    EXPECT_EQ(file.AddRec(QStringLiteral("ef")), 1);
+    EXPECT_EQ(file.GetRec(1), QStringLiteral("ef"));
 }
