@@ -33,44 +33,76 @@ QColor shadeColor(int shadePercent)
     return QColor(level, level, level);
 }
 
-void paintRun(QPainter& painter, const TextRun& run, double dpi)
-{
-    if (run.text.isEmpty())
-        return;
-    painter.setFont(qtFontFor(run.font));
-    painter.setPen(Qt::black);
-    painter.drawText(QPointF(run.left * dpi, run.baseline * dpi), run.text);
-}
-
-void paintCell(QPainter& painter, const TabCell& cell, double dpi)
-{
-    const QRectF rect(cell.left * dpi, cell.top * dpi, cell.width * dpi, cell.height * dpi);
-    if (cell.shadePercent > 0)
-        painter.fillRect(rect, shadeColor(cell.shadePercent));
-    if (cell.boxLines & BoxAll) {
-        QPen pen(Qt::black);
-        pen.setWidthF(kBoxLineWidthInches * dpi);
-        painter.setPen(pen);
-        if (cell.boxLines & BoxLeft)
-            painter.drawLine(rect.topLeft(), rect.bottomLeft());
-        if (cell.boxLines & BoxRight)
-            painter.drawLine(rect.topRight(), rect.bottomRight());
-        if (cell.boxLines & BoxTop)
-            painter.drawLine(rect.topLeft(), rect.topRight());
-        if (cell.boxLines & BoxBottom)
-            painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+// Draws the items of a page; it keeps the font it set last, since setting a font on the painter
+// costs more than drawing the text.
+class ItemPainter {
+public:
+    ItemPainter(QPainter& painter, double dpi)
+        : painter_(painter)
+        , dpi_(dpi)
+    {
     }
-    paintRun(painter, cell.text, dpi);
-}
 
-void paintLine(QPainter& painter, const PageLine& line, double dpi)
-{
-    QPen pen(line.color);
-    pen.setStyle(line.style);
-    pen.setWidthF(line.widthInches * dpi);
-    painter.setPen(pen);
-    painter.drawLine(QPointF(line.x1 * dpi, line.y1 * dpi), QPointF(line.x2 * dpi, line.y2 * dpi));
-}
+    void paint(const PageItem& item)
+    {
+        if (const auto* run = std::get_if<TextRun>(&item))
+            paintRun(*run);
+        else if (const auto* cell = std::get_if<TabCell>(&item))
+            paintCell(*cell);
+        else
+            paintLine(std::get<PageLine>(item));
+    }
+
+private:
+    void paintRun(const TextRun& run)
+    {
+        if (run.text.isEmpty())
+            return;
+        if (!fontSet_ || !(run.font == font_)) {
+            painter_.setFont(qtFontFor(run.font));
+            font_ = run.font;
+            fontSet_ = true;
+        }
+        painter_.setPen(Qt::black);
+        painter_.drawText(QPointF(run.left * dpi_, run.baseline * dpi_), run.text);
+    }
+
+    void paintCell(const TabCell& cell)
+    {
+        const QRectF rect(cell.left * dpi_, cell.top * dpi_, cell.width * dpi_, cell.height * dpi_);
+        if (cell.shadePercent > 0)
+            painter_.fillRect(rect, shadeColor(cell.shadePercent));
+        if (cell.boxLines & BoxAll) {
+            QPen pen(Qt::black);
+            pen.setWidthF(kBoxLineWidthInches * dpi_);
+            painter_.setPen(pen);
+            if (cell.boxLines & BoxLeft)
+                painter_.drawLine(rect.topLeft(), rect.bottomLeft());
+            if (cell.boxLines & BoxRight)
+                painter_.drawLine(rect.topRight(), rect.bottomRight());
+            if (cell.boxLines & BoxTop)
+                painter_.drawLine(rect.topLeft(), rect.topRight());
+            if (cell.boxLines & BoxBottom)
+                painter_.drawLine(rect.bottomLeft(), rect.bottomRight());
+        }
+        paintRun(cell.text);
+    }
+
+    void paintLine(const PageLine& line)
+    {
+        QPen pen(line.color);
+        pen.setStyle(line.style);
+        pen.setWidthF(line.widthInches * dpi_);
+        painter_.setPen(pen);
+        painter_.drawLine(
+            QPointF(line.x1 * dpi_, line.y1 * dpi_), QPointF(line.x2 * dpi_, line.y2 * dpi_));
+    }
+
+    QPainter& painter_;
+    double dpi_;
+    PageFont font_;
+    bool fontSet_ = false;
+};
 
 QPageLayout layoutFor(const Page& page)
 {
@@ -107,14 +139,9 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    for (const PageItem& item : page.items) {
-        if (const auto* run = std::get_if<TextRun>(&item))
-            paintRun(painter, *run, dotsPerInch);
-        else if (const auto* cell = std::get_if<TabCell>(&item))
-            paintCell(painter, *cell, dotsPerInch);
-        else
-            paintLine(painter, std::get<PageLine>(item), dotsPerInch);
-    }
+    ItemPainter items(painter, dotsPerInch);
+    for (const PageItem& item : page.items)
+        items.paint(item);
     painter.restore();
 }
 

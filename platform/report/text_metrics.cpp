@@ -3,9 +3,9 @@
 #include "platform/report/report_output.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
 #include <cmath>
+#include <map>
 
 TextMetrics::~TextMetrics() = default;
 
@@ -25,7 +25,12 @@ struct ScaledMetrics {
 // many thousand times.
 const ScaledMetrics& metricsFor(const PageFont& font)
 {
-    static QHash<QString, ScaledMetrics> cache;
+    // Most measures follow one another in the same font.
+    static PageFont lastFont;
+    static const ScaledMetrics* last = nullptr;
+    if (last && font == lastFont)
+        return *last;
+    static std::map<QString, ScaledMetrics> cache; // nodes stay put: `last` stays valid
     const QString key = QStringLiteral("%1|%2|%3%4%5")
                             .arg(font.name)
                             .arg(font.points)
@@ -38,10 +43,14 @@ const ScaledMetrics& metricsFor(const PageFont& font)
         reference.setPixelSize(kReferencePixels);
         const double emPixels
             = qtFontFor(font).pointSizeF() / 72.0 * FontTextMetrics::kPixelsPerInch;
-        it = cache.insert(
-            key, ScaledMetrics{ QFontMetricsF(reference), emPixels / kReferencePixels });
+        it = cache
+                 .emplace(
+                     key, ScaledMetrics{ QFontMetricsF(reference), emPixels / kReferencePixels })
+                 .first;
     }
-    return *it;
+    lastFont = font;
+    last = &it->second;
+    return it->second;
 }
 
 // The classic average character width: the widths of the lower-case letters and the space,
