@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/core/exceptions.h"
+
+#include <functional>
+
+// The message of the `E` that `action` raises, or "<no error>".
+template <typename E> QString messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const E& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
