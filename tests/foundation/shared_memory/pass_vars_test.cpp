@@ -1,5 +1,6 @@
 #include "foundation/shared_memory/pass_vars.h"
 #include "platform/ipc/shared_memory.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "platform/app/prompt_service.h"
 #include "platform/app/screen_cursor.h"
 #include "platform/core/exceptions.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 
 #include <QDialog>
