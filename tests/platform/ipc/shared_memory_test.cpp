@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -78,6 +79,8 @@ TEST(SharedMemory, LivesWhileHeldAndStartsFreshAfterTheLastHolder)
             EXPECT_NE(e.errorCode(), 0);
         }
     }
+    EXPECT_EQ(QFileInfo(RuntimeFolder::objectFile("shm", "Lifetime")).size(), 0)
+        << "the last holder leaves nothing of the content behind";
     SharedMemory again("Lifetime", 32);
     EXPECT_TRUE(again.created());
     EXPECT_EQ(again.size(), 32u) << "the old size goes with the old content";
