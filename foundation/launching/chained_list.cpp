@@ -8,9 +8,10 @@
 #include "platform/process/child_processes.h"
 
 #include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
@@ -65,8 +66,8 @@ bool launch(const QString& program, const QStringList& arguments, const QString&
         RaiseChainError(desktopErrorCode(error), QStringLiteral("Command Line: ") + commandLine);
     MessageBus::instance().forgetReady(pid);
     Application::instance().processMessages();
-    if (WaitFlag
-        && !MessageBus::instance().waitForReady(pid, waitMs == 0 ? kDefaultWaitMs : waitMs))
+    const long long boundMs = std::min<long long>(waitMs == 0 ? kDefaultWaitMs : waitMs, INT_MAX);
+    if (WaitFlag && !MessageBus::instance().waitForReady(pid, int(boundMs)))
         PromptService::current().ask({ PromptKind::Information, Application::instance().title(),
             QStringLiteral("Time out waiting for ") + commandLine + QStringLiteral(" to load"),
             { PromptButton::Ok } });
