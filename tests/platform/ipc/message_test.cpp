@@ -2,13 +2,16 @@
 #include "platform/ipc/message_bus.h"
 #include "platform/ipc/message_names.h"
 #include "platform/ipc/runtime_folder.h"
+#include "platform/ipc/system_error.h"
 #include "support/message_recorder.h"
 #include "support/qt_printers.h"
+#include "support/scoped_runtime_dir.h"
 #include "support/test_peer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,27 @@ TEST(MessageNames, TheSameNameGivesTheSameIdFromTheRegisteredRange)
     EXPECT_EQ(registerMessageName("Some Program Close"), a);
     EXPECT_NE(registerMessageName("some program close"), a) << "names are compared exactly";
     EXPECT_NE(registerMessageName("Line\nbreak"), registerMessageName("Line"));
+}
+
+TEST(MessageNames, ACutLastLineIsDroppedAndAFullTableRefusesNewNames)
+{
+    QTemporaryDir dir;
+    ScopedRuntimeDir runtime(dir.path());
+    const QString table = RuntimeFolder::path() + "/message-names";
+    QFile file(table);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("First%20Name\nSecond\nCut by a cra");
+    file.close();
+    EXPECT_EQ(registerMessageName("Second"), kFirstRegisteredMessage + 1);
+    EXPECT_EQ(registerMessageName("Third"), kFirstRegisteredMessage + 2)
+        << "the cut line does not count";
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (unsigned id = kFirstRegisteredMessage; id <= kLastRegisteredMessage; ++id)
+        file.write("n" + QByteArray::number(id) + "\n");
+    file.close();
+    EXPECT_EQ(registerMessageName("n65535"), kLastRegisteredMessage);
+    EXPECT_THROW(registerMessageName("One Too Many"), SystemError);
 }
 
 TEST(MessageBus, ABroadcastReachesThisProgramsHandlerOnce)

@@ -2,6 +2,7 @@
 #include "platform/ipc/runtime_folder.h"
 #include "platform/ipc/shared_memory.h"
 #include "platform/ipc/system_error.h"
+#include "support/scoped_runtime_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,20 +15,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-// Points the runtime folder somewhere else for one test.
-class ScopedRuntimeDir {
-public:
-    explicit ScopedRuntimeDir(const QString& dir)
-        : saved_(qgetenv("XDG_RUNTIME_DIR"))
-    {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
-    }
-    ~ScopedRuntimeDir() { qputenv("XDG_RUNTIME_DIR", saved_); }
-
-private:
-    QByteArray saved_;
-};
 
 mode_t modeOf(const QString& path)
 {
