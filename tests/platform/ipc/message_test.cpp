@@ -84,6 +84,25 @@ TEST(MessageBus, AStaleSocketOfAnEndedProcessIsDroppedAndNotReachable)
     EXPECT_FALSE(MessageBus::instance().postToProcess(999999, 0xC000, 0, 0));
 }
 
+TEST(MessageBus, PostingToAProcessThatDoesNotReadNeverBlocks)
+{
+    // A process that bound its socket but never takes its messages: once its queue is full,
+    // further posts are dropped instead of waiting.
+    const QString path = RuntimeFolder::path() + "/messages/999998";
+    const int fd = ::socket(AF_UNIX, SOCK_DGRAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, QFile::encodeName(path).constData());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    int accepted = 0;
+    for (int i = 0; i < 5000; ++i)
+        accepted += MessageBus::instance().postToProcess(999998, 0xC000, quint64(i), 0) ? 1 : 0;
+    EXPECT_GT(accepted, 0);
+    EXPECT_LT(accepted, 5000);
+    ::close(fd);
+    ::unlink(QFile::encodeName(path).constData());
+}
+
 // Two real processes: both register the name with the same id; a broadcast of one reaches the
 // other's message handler exactly once, both ways.
 TEST(MessageBus, ABroadcastReachesAnotherProcessOnceWithTheSameId)
