@@ -1,9 +1,8 @@
 // Building the layout: rows, groups, cells and the lookups by name.
 #include "report_engine/layout/rept_frm.h"
 
+#include "platform/app/prompt_service.h"
 #include "report_engine/layout/rept_text.h"
-
-#include <QMessageBox>
 
 #include <algorithm>
 
@@ -20,9 +19,7 @@ const QString kAddGrpHdg = QStringLiteral("AddGrpHdg");
 
 void showInMessageBox(const QString& text)
 {
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    QMessageBox::information(nullptr, QString(), shown);
+    PromptService::current().ask({ PromptKind::Information, QString(), text, { PromptButton::Ok } });
 }
 
 QString justFromAlignment(ReptFieldSource::Alignment align)
