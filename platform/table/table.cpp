@@ -518,21 +518,11 @@ bool Table::accepts(const RowStore& store, int row) const
 {
     if (!filtered_ || !onFilterRecord_)
         return true;
-    const RowStore* previousStore = candidateStore_;
-    const int previousRow = candidateRow_;
-    candidateStore_ = &store;
-    candidateRow_ = row;
-    bool accept = true;
-    try {
+    return readingCandidate(store, row, [&] {
+        bool accept = true;
         onFilterRecord_(const_cast<Table&>(*this), accept);
-    } catch (...) {
-        candidateStore_ = previousStore;
-        candidateRow_ = previousRow;
-        throw;
-    }
-    candidateStore_ = previousStore;
-    candidateRow_ = previousRow;
-    return accept;
+        return accept;
+    });
 }
 
 int Table::nextBatchSize()
@@ -607,24 +597,8 @@ bool Table::searchForward(const std::vector<SqlValue>* from, Seek seek, const Sq
         found_.clear();
         const int got = fetch(found_, true, from, seek, extra, asked);
         for (int row = 0; row < got; ++row) {
-            if (match) {
-                const RowStore* previousStore = candidateStore_;
-                const int previousRow = candidateRow_;
-                candidateStore_ = &found_;
-                candidateRow_ = row;
-                bool matches;
-                try {
-                    matches = match(found_, row);
-                } catch (...) {
-                    candidateStore_ = previousStore;
-                    candidateRow_ = previousRow;
-                    throw;
-                }
-                candidateStore_ = previousStore;
-                candidateRow_ = previousRow;
-                if (!matches)
-                    continue;
-            }
+            if (match && !readingCandidate(found_, row, [&] { return match(found_, row); }))
+                continue;
             if (!accepts(found_, row))
                 continue;
             if (!extra || extra->isEmpty()) {
@@ -654,38 +628,32 @@ bool Table::searchForward(const std::vector<SqlValue>* from, Seek seek, const Sq
 
 void Table::positionFirst()
 {
-    window_.clear();
-    current_ = -1;
-    batch_ = kFirstBatch;
-    const int asked = nextBatchSize();
-    const int got = fetch(window_, true, nullptr, Seek::Greater, nullptr, asked);
-    windowAtStart_ = true;
-    windowAtEnd_ = got < asked;
-    if (stepForward()) {
-        bof_ = true;
-        eof_ = false;
-    } else {
-        window_.clear();
-        current_ = -1;
-        bof_ = eof_ = true;
-    }
+    positionAtEnd(true);
 }
 
 void Table::positionLast()
+{
+    positionAtEnd(false);
+}
+
+void Table::positionAtEnd(bool start)
 {
     found_.clear();
     current_ = -1;
     batch_ = kFirstBatch;
     const int asked = nextBatchSize();
-    const int got = fetch(found_, false, nullptr, Seek::Greater, nullptr, asked);
+    const int got = fetch(found_, start, nullptr, Seek::Greater, nullptr, asked);
     window_.clear();
-    for (int i = got - 1; i >= 0; --i)
-        window_.appendRow(found_, i);
-    windowAtEnd_ = true;
-    windowAtStart_ = got < asked;
-    if (stepBackward()) {
-        bof_ = false;
-        eof_ = true;
+    if (start)
+        window_.swap(found_);
+    else
+        for (int i = got - 1; i >= 0; --i)
+            window_.appendRow(found_, i);
+    windowAtStart_ = start || got < asked;
+    windowAtEnd_ = !start || got < asked;
+    if (start ? stepForward() : stepBackward()) {
+        bof_ = start;
+        eof_ = !start;
     } else {
         window_.clear();
         current_ = -1;

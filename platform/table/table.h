@@ -171,6 +171,24 @@ private:
         const std::function<bool(const RowStore&, int)>& match, int firstBatch);
     void positionFirst();
     void positionLast();
+    void positionAtEnd(bool start);
+    // Runs `read` with the fields reading row `row` of `store` instead of the current record.
+    template <typename Read> bool readingCandidate(const RowStore& store, int row, Read read) const
+    {
+        struct Restore {
+            const Table* table;
+            const RowStore* store;
+            int row;
+            ~Restore()
+            {
+                table->candidateStore_ = store;
+                table->candidateRow_ = row;
+            }
+        } restore{ this, candidateStore_, candidateRow_ };
+        candidateStore_ = &store;
+        candidateRow_ = row;
+        return read();
+    }
     void positionOnRowid(std::int64_t rowid);
     void positionNear(const std::vector<SqlValue>& key);
     void checkBrowseMode();
