@@ -1387,7 +1387,8 @@ SqlValue Table::independentLookup(
 
 CellView Table::fieldCell(const Field& field) const
 {
-    if (!active())
+    // Not "active()": the record filter already reads fields while the table opens.
+    if (!openDatabase_)
         return {};
     if (field.fieldKind() == FieldKind::Lookup) {
         std::vector<SqlValue> keys;
