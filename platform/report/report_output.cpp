@@ -212,8 +212,12 @@ void htmlRun(QTextStream& out, const TextRun& run)
 
 void htmlCell(QTextStream& out, const TabCell& cell)
 {
-    out << "<div style=\"left:" << in(cell.left) << ";top:" << in(cell.top)
-        << ";width:" << in(cell.width) << ";height:" << in(cell.height) << ';';
+    // Grown by half a line on every side, so that its borders (drawn inside it) are centred on
+    // the cell's edges as on paper, and neighbouring cells share one line.
+    const double half = kBoxLineWidthInches / 2;
+    out << "<div style=\"left:" << in(cell.left - half) << ";top:" << in(cell.top - half)
+        << ";width:" << in(cell.width + 2 * half) << ";height:" << in(cell.height + 2 * half)
+        << ';';
     if (cell.shadePercent > 0)
         out << "background:" << shadeColor(cell.shadePercent).name() << ';';
     const QString border = in(kBoxLineWidthInches) + QStringLiteral(" solid #000;");
