@@ -40,7 +40,7 @@ public:
     // exception of the print event leaves no output file and reaches the caller.
     bool Execute();
 
-    // The windows of the run; the widget windows unless replaced (tests).
+    // The windows of this system's runs; the installed ones (ReportUi::current) when not set.
     void SetUi(std::shared_ptr<ReportUi> ui) { ui_ = std::move(ui); }
     // The metrics of the run's report printer; the fixed-resolution font metrics unless replaced.
     void SetMetrics(std::shared_ptr<const TextMetrics> metrics) { metrics_ = std::move(metrics); }
@@ -49,8 +49,8 @@ public:
     const PageModel& LastPages() const { return lastPages_; }
 
 private:
-    bool generate(PageModel& pages);
-    bool printPages(const PageModel& pages);
+    bool generate(ReportUi& ui, PageModel& pages);
+    bool printPages(ReportUi& ui, const PageModel& pages);
     void writeFile(const PageModel& pages, const ReportSetupChoice& choice);
 
     std::shared_ptr<ReportUi> ui_;

@@ -158,3 +158,25 @@ std::shared_ptr<ReportUi> widgetReportUi()
 {
     return std::make_shared<WidgetReportUi>();
 }
+
+namespace {
+
+std::shared_ptr<ReportUi>& installedUi()
+{
+    static std::shared_ptr<ReportUi> ui;
+    return ui;
+}
+
+} // namespace
+
+std::shared_ptr<ReportUi> ReportUi::current()
+{
+    if (!installedUi())
+        installedUi() = widgetReportUi();
+    return installedUi();
+}
+
+std::shared_ptr<ReportUi> ReportUi::install(std::shared_ptr<ReportUi> ui)
+{
+    return std::exchange(installedUi(), std::move(ui));
+}

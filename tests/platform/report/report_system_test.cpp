@@ -2,6 +2,7 @@
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
+#include "support/faulty_file_system.h"
 #include "support/scripted_report_ui.h"
 
 #include <QDir>
@@ -488,4 +489,51 @@ TEST(ReportSetupDialog, OffersPrinterPreviewAndFile)
     EXPECT_EQ(dialog.choice().destination, ReportDestination::File);
     EXPECT_EQ(dialog.choice().fileName, QStringLiteral("/tmp/report.pdf"));
     EXPECT_EQ(dialog.choice().format, RenderFormat::Pdf);
+}
+
+TEST_F(ReportSystemTest, AFailingFileReachesTheCallerAndLeavesNoFile)
+{
+    using Operation = FaultyFileSystem::Operation;
+    for (const Operation operation :
+        { Operation::CreateNew, Operation::Append, Operation::Sync, Operation::Rename }) {
+        for (const RenderFormat format : { RenderFormat::Pdf, RenderFormat::Html }) {
+            FaultyFileSystem files;
+            files.failOn(operation);
+            const FileSystemOverride use(files);
+            SampleReport run;
+            run.toFile(path(QStringLiteral("out.file")), format);
+            EXPECT_THROW(run.system.Execute(), EStreamError) << static_cast<int>(operation);
+            EXPECT_TRUE(this->files().isEmpty()) << static_cast<int>(operation);
+        }
+    }
+
+    // A file this process may not write is refused and kept.
+    const QString target = path(QStringLiteral("kept.pdf"));
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    FaultyFileSystem files;
+    files.markReadOnly(target);
+    const FileSystemOverride use(files);
+    report.toFile(target, RenderFormat::Pdf);
+    EXPECT_THROW(report.system.Execute(), EStreamError);
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
+
+TEST(ReportSystem, RunsWithoutWindowsOfTheirOwnUseTheInstalledOnes)
+{
+    const auto installed = std::make_shared<ScriptedReportUi>();
+    const std::shared_ptr<ReportUi> previous = ReportUi::install(installed);
+    ReportSystem system;
+    system.OnPrint = [](ReportPrinter& p) { p.Print(QStringLiteral("x")); };
+    EXPECT_TRUE(system.Execute());
+    ReportUi::install(previous);
+    EXPECT_EQ(installed->shown,
+        (QStringList{ QStringLiteral("setup: Report Setup"),
+            QStringLiteral("status: Report Status"), QStringLiteral("Generating page 1"),
+            QStringLiteral("preview: Report Preview (1 pages)") }));
 }
