@@ -93,6 +93,8 @@ public:
     explicit StatusWindow(const QString& title)
     {
         dialog_.setWindowTitle(title);
+        // Other windows take no input while the report is made.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(&dialog_);
         label_ = new QLabel(&dialog_);
         label_->setMinimumWidth(240);

@@ -5,6 +5,7 @@
 #include "support/faulty_file_system.h"
 #include "support/scripted_report_ui.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -536,4 +537,21 @@ TEST(ReportSystem, RunsWithoutWindowsOfTheirOwnUseTheInstalledOnes)
         (QStringList{ QStringLiteral("setup: Report Setup"),
             QStringLiteral("status: Report Status"), QStringLiteral("Generating page 1"),
             QStringLiteral("preview: Report Preview (1 pages)") }));
+}
+
+TEST(ReportStatusWindow, ShowsItsTextAndCanBeCancelled)
+{
+    const std::unique_ptr<ReportStatus> status
+        = widgetReportUi()->openStatus(QStringLiteral("Status: Sample"));
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Status: Sample"))
+            window = qobject_cast<QDialog*>(widget);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isModal());
+    status->setText(statusText(QStringLiteral("Generating page %p"), 2));
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Generating page 2"));
+    EXPECT_FALSE(status->cancelled());
+    window->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(status->cancelled());
 }
