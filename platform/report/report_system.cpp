@@ -45,7 +45,7 @@ bool ReportSystem::Execute()
         return false;
 
     PageModel pages;
-    if (!generate(*ui, pages))
+    if (!generate(ui.get(), pages))
         return false;
 
     switch (choice.destination) {
@@ -62,11 +62,20 @@ bool ReportSystem::Execute()
     return false;
 }
 
-bool ReportSystem::generate(ReportUi& ui, PageModel& pages)
+PageModel ReportSystem::GeneratePages()
+{
+    PageModel pages;
+    generate(nullptr, pages);
+    return pages;
+}
+
+bool ReportSystem::generate(ReportUi* ui, PageModel& pages)
 {
     ReportPrinter printer(Page, metrics_);
-    const std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
+    const std::unique_ptr<ReportStatus> status = ui ? ui->openStatus(StatusTitle) : nullptr;
     const auto pageBegun = [this, &status](int page) {
+        if (!status)
+            return;
         status->setText(statusText(StatusGenerating, page));
         if (status->cancelled())
             throw RunCancelled{};
@@ -76,7 +85,7 @@ bool ReportSystem::generate(ReportUi& ui, PageModel& pages)
         printer.SetPageBegunHandler(pageBegun);
         if (OnPrint)
             OnPrint(printer);
-        if (status->cancelled())
+        if (status && status->cancelled())
             throw RunCancelled{};
     } catch (const RunCancelled&) {
         lastPages_ = printer.TakePages();

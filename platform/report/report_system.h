@@ -40,6 +40,10 @@ public:
     // exception of the print event leaves no output file and reaches the caller.
     bool Execute();
 
+    // Runs the print event once into pages and returns them, with no setup dialog, status window
+    // or output: for the table exports that read the pages. Exceptions reach the caller.
+    PageModel GeneratePages();
+
     // The windows of this system's runs; the installed ones (ReportUi::current) when not set.
     void SetUi(std::shared_ptr<ReportUi> ui) { ui_ = std::move(ui); }
     // The metrics of the run's report printer; the fixed-resolution font metrics unless replaced.
@@ -49,7 +53,7 @@ public:
     const PageModel& LastPages() const { return lastPages_; }
 
 private:
-    bool generate(ReportUi& ui, PageModel& pages);
+    bool generate(ReportUi* ui, PageModel& pages); // no status window without ui
     bool printPages(ReportUi& ui, const PageModel& pages);
     void writeFile(const PageModel& pages, const ReportSetupChoice& choice);
 

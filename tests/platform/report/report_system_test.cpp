@@ -555,3 +555,18 @@ TEST(ReportStatusWindow, ShowsItsTextAndCanBeCancelled)
     window->findChild<QPushButton*>()->click();
     EXPECT_TRUE(status->cancelled());
 }
+
+TEST_F(ReportSystemTest, PagesForTheTableExportsComeWithoutAnyWindowOrFile)
+{
+    report.toFile(path(QStringLiteral("not-written.pdf")), RenderFormat::Pdf);
+    report.system.AllowSetup = true;
+    const PageModel pages = report.system.GeneratePages();
+    EXPECT_EQ(pages.pageCount(), kBlocks);
+    QStringList texts;
+    for (const Page& page : pages.pages)
+        texts += pageTexts(page);
+    EXPECT_EQ(texts, SampleReport::expectedTexts());
+    EXPECT_EQ(report.printEvents, 1);
+    EXPECT_TRUE(report.ui->shown.isEmpty());
+    EXPECT_TRUE(files().isEmpty());
+}
