@@ -126,7 +126,7 @@ QString substituteFontFamily(const QString& name)
 QFont qtFontFor(const PageFont& font)
 {
     QFont qfont(substituteFontFamily(font.name));
-    qfont.setPointSizeF(font.points > 0 ? font.points : 1);
+    qfont.setPointSizeF(std::max(font.points, 1.0));
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);

@@ -1,4 +1,5 @@
 #include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
@@ -6,6 +7,7 @@
 #include "support/scripted_report_ui.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -569,4 +571,33 @@ TEST_F(ReportSystemTest, PagesForTheTableExportsComeWithoutAnyWindowOrFile)
     EXPECT_EQ(report.printEvents, 1);
     EXPECT_TRUE(report.ui->shown.isEmpty());
     EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetOrientation(PageOrientation::Landscape);
+    printer->Print(QStringLiteral("wide"));
+    printer->SetOrientation(PageOrientation::Portrait);
+    printer->NewPage();
+    printer->SetFont(QStringLiteral("Arial"), 0); // a size below one point prints at one point
+    printer->Print(QStringLiteral("tall"));
+    EXPECT_GT(printer->LinesLeft(), 0);
+    const PageModel pages = printer->TakePages();
+
+    writeFileAtomically(
+        path(QStringLiteral("shapes.pdf")), [&](QIODevice& device) { writePdf(pages, device); });
+    const QString info = runTool(QStringLiteral("pdfinfo"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            path(QStringLiteral("shapes.pdf")) });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +792 x 612 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +612 x 792 pts"))))
+        << info.toStdString();
+
+    QBuffer html;
+    html.open(QIODevice::WriteOnly);
+    writeHtml(pages, html);
+    EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
+    EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
 }
