@@ -44,9 +44,9 @@ bool ReportSystem::Execute()
     if (AllowSetup && !ui->runSetup(SetupTitle, choice))
         return false;
 
-    PageModel pages;
-    if (!generate(ui.get(), pages))
+    if (!generate(ui.get()))
         return false;
+    const PageModel& pages = lastPages_;
 
     switch (choice.destination) {
     case ReportDestination::Preview:
@@ -62,14 +62,13 @@ bool ReportSystem::Execute()
     return false;
 }
 
-PageModel ReportSystem::GeneratePages()
+const PageModel& ReportSystem::GeneratePages()
 {
-    PageModel pages;
-    generate(nullptr, pages);
-    return pages;
+    generate(nullptr);
+    return lastPages_;
 }
 
-bool ReportSystem::generate(ReportUi* ui, PageModel& pages)
+bool ReportSystem::generate(ReportUi* ui)
 {
     ReportPrinter printer(Page, metrics_);
     const std::unique_ptr<ReportStatus> status = ui ? ui->openStatus(StatusTitle) : nullptr;
@@ -94,8 +93,7 @@ bool ReportSystem::generate(ReportUi* ui, PageModel& pages)
         lastPages_ = printer.TakePages();
         throw;
     }
-    pages = printer.TakePages();
-    lastPages_ = pages;
+    lastPages_ = printer.TakePages();
     return true;
 }
 
