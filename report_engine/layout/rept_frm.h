@@ -7,13 +7,13 @@
 
 #include <QString>
 
-class DataSet;
-class ReportPrinter;
-
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class DataSet;
+class ReportPrinter;
 
 // The tabular layout engine of the report programs. A report run makes one object, hands it the
 // running report printer, describes the report as named rows of cells and named heading groups,
