@@ -290,7 +290,7 @@ TEST_F(ReportSystemTest, PrinterDestinationPrintsThroughTheSystemPrintDialog)
     EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList());
     EXPECT_EQ(text.count(QLatin1Char('\f')), kBlocks);
 
-    report.ui->printerAccepted = false; // the print dialog cancelled: not a completed run
+    report.ui->printToPdf.clear(); // the print dialog cancelled: not a completed run
     EXPECT_FALSE(report.system.Execute());
 }
 
