@@ -505,7 +505,14 @@ TEST_F(ReportSystemTest, AFailingFileReachesTheCallerAndLeavesNoFile)
             const FileSystemOverride use(files);
             SampleReport run;
             run.toFile(path(QStringLiteral("out.file")), format);
-            EXPECT_THROW(run.system.Execute(), EStreamError) << static_cast<int>(operation);
+            // The file's own failure reaches the caller, not a later one of the writer.
+            try {
+                run.system.Execute();
+                ADD_FAILURE() << "no error for operation " << static_cast<int>(operation);
+            } catch (const EStreamError& error) {
+                EXPECT_TRUE(error.message().startsWith(QStringLiteral("Injected failure")))
+                    << error.message().toStdString();
+            }
             EXPECT_TRUE(this->files().isEmpty()) << static_cast<int>(operation);
         }
     }
