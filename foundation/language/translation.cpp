@@ -1,7 +1,6 @@
 #include "foundation/language/translation.h"
 
 #include "foundation/routines/file_routines.h"
-#include "foundation/routines/register_msg.h"
 #include "foundation/routines/string_routines.h"
 #include "platform/files/file_system.h"
 #include "platform/text/text_encoding.h"
@@ -40,15 +39,6 @@ void loadTable(const QString& fileName)
 }
 
 } // namespace
-
-Word LangChangeMsg = 0;
-
-void InitializeLanguageUnit(const QString& programFolder)
-{
-    LangChangeMsg = RegisterMsg(QStringLiteral("Zarc International Language Changing"));
-    SetLanguageChangeAnnouncer([] { BroadcastMsg(LangChangeMsg, 0, 0); });
-    InitializeLanguage(programFolder);
-}
 
 void InitializeLanguage(const QString& programFolder)
 {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/core/checked_int.h"
-
 #include <QString>
 
 #include <functional>
@@ -9,12 +7,6 @@
 // Translation of the texts the programs show, through the table named in "Language.INI" in the
 // program folder ([Setup] RecStrFileName). A table line is the English text, "~|~", then the
 // translation; texts the table does not hold stay as they are.
-
-// The id of "Zarc International Language Changing", broadcast when the language file is set.
-extern Word LangChangeMsg;
-// The unit's initialisation at program start: registers LangChangeMsg, makes SetLanguageFile
-// broadcast it, then InitializeLanguage.
-void InitializeLanguageUnit(const QString& programFolder);
 
 // Unit start: the language ini file of the program folder (with its trailing separator), the name
 // stored in it, and SetLanguageFile with that name.

@@ -1,5 +1,6 @@
 #include "foundation/startup/module_main.h"
 
+#include "foundation/language/lang_change_msg.h"
 #include "foundation/language/translation.h"
 #include "foundation/routines/dataset_routines.h"
 #include "foundation/shared_memory/share_str.h"
@@ -18,8 +19,8 @@ void InitializeFoundationUnits()
 {
     InitializeSharStr();
     InitializeDataSetMessages();
-    InitializeLanguageUnit(
-        QFileInfo(ModuleContext().programFile).absolutePath() + QLatin1Char('/'));
+    InitializeLanguageMessage();
+    InitializeLanguage(QFileInfo(ModuleContext().programFile).absolutePath() + QLatin1Char('/'));
     ModuleStartup();
 }
 

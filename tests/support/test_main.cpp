@@ -1,5 +1,8 @@
 // The entry point of every test program: a QApplication on the offscreen platform (set by CTest)
-// so that widget, font and printing tests have what they need, then GoogleTest.
+// so that widget, font and printing tests have what they need, then GoogleTest. No test waits for
+// a person: prompts are answered by a scripted service unless a test installs its own.
+#include "platform/app/prompt_service.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -9,6 +12,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    PromptService::install(std::make_unique<ScriptedPromptService>());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    PromptService::install(nullptr);
+    return result;
 }

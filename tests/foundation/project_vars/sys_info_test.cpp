@@ -103,10 +103,11 @@ TEST_F(SysInfoFile, SevenSavesKeepSixGenerationsNewestFirst)
         info.SetCompanyName1(QStringLiteral("Save %1").arg(save));
         ASSERT_EQ(info.SaveInfo(infoFile()), 0);
         written.append(contentOf(infoFile()));
-        if (save == 1)
+        if (save == 1) {
             EXPECT_EQ(files(), QStringList{ "VyxInfo.sys" }) << "nothing to back up yet";
-        if (save == 2)
+        } else if (save == 2) {
             EXPECT_EQ(files(), (QStringList{ "VyxInfo.bk0", "VyxInfo.sys" }));
+        }
     }
     EXPECT_EQ(files(),
         (QStringList{ "VyxInfo.bk0", "VyxInfo.bk1", "VyxInfo.bk2", "VyxInfo.bk3", "VyxInfo.bk4",
@@ -172,8 +173,9 @@ TEST_F(SysInfoFile, FailedBackupLeavesTheFileAndReturnsFour)
         EXPECT_EQ(contentOf(infoFile()), "original");
         const QStringList shown = prompts_->shownTexts();
         ASSERT_EQ(shown.size(), 2);
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_EQ(shown[0], c.message);
+        }
         EXPECT_EQ(shown[1], "Error # 4Saving System Information\rfile:" + infoFile() + kRunSetup);
     }
 }
