@@ -1,8 +1,9 @@
 // vyx-launcher: a command-line stand-in for the suite's menu program.
 //
-//   vyx-launcher folders <root> [--program <file>[=<name>]]...
-//       Writes <root>/Program and <root>/Data with valid setup files, copying the given program
-//       files into the program folder.
+//   vyx-launcher folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>]
+//                        [--no-database]
+//       Writes <root>/Program and <root>/Data with valid setup files and the demo database (500
+//       invoices, seed 1 unless told), copying the given program files into the program folder.
 //   vyx-launcher run <program file> --user <id> [--rights <flags>] [--first <name>]
 //                    [--last <name>] [--for <program name>] [--set <Field>=<value>]...
 //                    [-- <further arguments>]
@@ -30,6 +31,7 @@
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "platform/text/number_format.h"
 #include "tools/launcher/suite_folders.h"
 
 #include <QCoreApplication>
@@ -73,12 +75,25 @@ int folders(QStringList args)
     spec.root = args.takeFirst();
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
-        if (option != QLatin1String("--program") || args.isEmpty())
-            throw UsageError{ QStringLiteral("folders: unknown option ") + option };
+        if (option == QLatin1String("--no-database")) {
+            spec.database.reset();
+            continue;
+        }
+        if (args.isEmpty())
+            throw UsageError{ QStringLiteral("folders: a value is missing after ") + option };
         const QString value = args.takeFirst();
-        const qsizetype equals = value.indexOf(QLatin1Char('='));
-        spec.programs.append(equals < 0 ? ProgramCopy{ value, QString() }
-                                        : ProgramCopy{ value.left(equals), value.mid(equals + 1) });
+        if (option == QLatin1String("--program")) {
+            const qsizetype equals = value.indexOf(QLatin1Char('='));
+            spec.programs.append(equals < 0
+                    ? ProgramCopy{ value, QString() }
+                    : ProgramCopy{ value.left(equals), value.mid(equals + 1) });
+        } else if (option == QLatin1String("--invoices") && spec.database) {
+            spec.database->invoiceCount = strToInt(value);
+        } else if (option == QLatin1String("--seed") && spec.database) {
+            spec.database->seed = std::uint64_t(strToInt(value));
+        } else {
+            throw UsageError{ QStringLiteral("folders: unknown option ") + option };
+        }
     }
     const SuiteFolders written = WriteSuiteFolders(spec);
     print(stdout, QStringLiteral("program folder ") + written.programFolder);

@@ -66,14 +66,15 @@ void SetDemoSetupValues(tProjectVar& vars)
 
 void SetDemoCompany(tProjectVar& vars)
 {
-    vars.CompanyName1 = QStringLiteral("Harbor Point Security Services");
-    vars.CompanyName2 = QStringLiteral("Guard and Patrol Staffing");
-    vars.Address1 = QStringLiteral("1200 Commerce Street, Suite 400");
-    vars.Address2 = QStringLiteral("Dallas, TX 75202");
-    vars.Address3 = QString();
-    vars.Address4 = QString();
-    vars.Telephone1 = QStringLiteral("(214) 555-0142");
-    vars.Fax1 = QStringLiteral("(214) 555-0143");
+    const DemoCompanyIdentity company = demoCompanyIdentity();
+    vars.CompanyName1 = company.companyName1;
+    vars.CompanyName2 = company.companyName2;
+    vars.Address1 = company.address1;
+    vars.Address2 = company.address2;
+    vars.Address3 = company.address3;
+    vars.Address4 = company.address4;
+    vars.Telephone1 = company.telephone1;
+    vars.Fax1 = company.fax1;
 }
 
 SuiteFolders WriteSuiteFolders(const SuiteFolderSpec& spec)
@@ -110,6 +111,9 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderSpec& spec)
         throw EStreamError(QStringLiteral("Cannot write %1VyxInfo.sys (error %2)")
                                .arg(folders.dataFolder)
                                .arg(result));
+
+    if (spec.database)
+        writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *spec.database);
 
     for (const ProgramCopy& program : spec.programs)
         copyProgram(program, folders.programFolder);

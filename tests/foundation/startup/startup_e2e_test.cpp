@@ -159,7 +159,7 @@ TEST(StartupSuccess, ChainedStartThroughTheLauncherSeesTheLaunchersUser)
         { "Chained", "1" }, { "AutoRun", "Payroll" }, { "PgmNameWoExe", "Varnsey" },
         { "ExePath", suite.folders().programFolder }, { "DataPath", suite.folders().dataFolder },
         { "SysVarsIniFile", suite.folders().dataFolder + "VyxSys.ini" }, { "DaysInSch", "14" },
-        { "CompanyName1", "Harbor Point Security Services" }, { "Version", "7.0" } };
+        { "CompanyName1", demoCompanyIdentity().companyName1 }, { "Version", "7.0" } };
     for (auto it = expected.begin(); it != expected.end(); ++it)
         EXPECT_EQ(result.seen.value(it.key()), it.value()) << it.key().toStdString();
 }
@@ -179,7 +179,7 @@ TEST(StartupSuccess, UnderscoreProgramRunsWithoutUserAndCreatesItsTempFolderOnYe
     EXPECT_EQ(result.seen.value("UserId"), "");
     EXPECT_EQ(result.seen.value("Chained"), "0");
     EXPECT_EQ(result.seen.value("DataPath"), suite.folders().dataFolder);
-    EXPECT_EQ(result.seen.value("CompanyName1"), "Harbor Point Security Services");
+    EXPECT_EQ(result.seen.value("CompanyName1"), demoCompanyIdentity().companyName1);
     EXPECT_EQ(result.seen.value("TimeDisplayFormat"), "hh:nn");
 }
 

@@ -43,10 +43,12 @@ QString SuiteRun::probePath()
         + QStringLiteral("/tests/helpers/module_probe/vyx_module_probe");
 }
 
-SuiteRun::SuiteRun()
+SuiteRun::SuiteRun(bool withDatabase)
 {
     SuiteFolderSpec spec;
     spec.root = dir_.path();
+    if (!withDatabase)
+        spec.database.reset();
     for (const char* name : { "Varnsey", "Corlith", "_probe" })
         spec.programs.append({ probePath(), QString::fromLatin1(name) });
     folders_ = WriteSuiteFolders(spec);

@@ -17,7 +17,8 @@
 // sees when its main form is created (VYX_PROBE_TRACE).
 class SuiteRun {
 public:
-    SuiteRun();
+    // The demo database is written only when asked for: the start-up itself does not open it.
+    explicit SuiteRun(bool withDatabase = false);
 
     QString root() const { return dir_.path(); }
     const SuiteFolders& folders() const { return folders_; }
