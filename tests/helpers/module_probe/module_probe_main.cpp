@@ -1,0 +1,56 @@
+// A module of the suite with a trivial main form: it runs the shared start-up of every program
+// through RunVyxProgram. When its main form is created it appends to the file named by
+// VYX_PROBE_TRACE the line "window", then "<name>=<value>" lines of what the module sees
+// (project variables and start-up globals). Then it ends its message loop, unless its AutoRun
+// value is "stay": then it runs until "Zarc VyxV7 System Close" arrives.
+#include "foundation/project_vars/passed_variable_block.h"
+#include "foundation/project_vars/project_var.h"
+#include "foundation/startup/module_main.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/app/application.h"
+
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+void writeTrace()
+{
+    QFile trace(qEnvironmentVariable("VYX_PROBE_TRACE"));
+    if (trace.fileName().isEmpty() || !trace.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&trace);
+    out << "window\n";
+    for (const QString& name : PassedVariableNames())
+        out << name << '=' << PassedVariableText(*ProjectVar, name) << '\n';
+    out << "ExePath=" << ProjectVar->ExePath << '\n';
+    out << "Chained=" << int(Chained) << '\n';
+    out << "UnderControl=" << int(UnderControl) << '\n';
+    out << "AutoRun=" << AutoRun << '\n';
+    out << "TimeDisplayFormat=" << TimeDisplayFormat << '\n';
+    out << "SysVarsIniFile=" << SysVarsIniFile << '\n';
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return RunVyxProgram(argc, argv, [](Application& app) {
+        app.setTitle(QStringLiteral("Module Probe"));
+        auto* form = new QWidget;
+        form->setWindowTitle(app.title());
+        app.adopt(form);
+        writeTrace();
+        form->show();
+        if (AutoRun.compare(QLatin1String("stay"), Qt::CaseInsensitive) != 0) {
+            QTimer::singleShot(0, &app, [&app] { app.terminate(); });
+            return;
+        }
+        app.setMessageHandler([&app](AppMessage& message, bool&) {
+            if ((message.id & 0xFFFF) == SysCloseMsg)
+                app.terminate();
+        });
+    });
+}
