@@ -183,6 +183,20 @@ TEST(StartupSuccess, UnderscoreProgramRunsWithoutUserAndCreatesItsTempFolderOnYe
     EXPECT_EQ(result.seen.value("TimeDisplayFormat"), "hh:nn");
 }
 
+// The units start in the suite's order: on a desktop where no name is registered yet, each unit's
+// messages get higher ids than those of the units before it.
+TEST(StartupSuccess, UnitsStartInTheSuitesOrder)
+{
+    SuiteRun suite;
+    suite.useFreshRuntimeFolder();
+    const auto result = suite.runProgram("_probe", {});
+    ASSERT_TRUE(result.windowCreated) << result.output.toStdString();
+    const QStringList ids = result.seen.value("MessageIds").split(',');
+    ASSERT_EQ(ids.size(), 9);
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        EXPECT_LT(ids[i - 1].toInt(), ids[i].toInt()) << "message " << i;
+}
+
 // A module refused for want of a user must not overwrite the block of the session that runs:
 // the block still names the menu's user, and that session ends on the launcher's close message.
 TEST(StartupSuccess, RefusedStartLeavesTheRunningSessionsBlockAlone)
