@@ -202,7 +202,7 @@ private:
         const QString& grpName, int colNo, double width, const QString& routine);
     std::optional<double> fldWidth(const QString& rowName, const QString& fldName);
 
-    void selectCellFont(ReptPrinter& printer, const tCellRec& cell, const QString& routine) const;
+    void selectCellFont(ReptPrinter& printer, const tCellRec& cell) const;
     double pageWidthForFitting(ReptPrinter& printer);
     void fitRowToPage(const QString& rowName, tRowRec& row, ReptPrinter& printer);
     void newPageWhenFewLinesLeft(ReptPrinter& printer);

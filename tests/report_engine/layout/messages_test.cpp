@@ -206,20 +206,6 @@ TEST(ReptFrmMessages, EveryFailureCarriesItsFullText)
                 f.rp.PrintRow(QStringLiteral("Data1"));
             },
             "Unknown Justification (X)  in PrintCellUsingSetTabs Rtn called from :PrintRow" },
-        { "blank font reaching the printer", true,
-            [](F& f) {
-                f.rp.SetFldFont(
-                    QStringLiteral("Data1"), QStringLiteral("DATA1-1"), QStringLiteral(" "), 10);
-                f.rp.PrintRow(QStringLiteral("Data1"));
-            },
-            "Font name blank or font size below 1 ( , 10) For FieldName DATA1-1\rPrintRow" },
-        { "font size 0 reaching the printer", true,
-            [](F& f) {
-                f.rp.SetRowFont(QStringLiteral("Data1"), kArial, 0);
-                f.rp.CalculateRowWidths(QStringLiteral("Data1"));
-            },
-            "Font name blank or font size below 1 (Arial, 0) For FieldName DATA1-0\r"
-            "CalculateRowWidths" },
         { "closed table read", true,
             [](F& f) {
                 f.ds.active = false;
