@@ -75,6 +75,9 @@ const FailureRow kFailureRows[] = {
     { "data path ERROR", [](SuiteRun& s) { setValue(mainIni(s), "DATA", "path", "ERROR"); },
         Start::Alone, {}, {},
         { str("Unable read System Data Path in\rini file:{P}VYX.ini", kResolve) } },
+    { "data path error in small letters is a folder name",
+        [](SuiteRun& s) { setValue(mainIni(s), "DATA", "path", "error"); }, Start::Alone, {}, {},
+        { str("Unable to locate System Variables\rini file:errorVyxSys.ini", kRunSetup) } },
     { "system setup ini missing", [](SuiteRun& s) { QFile::remove(sysVars(s)); }, Start::Alone, {},
         {}, { str("Unable to locate System Variables\rini file:{D}VyxSys.ini", kRunSetup) } },
     { "version ini missing",
@@ -181,6 +184,20 @@ TEST(StartupSuccess, UnderscoreProgramRunsWithoutUserAndCreatesItsTempFolderOnYe
     EXPECT_EQ(result.seen.value("DataPath"), suite.folders().dataFolder);
     EXPECT_EQ(result.seen.value("CompanyName1"), demoCompanyIdentity().companyName1);
     EXPECT_EQ(result.seen.value("TimeDisplayFormat"), "hh:nn");
+}
+
+// The units start in the suite's order: on a desktop where no name is registered yet, each unit's
+// messages get higher ids than those of the units before it.
+TEST(StartupSuccess, UnitsStartInTheSuitesOrder)
+{
+    SuiteRun suite;
+    suite.useFreshRuntimeFolder();
+    const auto result = suite.runProgram("_probe", {});
+    ASSERT_TRUE(result.windowCreated) << result.output.toStdString();
+    const QStringList ids = result.seen.value("MessageIds").split(',');
+    ASSERT_EQ(ids.size(), 9);
+    for (qsizetype i = 1; i < ids.size(); ++i)
+        EXPECT_LT(ids[i - 1].toInt(), ids[i].toInt()) << "message " << i;
 }
 
 // A module refused for want of a user must not overwrite the block of the session that runs:

@@ -1,6 +1,7 @@
 #include "suite_run.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QThread>
 
@@ -70,7 +71,16 @@ QProcessEnvironment SuiteRun::environment() const
     env.insert(QStringLiteral("VYX_PROMPT_SCRIPT"), root() + QStringLiteral("/answers"));
     env.insert(QStringLiteral("VYX_PROMPT_LOG"), root() + QStringLiteral("/prompts.log"));
     env.insert(QStringLiteral("VYX_PROBE_TRACE"), root() + QStringLiteral("/trace"));
+    if (!runtimeFolder_.isEmpty())
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeFolder_);
     return env;
+}
+
+void SuiteRun::useFreshRuntimeFolder()
+{
+    runtimeFolder_ = root() + QStringLiteral("/runtime");
+    QDir().mkpath(runtimeFolder_);
+    QFile::setPermissions(runtimeFolder_, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 SuiteRun::Result SuiteRun::runProgram(

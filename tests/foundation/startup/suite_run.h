@@ -38,6 +38,8 @@ public:
     // Runs the copy `name` with the arguments, answering questions with `answers` ("Yes", "No").
     Result runProgram(
         const QString& name, const QStringList& arguments, const QStringList& answers = {});
+    // Runs the next programs with their own, fresh runtime folder (desktop objects of their own).
+    void useFreshRuntimeFolder();
     // Runs vyx-launcher with the arguments.
     Result runLauncher(const QStringList& arguments, const QStringList& answers = {});
     // Starts vyx-launcher without waiting for it; the caller waits on the process.
@@ -51,6 +53,7 @@ public:
 private:
     QTemporaryDir dir_;
     SuiteFolders folders_;
+    QString runtimeFolder_;
 
     QProcessEnvironment environment() const;
     Result run(const QString& program, const QStringList& arguments, const QStringList& answers);

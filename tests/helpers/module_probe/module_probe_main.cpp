@@ -1,10 +1,14 @@
 // A module of the suite with a trivial main form: it runs the shared start-up of every program
 // through RunVyxProgram. When its main form is created it appends to the file named by
 // VYX_PROBE_TRACE the line "window", then "<name>=<value>" lines of what the module sees
-// (project variables and start-up globals). Then it ends its message loop, unless its AutoRun
-// value is "stay": then it runs until "Zarc VyxV7 System Close" arrives.
+// (project variables, start-up globals, and the registered message ids in the units' order). Then
+// it ends its message loop, unless its AutoRun value is "stay": then it runs until "Zarc VyxV7
+// System Close" arrives.
+#include "foundation/language/lang_change_msg.h"
 #include "foundation/project_vars/passed_variable_block.h"
 #include "foundation/project_vars/project_var.h"
+#include "foundation/routines/dataset_routines.h"
+#include "foundation/shared_memory/share_str.h"
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
@@ -31,6 +35,12 @@ void writeTrace()
     out << "AutoRun=" << AutoRun << '\n';
     out << "TimeDisplayFormat=" << TimeDisplayFormat << '\n';
     out << "SysVarsIniFile=" << SysVarsIniFile << '\n';
+    // The registered ids in the order the units are meant to register them.
+    QStringList ids;
+    for (Word id : { ShareMsg, OpenDataMsg, CloseDataMsg, RefreshDataMsg, LangChangeMsg,
+             SysCloseMsg, ShowWndMsg, ReleaseResourceMsg, UnderControlMsg })
+        ids.append(QString::number(id));
+    out << "MessageIds=" << ids.join(QLatin1Char(',')) << '\n';
 }
 
 } // namespace
