@@ -151,7 +151,8 @@ TEST(StartupFailures, EachCheckEndsTheModuleWithItsMessageAndNoWindow)
 
 TEST(StartupSuccess, ChainedStartThroughTheLauncherSeesTheLaunchersUser)
 {
-    SuiteRun suite;
+    // A started module connects to the database.
+    SuiteRun suite(true);
     const auto result = suite.runLauncher({ "run", suite.program("Varnsey"), "--user", "JSMITH",
         "--rights", "NYN", "--first", "Jane", "--last", "Smith", "--", "/AutoRun:Payroll" });
     EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
@@ -169,7 +170,8 @@ TEST(StartupSuccess, ChainedStartThroughTheLauncherSeesTheLaunchersUser)
 
 TEST(StartupSuccess, UnderscoreProgramRunsWithoutUserAndCreatesItsTempFolderOnYes)
 {
-    SuiteRun suite;
+    // A started module connects to the database.
+    SuiteRun suite(true);
     const QString temp = suite.folders().programFolder + "Temp";
     QDir(temp).removeRecursively();
     const auto result = suite.runProgram("_probe", {}, { "Yes" });

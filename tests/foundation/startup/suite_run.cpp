@@ -50,7 +50,7 @@ SuiteRun::SuiteRun(bool withDatabase)
     spec.root = dir_.path();
     if (!withDatabase)
         spec.database.reset();
-    for (const char* name : { "Varnsey", "Corlith", "_probe" })
+    for (const char* name : { "Varnsey", "Corlith", "_probe", "VyxV7" })
         spec.programs.append({ probePath(), QString::fromLatin1(name) });
     folders_ = WriteSuiteFolders(spec);
 }

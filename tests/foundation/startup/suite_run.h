@@ -11,10 +11,10 @@
 #include <memory>
 
 // Throw-away program and data folders with copies of the module probe (tests/helpers/
-// module_probe) under the names "Varnsey", "Corlith" and "_probe", and runs of those copies or of
-// the launcher in them. Every run answers its questions from a script and records every box
-// through the scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG); the probe records what it
-// sees when its main form is created (VYX_PROBE_TRACE).
+// module_probe) under the names "Varnsey", "Corlith", "_probe" and "VyxV7", and runs of those
+// copies or of the launcher in them. Every run answers its questions from a script and records
+// every box through the scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG); the probe records
+// what it sees when its main form is created (VYX_PROBE_TRACE).
 class SuiteRun {
 public:
     // The demo database is written only when asked for: the start-up itself does not open it.

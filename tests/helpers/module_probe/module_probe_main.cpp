@@ -1,9 +1,11 @@
 // A module of the suite with a trivial main form: it runs the shared start-up of every program
-// through RunVyxProgram. When its main form is created it appends to the file named by
-// VYX_PROBE_TRACE the line "window", then "<name>=<value>" lines of what the module sees
-// (project variables, start-up globals, and the registered message ids in the units' order). Then
-// it ends its message loop, unless its AutoRun value is "stay": then it runs until "Zarc VyxV7
-// System Close" arrives.
+// through RunVyxProgram, and its program body creates the main form, then the global form. Then
+// it appends to the file named by VYX_PROBE_TRACE the line "window", then "<name>=<value>" lines
+// of what the module sees (project variables, start-up globals, the registered message ids in the
+// units' order, whether the database is connected). Then it ends its message loop, unless its
+// AutoRun value is "stay": then it runs until the global form's handler ends it (the suite's close
+// or release message).
+#include "foundation/global_form/global_form.h"
 #include "foundation/language/lang_change_msg.h"
 #include "foundation/project_vars/passed_variable_block.h"
 #include "foundation/project_vars/project_var.h"
@@ -12,6 +14,7 @@
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
+#include "platform/table/table_database.h"
 
 #include <QFile>
 #include <QTextStream>
@@ -41,6 +44,7 @@ void writeTrace()
              SysCloseMsg, ShowWndMsg, ReleaseResourceMsg, UnderControlMsg })
         ids.append(QString::number(id));
     out << "MessageIds=" << ids.join(QLatin1Char(',')) << '\n';
+    out << "Connected=" << int(GlobalForm->VYX->connected()) << '\n';
 }
 
 } // namespace
@@ -52,15 +56,11 @@ int main(int argc, char** argv)
         auto* form = new QWidget;
         form->setWindowTitle(app.title());
         app.adopt(form);
+        GlobalForm = new TGlobalForm;
+        app.adopt(GlobalForm);
         writeTrace();
         form->show();
-        if (AutoRun.compare(QLatin1String("stay"), Qt::CaseInsensitive) != 0) {
+        if (AutoRun.compare(QLatin1String("stay"), Qt::CaseInsensitive) != 0)
             QTimer::singleShot(0, &app, [&app] { app.terminate(); });
-            return;
-        }
-        app.setMessageHandler([&app](AppMessage& message, bool&) {
-            if ((message.id & 0xFFFF) == SysCloseMsg)
-                app.terminate();
-        });
     });
 }
