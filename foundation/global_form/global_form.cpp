@@ -51,7 +51,11 @@ TGlobalForm::TGlobalForm(QWidget* parent)
     created();
 }
 
-TGlobalForm::~TGlobalForm() = default;
+TGlobalForm::~TGlobalForm()
+{
+    if (GlobalForm == this)
+        GlobalForm = nullptr;
+}
 
 void TGlobalForm::declareComponents()
 {
@@ -87,17 +91,17 @@ void TGlobalForm::declareComponents()
 void TGlobalForm::FormCreate()
 {
     Application& app = Application::instance();
-    // The handler outlives nothing it needs: once the form is gone, messages go straight to the
-    // handler it replaced.
+    // The form stays for the program's life; should it go first, messages go straight to the
+    // handler it replaced instead of to a deleted form.
     QPointer<TGlobalForm> self(this);
-    auto previous = std::make_shared<::AppMessageHandler>();
-    *previous = app.setMessageHandler([self, previous](AppMessage& message, bool& handled) {
-        if (self)
-            self->AppMessageHandler(message, handled);
-        else if (*previous)
-            (*previous)(message, handled);
-    });
-    PrevHandleAppMessage = *previous;
+    PrevHandleAppMessage = app.messageHandler();
+    app.setMessageHandler(
+        [self, previous = PrevHandleAppMessage](AppMessage& message, bool& handled) {
+            if (self)
+                self->AppMessageHandler(message, handled);
+            else if (previous)
+                previous(message, handled);
+        });
     ConnectToDatabase();
 }
 

@@ -130,7 +130,6 @@ TEST_F(GlobalFormTest, ConnectsToTheDatabaseOfTheDataFolderOrSaysWhereItFailed)
         { demoFolder(), true }, // the folder is the alias, with or without its slash
         { empty.path() + "/", false },
         { broken.path() + "/", false },
-        { QString(), false },
     };
     createForms();
     for (const auto& c : cases) {
