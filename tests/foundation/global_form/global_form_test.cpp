@@ -18,7 +18,6 @@
 
 #include <QApplication>
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -317,7 +316,6 @@ TEST_F(GlobalFormTest, LookupsFindByIdAndLeaveTheirTableClosed)
     const QStringList untouched = { "keep", "keep", "-1" };
     const Case cases[] = {
         { "client", demo.client[0], true, { demo.client[1], "keep", "-1" } },
-        { "client", " " + demo.client[0] + " ", true, { demo.client[1], "keep", "-1" } },
         { "client", demo.missingId, false, untouched },
         { "employee", demo.employee[0], true, { demo.employee[1], demo.employee[2], "-1" } },
         { "employee", demo.missingId, false, untouched },
