@@ -78,7 +78,8 @@ public:
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
 
-    // Used by fields.
+    // Used by fields: a descriptor changed (label, width, visibility), so controls lay out anew.
+    void fieldLayoutChanged() { notify(DataEvent::LayoutChanged); }
     virtual CellView fieldCell(const Field& field) const = 0;
     virtual void setFieldValue(Field& field, const SqlValue& value) = 0;
 

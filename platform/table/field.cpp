@@ -100,11 +100,19 @@ Field::Field(const QString& fieldName, FieldType type, int size, FieldKind kind)
 void Field::setVisible(bool value)
 {
     visible_ = value;
+    layoutChanged();
 }
 
 void Field::setDisplayLabel(const QString& label)
 {
     displayLabel_ = label;
+    layoutChanged();
+}
+
+void Field::layoutChanged()
+{
+    if (dataSet_ && dataSet_->active())
+        dataSet_->fieldLayoutChanged();
 }
 
 int Field::displayWidth() const
@@ -115,6 +123,7 @@ int Field::displayWidth() const
 void Field::setDisplayWidth(int width)
 {
     displayWidth_ = width;
+    layoutChanged();
 }
 
 Qt::Alignment Field::alignment() const

@@ -475,6 +475,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
 {
     if (masterEmpty_)
         return 0;
+    calculatedValid_ = false;
     SqlBuilder sql;
     sql << selectFrom_;
     bool any = false;
@@ -1134,6 +1135,16 @@ void Table::insert()
     editRow_.clear();
     editRow_.appendNullRow();
     assigned_.assign(size_t(editRow_.columns()), false);
+    // A new detail record belongs to the master's current record.
+    DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
+    const QStringList names = splitNames(masterFields_);
+    if (master && master->active() && !master->isEmpty())
+        for (int i = 0; i < names.size() && size_t(i) < order_.size(); ++i) {
+            const int slot = slotOfColumn_[size_t(order_[size_t(i)])];
+            editRow_.set(0, slot, master->fieldByName(names[i])->cell());
+            assigned_[size_t(slot)] = true;
+        }
+    calculatedValid_ = false;
     setState(DataSetState::Insert);
     notify(DataEvent::DataSetChanged);
 }
@@ -1265,66 +1276,88 @@ void Table::deleteRecord()
     notify(DataEvent::DataSetChanged);
 }
 
+namespace {
+
+// Where a first key value lies on a numeric scale: numbers as they are, text by its first four
+// bytes. Grids use it to place a scroll bar without counting records.
+double keyScale(const CellView& cell)
+{
+    if (cell.kind == StorageKind::Text || cell.kind == StorageKind::Blob) {
+        double value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 256 + (i < cell.length ? (unsigned char)cell.bytes[i] : 0);
+        return value;
+    }
+    double value = 0;
+    cell.toReal(&value);
+    return value;
+}
+
+SqlValue keyAtScale(double scale, StorageKind kind)
+{
+    if (kind != StorageKind::Text)
+        return SqlValue::ofReal(scale);
+    QByteArray text(4, '\0');
+    for (int i = 3; i >= 0; --i) {
+        text[i] = char(int(std::fmod(scale, 256)));
+        scale = std::floor(scale / 256);
+    }
+    while (text.endsWith('\0'))
+        text.chop(1);
+    return SqlValue::ofText(text);
+}
+
+} // namespace
+
+bool Table::firstKeyBounds(RowStore& bounds)
+{
+    if (order_.empty() || masterEmpty_)
+        return false;
+    const QByteArray name = quoteIdentifier(schema().columns[size_t(order_[0])].name);
+    SqlBuilder sql;
+    sql << "SELECT min(" << name << "), max(" << name << ") FROM " << quoteIdentifier(tableName_);
+    if (!restrictions_.isEmpty()) {
+        sql << " WHERE ";
+        sql.append(restrictions_);
+    }
+    SqliteConnection& connection = openDatabase_->connection();
+    StatementScope scope(connection.statement(sql.sql()));
+    sql.bindTo(scope.get());
+    if (sqlite3_step(scope.get()) != SQLITE_ROW)
+        connection.fail(tableName_);
+    bounds.reset(2);
+    bounds.appendFromStatement(scope.get());
+    return !bounds.cell(0, 0).isNull() && !bounds.cell(0, 1).isNull();
+}
+
 void Table::moveToRatio(double ratio)
 {
     checkActive();
     checkBrowseMode();
     ratio = std::clamp(ratio, 0.0, 1.0);
-    if (ratio <= 0) {
-        positionFirst();
-    } else if (ratio >= 1) {
+    RowStore bounds;
+    if (ratio >= 1) {
         positionLast();
-    } else if (order_.empty()) {
+    } else if (ratio <= 0 || !firstKeyBounds(bounds)) {
         positionFirst();
     } else {
-        // Interpolate the first key field between its smallest and largest value in range.
-        const ColumnInfo& column = schema().columns[size_t(order_[0])];
-        const QByteArray name = quoteIdentifier(column.name);
-        SqlBuilder sql;
-        sql << "SELECT min(" << name << "), max(" << name << ") FROM "
-            << quoteIdentifier(tableName_);
-        if (!restrictions_.isEmpty()) {
-            sql << " WHERE ";
-            sql.append(restrictions_);
-        }
-        RowStore bounds(2);
-        {
-            SqliteConnection& connection = openDatabase_->connection();
-            StatementScope scope(connection.statement(sql.sql()));
-            sql.bindTo(scope.get());
-            if (sqlite3_step(scope.get()) != SQLITE_ROW)
-                connection.fail(tableName_);
-            bounds.appendFromStatement(scope.get());
-        }
-        const CellView low = bounds.cell(0, 0), high = bounds.cell(0, 1);
-        SqlValue target;
-        double a = 0, b = 0;
-        if (low.kind != StorageKind::Text && low.toReal(&a) && high.toReal(&b)) {
-            target = SqlValue::ofReal(a + (b - a) * ratio);
-        } else if (low.kind == StorageKind::Text && high.kind == StorageKind::Text) {
-            // Text keys: interpolate their first four bytes as a number.
-            auto prefix = [](const CellView& cell) {
-                double value = 0;
-                for (int i = 0; i < 4; ++i)
-                    value = value * 256 + (i < cell.length ? (unsigned char)cell.bytes[i] : 0);
-                return value;
-            };
-            double number = prefix(low) + (prefix(high) - prefix(low)) * ratio;
-            QByteArray text(4, '\0');
-            for (int i = 3; i >= 0; --i) {
-                text[i] = char(int(std::fmod(number, 256)));
-                number = std::floor(number / 256);
-            }
-            while (text.endsWith('\0'))
-                text.chop(1);
-            target = SqlValue::ofText(text);
-        }
-        if (target.isNull())
-            positionFirst();
-        else
-            positionNear({ target });
+        const double low = keyScale(bounds.cell(0, 0)), high = keyScale(bounds.cell(0, 1));
+        positionNear({ keyAtScale(low + (high - low) * ratio, bounds.cell(0, 0).kind) });
     }
-    notify(DataEvent::DataSetScrolled);
+    afterScroll();
+}
+
+double Table::positionRatio()
+{
+    checkActive();
+    RowStore bounds;
+    if (current_ < 0 || !firstKeyBounds(bounds))
+        return 0;
+    const double low = keyScale(bounds.cell(0, 0)), high = keyScale(bounds.cell(0, 1));
+    if (high <= low)
+        return 0;
+    const double here = keyScale(window_.cell(current_, slotOfColumn_[size_t(order_[0])]));
+    return std::clamp((here - low) / (high - low), 0.0, 1.0);
 }
 
 SqlValue Table::independentLookup(
@@ -1417,6 +1450,8 @@ CellView Table::fieldCell(const Field& field) const
         }
         return cache.result.view();
     }
+    if (field.fieldKind() == FieldKind::Calculated)
+        return calculatedCell(field);
     if (field.column < 0)
         return {};
     const int slot = slotOfColumn_[size_t(field.column)];
@@ -1439,9 +1474,47 @@ CellView Table::fieldCell(const Field& field) const
     }
 }
 
+CellView Table::calculatedCell(const Field& field) const
+{
+    // Calculated values belong to one record: the one the fields read now.
+    const RowStore* store = candidateStore_;
+    int row = candidateRow_;
+    if (!store) {
+        const bool editing = state() == DataSetState::Edit || state() == DataSetState::Insert;
+        store = editing ? &editRow_ : &window_;
+        row = editing ? 0 : current_;
+    }
+    if (row < 0)
+        return {};
+    const std::int64_t rowid = store->cell(row, 0).integer;
+    if (!calculatedValid_ || calculatedRowid_ != rowid || calculatedStore_ != store) {
+        calculatedValues_.assign(size_t(fieldCount()), SqlValue::null());
+        calculatedValid_ = true;
+        calculatedRowid_ = rowid;
+        calculatedStore_ = store;
+        if (onCalcFields_) {
+            calculating_ = true;
+            try {
+                onCalcFields_(const_cast<Table&>(*this));
+            } catch (...) {
+                calculating_ = false;
+                calculatedValid_ = false;
+                throw;
+            }
+            calculating_ = false;
+        }
+    }
+    return calculatedValues_[size_t(field.index())].view();
+}
+
 void Table::setFieldValue(Field& field, const SqlValue& value)
 {
+    if (field.fieldKind() == FieldKind::Calculated && calculating_) {
+        calculatedValues_[size_t(field.index())] = value;
+        return;
+    }
     checkActive();
+    calculatedValid_ = false;
     if (field.fieldKind() != FieldKind::Data || field.column < 0)
         throw EDatabaseError(QStringLiteral("%1: Field '%2' cannot be modified")
                                  .arg(objectName(), field.fieldName()));

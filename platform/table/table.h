@@ -135,6 +135,11 @@ public:
     // For grids over large tables: moves near the given fraction (0..1) of the key order,
     // judged from the key values, without counting records.
     void moveToRatio(double ratio);
+    // Where the current record lies in the key order (0..1), judged the same way.
+    double positionRatio();
+
+    // Calculated fields take the values that this event sets, for each record read.
+    void setOnCalcFields(DataSetHandler handler) { onCalcFields_ = std::move(handler); }
 
     // The value of `resultField` in the first record whose `keyFields` equal `keyValues`,
     // read past this table's cursor, range and filter. Lookup fields of other tables use it.
@@ -201,6 +206,8 @@ private:
     void masterChanged();
     int nextBatchSize();
     bool readRow(std::int64_t rowid, RowStore& out);
+    bool firstKeyBounds(RowStore& bounds);
+    CellView calculatedCell(const Field& field) const;
 
     TableDatabase* database_ = nullptr;
     QString databaseName_;
@@ -231,6 +238,12 @@ private:
     bool filtered_ = false;
     FilterHandler onFilterRecord_;
     DataSetHandler beforePost_;
+    DataSetHandler onCalcFields_;
+    mutable std::vector<SqlValue> calculatedValues_;
+    mutable bool calculatedValid_ = false;
+    mutable bool calculating_ = false;
+    mutable std::int64_t calculatedRowid_ = 0;
+    mutable const RowStore* calculatedStore_ = nullptr;
 
     std::unique_ptr<MasterLink> masterLink_;
     QString masterFields_;

@@ -132,6 +132,17 @@ TEST_F(TableCursorTest, WalksBothWaysAcrossBatchesAndNullKeys)
             backward.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
         EXPECT_EQ(Ids(backward.rbegin(), backward.rend()), forward);
     }
+
+    // Grids place themselves by the key values, without counting records.
+    Table* orders = openTable(QStringLiteral("Orders"));
+    double previous = -1;
+    for (const double ratio : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
+        orders->moveToRatio(ratio);
+        const double position = orders->positionRatio();
+        EXPECT_NEAR(position, ratio, 0.05);
+        EXPECT_GT(position, previous);
+        previous = position;
+    }
 }
 
 TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
@@ -417,6 +428,53 @@ TEST_F(TableWriteTest, PostKeepsTheCursorOnTheRecordAtItsNewPosition)
     EXPECT_EQ(openTable(QStringLiteral("Pictures"))->recordCount(), 2) << "written to the database";
 }
 
+TEST_F(TableWriteTest, WritesInAnOpenTransactionRollBackTogether)
+{
+    Table* table = pictures();
+    database.startTransaction();
+    table->edit();
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("changed"));
+    table->post();
+    table->last();
+    table->deleteRecord();
+    database.rollback();
+    table->refresh();
+    EXPECT_EQ(order(table), QStringLiteral("one,two,other"));
+}
+
+TEST_F(TableWriteTest, NewDetailRecordTakesTheMastersKeyAndCalculatedFieldsFollowTheRecord)
+{
+    Table* owners = openTable(QStringLiteral("Orders"));
+    DataSource ownerSource;
+    ownerSource.setDataSet(owners);
+    Table* table = makeTable(QStringLiteral("Pictures"));
+    table->setMasterSource(&ownerSource);
+    table->setMasterFields(QStringLiteral("OrdId"));
+    table->addField(QStringLiteral("OwnerId"), FieldType::Integer);
+    table->addField(QStringLiteral("Pos"), FieldType::SmallInt);
+    table->addField(QStringLiteral("Description"), FieldType::String, 10);
+    table->addField(std::make_unique<Field>(
+        QStringLiteral("Label"), FieldType::String, 20, FieldKind::Calculated));
+    table->setOnCalcFields([](DataSet& dataSet) {
+        dataSet.fieldByName(QStringLiteral("Label"))
+            ->setAsString(dataSet.fieldByName(QStringLiteral("Pos"))->asString() + QLatin1Char(':')
+                + dataSet.fieldByName(QStringLiteral("Description"))->asString());
+    });
+    table->open();
+    ASSERT_TRUE(owners->findKey({ 7 }));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("1:one"));
+    table->next();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("2:two"));
+
+    table->insert();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OwnerId"))->asInteger(), 7);
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(3);
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("three"));
+    table->post();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("3:three"));
+    EXPECT_EQ(table->recordCount(), 3);
+}
+
 TEST_F(TableWriteTest, UniqueViolationRaisesAndLeavesTheRecordUnwritten)
 {
     Table* table = pictures();
@@ -570,6 +628,7 @@ protected:
         events << QStringLiteral("record ") + field->fieldName();
     }
     void editingChanged() override { events << QStringLiteral("editing"); }
+    void layoutChanged() override { events << QStringLiteral("layout"); }
 };
 
 TEST_F(TableFieldTest, DataLinksHearOfEveryChangeUnlessControlsAreDisabled)
@@ -597,6 +656,10 @@ TEST_F(TableFieldTest, DataLinksHearOfEveryChangeUnlessControlsAreDisabled)
     EXPECT_TRUE(link.events.isEmpty());
     table->enableControls();
     EXPECT_EQ(link.events, QStringList{ QStringLiteral("changed") });
+
+    link.events.clear();
+    table->fieldByName(QStringLiteral("Description"))->setDisplayLabel(QStringLiteral("Text"));
+    EXPECT_EQ(link.events, QStringList{ QStringLiteral("layout") });
 
     link.events.clear();
     table->close();
