@@ -774,18 +774,9 @@ int Table::recordCount()
     if (masterEmpty_)
         return 0;
     if (!filtered_ || !onFilterRecord_) {
-        SqlBuilder sql;
-        sql << "SELECT count(*) FROM " << quoteIdentifier(tableName_);
-        if (!restrictions_.isEmpty()) {
-            sql << " WHERE ";
-            sql.append(restrictions_);
-        }
-        SqliteConnection& connection = openDatabase_->connection();
-        StatementScope scope(connection.statement(sql.sql()));
-        sql.bindTo(scope.get());
-        if (sqlite3_step(scope.get()) != SQLITE_ROW)
-            connection.fail(tableName_);
-        return sqlite3_column_int(scope.get(), 0);
+        RowStore count(1);
+        aggregate("count(*)", count);
+        return int(count.cell(0, 0).integer);
     }
     // The filter decides: walk every record in range without moving the cursor.
     RowStore rows(window_.columns());
@@ -1309,13 +1300,10 @@ SqlValue keyAtScale(double scale, StorageKind kind)
 
 } // namespace
 
-bool Table::firstKeyBounds(RowStore& bounds)
+void Table::aggregate(const QByteArray& expressions, RowStore& out)
 {
-    if (order_.empty() || masterEmpty_)
-        return false;
-    const QByteArray name = quoteIdentifier(schema().columns[size_t(order_[0])].name);
     SqlBuilder sql;
-    sql << "SELECT min(" << name << "), max(" << name << ") FROM " << quoteIdentifier(tableName_);
+    sql << "SELECT " << expressions << " FROM " << quoteIdentifier(tableName_);
     if (!restrictions_.isEmpty()) {
         sql << " WHERE ";
         sql.append(restrictions_);
@@ -1325,8 +1313,16 @@ bool Table::firstKeyBounds(RowStore& bounds)
     sql.bindTo(scope.get());
     if (sqlite3_step(scope.get()) != SQLITE_ROW)
         connection.fail(tableName_);
+    out.appendFromStatement(scope.get());
+}
+
+bool Table::firstKeyBounds(RowStore& bounds)
+{
+    if (order_.empty() || masterEmpty_)
+        return false;
+    const QByteArray name = quoteIdentifier(schema().columns[size_t(order_[0])].name);
     bounds.reset(2);
-    bounds.appendFromStatement(scope.get());
+    aggregate("min(" + name + "), max(" + name + ")", bounds);
     return !bounds.cell(0, 0).isNull() && !bounds.cell(0, 1).isNull();
 }
 

@@ -207,6 +207,8 @@ private:
     int nextBatchSize();
     bool readRow(std::int64_t rowid, RowStore& out);
     bool firstKeyBounds(RowStore& bounds);
+    // Appends the one row of "SELECT expressions" over the records within the restrictions.
+    void aggregate(const QByteArray& expressions, RowStore& out);
     CellView calculatedCell(const Field& field) const;
 
     TableDatabase* database_ = nullptr;

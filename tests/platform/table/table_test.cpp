@@ -256,9 +256,7 @@ TEST_F(TableCursorTest, DetailFollowsItsMasterAndCanBeRelinked)
     Table* orders = openTable(QStringLiteral("Orders"));
     DataSource ordersSource;
     ordersSource.setDataSet(orders);
-    Table* lines = makeTable(QStringLiteral("Lines"));
-    lines->setMasterSource(&ordersSource);
-    lines->setMasterFields(QStringLiteral("OrdId"));
+    Table* lines = makeDetail(QStringLiteral("Lines"), &ordersSource, QStringLiteral("OrdId"));
     lines->open();
     auto items = [&] {
         QStringList list;
@@ -447,9 +445,7 @@ TEST_F(TableWriteTest, NewDetailRecordTakesTheMastersKeyAndCalculatedFieldsFollo
     Table* owners = openTable(QStringLiteral("Orders"));
     DataSource ownerSource;
     ownerSource.setDataSet(owners);
-    Table* table = makeTable(QStringLiteral("Pictures"));
-    table->setMasterSource(&ownerSource);
-    table->setMasterFields(QStringLiteral("OrdId"));
+    Table* table = makeDetail(QStringLiteral("Pictures"), &ownerSource, QStringLiteral("OrdId"));
     table->addField(QStringLiteral("OwnerId"), FieldType::Integer);
     table->addField(QStringLiteral("Pos"), FieldType::SmallInt);
     table->addField(QStringLiteral("Description"), FieldType::String, 10);
