@@ -1356,6 +1356,44 @@ double Table::positionRatio()
     return std::clamp((here - low) / (high - low), 0.0, 1.0);
 }
 
+int Table::visitRecords(int offset, int count, const std::function<void(int row)>& visit)
+{
+    checkActive();
+    if (current_ < 0 || count <= 0)
+        return 0;
+    // Walk a copy of the cursor; the real one stays where it is.
+    RowStore savedWindow = window_;
+    const int savedCurrent = current_;
+    const bool savedBof = bof_, savedEof = eof_, savedAtStart = windowAtStart_,
+               savedAtEnd = windowAtEnd_;
+    const int savedBatch = batch_;
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{ [&] {
+        window_.swap(savedWindow);
+        current_ = savedCurrent;
+        bof_ = savedBof;
+        eof_ = savedEof;
+        windowAtStart_ = savedAtStart;
+        windowAtEnd_ = savedAtEnd;
+        batch_ = savedBatch;
+        calculatedValid_ = false;
+    } };
+    for (; offset < 0; ++offset)
+        if (!stepBackward())
+            break;
+    for (; offset > 0; --offset)
+        if (!stepForward())
+            return 0;
+    int visited = 0;
+    do {
+        calculatedValid_ = false;
+        visit(visited++);
+    } while (visited < count && stepForward());
+    return visited;
+}
+
 SqlValue Table::independentLookup(
     const QString& keyFields, const std::vector<SqlValue>& keyValues, const QString& resultField)
 {

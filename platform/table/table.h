@@ -137,6 +137,11 @@ public:
     void moveToRatio(double ratio);
     // Where the current record lies in the key order (0..1), judged the same way.
     double positionRatio();
+    // Visits up to `count` visible records in key order, beginning `offset` records from the
+    // current one (negative: before it), without moving the cursor or telling the controls;
+    // inside `visit` the fields read the visited record. Returns the number visited. A grid
+    // paints its rows this way.
+    int visitRecords(int offset, int count, const std::function<void(int row)>& visit);
 
     // Calculated fields take the values that this event sets, for each record read.
     void setOnCalcFields(DataSetHandler handler) { onCalcFields_ = std::move(handler); }

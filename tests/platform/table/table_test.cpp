@@ -145,6 +145,38 @@ TEST_F(TableCursorTest, WalksBothWaysAcrossBatchesAndNullKeys)
     }
 }
 
+TEST_F(TableCursorTest, RecordsAroundTheCursorAreVisitedWithoutMovingIt)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("1"));
+    orders->setOnFilterRecord([](DataSet& dataSet, bool& accept) {
+        accept = dataSet.fieldByName(QStringLiteral("OrdId"))->asInteger() != 2;
+    });
+    orders->setFiltered(true);
+    ASSERT_TRUE(orders->findKey({ QStringLiteral("2024-01-07") }));
+    struct Case {
+        int offset, count;
+        Ids seen;
+    };
+    const Case cases[] = {
+        { 0, 3, { 3, 5, 6 } },
+        { -2, 3, { 4, 7, 3 } }, // 2 is hidden by the filter
+        { -10, 2, { 8, 4 } }, // stops at the first record
+        { 2, 10, { 6, 1 } },
+        { 5, 1, {} },
+    };
+    for (const Case& c : cases) {
+        Ids seen;
+        const int visited = orders->visitRecords(c.offset, c.count, [&](int) {
+            seen.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
+        });
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(visited, int(c.seen.size()));
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 3);
+    }
+    orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+}
+
 TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
 {
     Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
