@@ -1,0 +1,108 @@
+// The file sorter on a million keys of 20 characters with many equal keys, next to GNU sort
+// (LC_ALL=C sort --stable) on the same keys written as fixed-length lines.
+//
+// Usage: bench_file_sorter [key count] [distinct values]
+#include "report_engine/sorting/file_sorter.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <random>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+constexpr int kKeyLength = 20;
+
+std::vector<QString> makeKeys(int count, int distinct)
+{
+    std::mt19937 random(20261212);
+    const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::vector<QString> values;
+    for (int v = 0; v < distinct; ++v) {
+        QString value(kKeyLength, QChar(u' '));
+        for (QChar& c : value)
+            c = QChar(alphabet[std::uniform_int_distribution<int>(0, 35)(random)]);
+        values.push_back(value);
+    }
+    std::vector<QString> keys;
+    keys.reserve(count);
+    for (int i = 0; i < count; ++i)
+        keys.push_back(values[std::uniform_int_distribution<int>(0, distinct - 1)(random)]);
+    return keys;
+}
+
+double sortWithFileSorter(const std::vector<QString>& keys, const QString& folder)
+{
+    QElapsedTimer timer;
+    timer.start();
+    TzFileSorter sorter(QStringLiteral("Benchmark"), folder, QStringLiteral("Srt"), kKeyLength);
+    sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
+        // By UTF-16 code unit, as the suite's case-sensitive comparison orders text.
+        const std::u16string_view left(
+            reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
+        const std::u16string_view right(
+            reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
+        return left.compare(right);
+    });
+    for (const QString& key : keys)
+        sorter.AddRec(key);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    for (qint32 i = 1; i < sorter.RecCount(); ++i) {
+        if (sorter.Get(i - 1) > sorter.Get(i)) {
+            std::fprintf(stderr, "file sorter output out of order at %d\n", i);
+            std::exit(1);
+        }
+    }
+    return seconds;
+}
+
+double sortWithGnuSort(const std::vector<QString>& keys, const QString& folder)
+{
+    const QString input = folder + QStringLiteral("/keys.txt");
+    QFile file(input);
+    if (!file.open(QIODevice::WriteOnly))
+        std::exit(1);
+    QByteArray lines;
+    lines.reserve(qsizetype(keys.size()) * (kKeyLength + 1));
+    for (const QString& key : keys)
+        lines += key.toLatin1() + '\n';
+    file.write(lines);
+    file.close();
+
+    QProcess sort;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    sort.setProcessEnvironment(environment);
+    sort.setStandardOutputFile(folder + QStringLiteral("/sorted.txt"));
+    QElapsedTimer timer;
+    timer.start();
+    sort.start(QStringLiteral("sort"), { QStringLiteral("--stable"), input });
+    if (!sort.waitForFinished(-1) || sort.exitCode() != 0)
+        std::exit(1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 1000000;
+    const int distinct = argc > 2 ? std::atoi(argv[2]) : 50000;
+    QTemporaryDir folder;
+    const std::vector<QString> keys = makeKeys(count, distinct);
+
+    const double ours = sortWithFileSorter(keys, folder.path());
+    const double gnu = sortWithGnuSort(keys, folder.path());
+    std::printf("keys %d (%d distinct values of %d characters)\n", count, distinct, kKeyLength);
+    std::printf("TzFileSorter          %.3f s\n", ours);
+    std::printf("LC_ALL=C sort --stable %.3f s\n", gnu);
+    std::printf("ratio                 %.2f\n", ours / gnu);
+    return 0;
+}

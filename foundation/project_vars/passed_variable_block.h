@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+
+class tProjectVar;
+
+// The passed-variable block: the record image of the project variables that the suite's modules
+// hand to one another. A wire format shared with the suite's menu program: every offset is fixed.
+// Booleans are one byte (non-zero reads as true), numbers little-endian, texts a length byte and
+// up to 255 Windows-1252 characters in a 256-byte slot.
+
+// The 11936-byte image of the carried fields; padding, reserved places and the bytes after each
+// text are zero.
+QByteArray EncodePassedVariables(const tProjectVar& vars);
+// Sets every carried field from the image (ExePath is not carried). An image shorter than the
+// block reads as if the missing bytes were zero.
+void DecodePassedVariables(const QByteArray& image, tProjectVar& vars);

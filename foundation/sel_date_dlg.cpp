@@ -1,0 +1,208 @@
+#include "foundation/sel_date_dlg.h"
+
+#include "platform/widgets/attached_button.h"
+#include "platform/widgets/calendar.h"
+#include "platform/widgets/picture_fields.h"
+#include "ui_sel_date_dlg.h"
+
+#include <QApplication>
+#include <QIntValidator>
+
+TSelDateDlg* SelDateDlg = nullptr;
+
+namespace {
+// TEMPORARY until the foundation date routines land.
+const QDate kDateZero(1899, 12, 30);
+constexpr double kNullDateValue = -693594.0;
+QDate dateOf(double value)
+{
+    return kDateZero.addDays(static_cast<qint64>(value));
+}
+double valueOf(const QDate& date)
+{
+    return static_cast<double>(kDateZero.daysTo(date));
+}
+bool isValidDate(int year, int month, int day)
+{
+    return QDate::isValid(year, month, day);
+}
+} // namespace
+
+TSelDateDlg::TSelDateDlg(QWidget* parent)
+    : FormBase(parent)
+    , SelectedDate(kNullDateValue)
+    , m_ui(std::make_unique<Ui::TSelDateDlg>())
+{
+    m_ui->setupUi(this);
+    setPosition(Position::ScreenCenter);
+    setBorderStyle(BorderStyle::Dialog);
+    hideTitleBarButtons();
+    m_ui->SelYear->setValidator(new QIntValidator(0, 9999, this));
+    m_ui->OKBtn->setModalResult(mrOk);
+    m_ui->CancelBtn->setModalResult(mrCancel);
+    setDefaultButton(m_ui->OKBtn);
+    setCancelButton(m_ui->CancelBtn);
+
+    OnActivate = [this] { FormActivate(); };
+    m_ui->OvcCalendar1->OnChange = [this] { OvcCalendar1Change(); };
+    m_ui->MnthSpin->OnClick = [this](SpinDirection d) { MnthSpinClick(d); };
+    m_ui->DaySpin->OnClick = [this](SpinDirection d) { DaySpinClick(d); };
+    m_ui->YearSpin->OnClick = [this](SpinDirection d) { YearSpinClick(d); };
+    m_ui->SelMth->OnClick = [this] { SelMthClick(); };
+    m_ui->SelYear->OnChange = [this] { SelYearChange(); };
+    m_ui->TodayBtn->OnClick = [this] { TodayBtnClick(); };
+    m_ui->NoDay1Btn->OnClick = [this] { NoDayBtnClick(); };
+    created();
+}
+
+TSelDateDlg::~TSelDateDlg() = default;
+
+bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
+{
+    setWindowTitle(title);
+    SelectedDate = kNullDateValue;
+    const bool inRange = startDate.isValid() && startDate >= Calendar::firstDate()
+        && startDate <= Calendar::lastDate();
+    m_ui->OvcCalendar1->setDate(inRange ? startDate : QDate::currentDate());
+    return exec() == mrOk;
+}
+
+void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect)
+{
+    auto* field = button ? qobject_cast<DatePictureField*>(button->attachedControl()) : nullptr;
+    if (!field) {
+        // TODO prompt service
+        return;
+    }
+    if (!showFor("Select " + whatToSelect, startOfField(field->date())))
+        return;
+    field->setDate(SelectedDate < 1.0 ? QDate() : dateOf(SelectedDate));
+}
+
+bool TSelDateDlg::GetDate(const QString& title, double date)
+{
+    return showFor(title, dateOf(date));
+}
+
+QDate TSelDateDlg::startOfField(const QDate& fieldDate)
+{
+    // A field date on or before 30 Dec 1899 counts as empty: the calendar starts at today.
+    return fieldDate.isValid() && valueOf(fieldDate) >= 1.0 ? fieldDate : QDate::currentDate();
+}
+
+void TSelDateDlg::ShowSelection()
+{
+    m_showing = true;
+    const QDate date = m_ui->OvcCalendar1->date();
+    if (date.isValid()) {
+        m_ui->SelDay->setText(QStringLiteral("%1").arg(date.day(), 2, 10, QChar(u'0')));
+        m_ui->SelMth->setCurrentIndex(date.month() - 1);
+        // The year the user is typing stays as typed while it names the calendar's year.
+        if (m_ui->SelYear->text().toInt() != date.year() || m_ui->SelYear->text().isEmpty())
+            m_ui->SelYear->setText(QString::number(date.year()));
+        SelectedDate = valueOf(date) >= 1.0 ? valueOf(date) : kNullDateValue;
+    } else {
+        m_ui->SelDay->setText(QString());
+        m_ui->SelMth->setCurrentIndex(-1);
+        m_ui->SelYear->setText(QStringLiteral("0"));
+        SelectedDate = kNullDateValue;
+    }
+    m_ui->SelDay->repaint();
+    m_ui->SelMth->repaint();
+    m_ui->SelYear->repaint();
+    m_showing = false;
+    QApplication::processEvents();
+}
+
+void TSelDateDlg::FormActivate()
+{
+    // Once per showing: activation after the user came back from another window must not
+    // bring back a calendar that "No Date" hid.
+    if (!firstActivation())
+        return;
+    setCalendarVisible(true);
+    ShowSelection();
+}
+
+void TSelDateDlg::OvcCalendar1Change()
+{
+    ShowSelection();
+}
+
+QDate TSelDateDlg::baseDate() const
+{
+    const QDate date = m_ui->OvcCalendar1->date();
+    return date.isValid() ? date : QDate::currentDate();
+}
+
+void TSelDateDlg::stepCalendar(void (Calendar::*step)(int), SpinDirection direction)
+{
+    setCalendarVisible(true);
+    m_ui->OvcCalendar1->setDate(baseDate());
+    (m_ui->OvcCalendar1->*step)(direction == SpinDirection::Up ? 1 : -1);
+    ShowSelection();
+}
+
+void TSelDateDlg::MnthSpinClick(SpinDirection direction)
+{
+    stepCalendar(&Calendar::incMonths, direction);
+}
+
+void TSelDateDlg::DaySpinClick(SpinDirection direction)
+{
+    stepCalendar(&Calendar::incDays, direction);
+}
+
+void TSelDateDlg::YearSpinClick(SpinDirection direction)
+{
+    stepCalendar(&Calendar::incYears, direction);
+}
+
+void TSelDateDlg::moveTo(int year, int month, int day)
+{
+    setCalendarVisible(true);
+    m_ui->OvcCalendar1->setDate(QDate(year, month, isValidDate(year, month, day) ? day : 1));
+}
+
+void TSelDateDlg::SelMthClick()
+{
+    const int month = m_ui->SelMth->currentIndex() + 1;
+    if (month < 1)
+        return;
+    const QDate from = baseDate();
+    moveTo(from.year(), month, from.day());
+}
+
+void TSelDateDlg::SelYearChange()
+{
+    if (m_showing)
+        return;
+    bool isNumber = false;
+    const int year = m_ui->SelYear->text().toInt(&isNumber);
+    // A year that cannot form a date yet (empty, 0) leaves the calendar as it is.
+    if (!isNumber || year < 1 || year > 9999)
+        return;
+    const QDate from = baseDate();
+    const int month
+        = m_ui->SelMth->currentIndex() >= 0 ? m_ui->SelMth->currentIndex() + 1 : from.month();
+    moveTo(year, month, from.day());
+}
+
+void TSelDateDlg::TodayBtnClick()
+{
+    setCalendarVisible(true);
+    m_ui->OvcCalendar1->setDate(QDate::currentDate());
+}
+
+void TSelDateDlg::NoDayBtnClick()
+{
+    m_ui->OvcCalendar1->clearDate();
+    setCalendarVisible(false);
+    ShowSelection();
+}
+
+void TSelDateDlg::setCalendarVisible(bool visible)
+{
+    m_ui->OvcCalendar1->setVisible(visible);
+    m_ui->NoDateCaption->setVisible(!visible);
+}

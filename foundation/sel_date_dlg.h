@@ -1,0 +1,69 @@
+#pragma once
+// "Select Date": the suite's modal calendar dialog for choosing a date, or no date, for a date
+// entry field. One instance per program (SelDateDlg), created by the program body.
+#include "platform/forms/form_base.h"
+#include "platform/widgets/arrow_buttons.h"
+
+#include <QDate>
+
+#include <memory>
+
+class AttachedButton;
+class Calendar;
+class DatePictureField;
+
+namespace Ui {
+class TSelDateDlg;
+}
+
+class TSelDateDlg : public FormBase {
+    Q_OBJECT
+public:
+    explicit TSelDateDlg(QWidget* parent = nullptr);
+    ~TSelDateDlg() override;
+
+    // The date chosen, or the null date when no date is chosen.
+    double SelectedDate;
+
+    // Sets the date of the picture field attached to the button; the title is "Select " + what.
+    void SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect);
+    // Opens on the given date with the given title; true when closed with OK, the choice is then
+    // in SelectedDate.
+    bool GetDate(const QString& title, double date);
+
+    Ui::TSelDateDlg* ui() const { return m_ui.get(); }
+
+private:
+    // Resets the choice, opens the dialog on startDate (today when it is outside the calendar's
+    // range) and tells whether it was closed with OK.
+    bool showFor(const QString& title, const QDate& startDate);
+    // Where the calendar starts for a field's date.
+    static QDate startOfField(const QDate& fieldDate);
+
+    void ShowSelection();
+    void FormActivate();
+    void OvcCalendar1Change();
+    void MnthSpinClick(SpinDirection direction);
+    void DaySpinClick(SpinDirection direction);
+    void YearSpinClick(SpinDirection direction);
+    void SelMthClick();
+    void SelYearChange();
+    void TodayBtnClick();
+    void NoDayBtnClick();
+
+    // The calendar's date, or today when it holds none (after "No Date"): where a month, year or
+    // step chosen then starts from.
+    QDate baseDate() const;
+    // A spinner's step of the calendar, from baseDate().
+    void stepCalendar(void (Calendar::*step)(int), SpinDirection direction);
+    void setCalendarVisible(bool visible);
+    // Sets the calendar to year, month and the calendar's day when it exists then, else day 1.
+    void moveTo(int year, int month, int day);
+
+    std::unique_ptr<Ui::TSelDateDlg> m_ui;
+    // Set while the dialog itself writes its controls, so their change handlers stay out.
+    bool m_showing = false;
+};
+
+// The program's one instance.
+extern TSelDateDlg* SelDateDlg;

@@ -1,0 +1,278 @@
+#include "platform/app/prompt_service.h"
+
+#include "platform/app/application.h"
+#include "platform/core/exceptions.h"
+
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTextStream>
+
+namespace {
+
+std::unique_ptr<PromptService>& installedService()
+{
+    static std::unique_ptr<PromptService> service;
+    return service;
+}
+
+struct ButtonName {
+    PromptButton button;
+    const char* name;
+    QMessageBox::StandardButton qtButton;
+};
+
+constexpr ButtonName kButtons[] = {
+    { PromptButton::Ok, "Ok", QMessageBox::Ok },
+    { PromptButton::Cancel, "Cancel", QMessageBox::Cancel },
+    { PromptButton::Yes, "Yes", QMessageBox::Yes },
+    { PromptButton::No, "No", QMessageBox::No },
+    { PromptButton::Abort, "Abort", QMessageBox::Abort },
+    { PromptButton::Retry, "Retry", QMessageBox::Retry },
+    { PromptButton::Ignore, "Ignore", QMessageBox::Ignore },
+};
+
+QMessageBox::StandardButton toQt(PromptButton button)
+{
+    for (const auto& b : kButtons)
+        if (b.button == button)
+            return b.qtButton;
+    return QMessageBox::NoButton;
+}
+
+PromptButton fromQt(int qtButton)
+{
+    for (const auto& b : kButtons)
+        if (b.qtButton == qtButton)
+            return b.button;
+    return PromptButton::None;
+}
+
+QMessageBox::Icon iconOf(PromptKind kind)
+{
+    switch (kind) {
+    case PromptKind::Information:
+        return QMessageBox::Information;
+    case PromptKind::Warning:
+        return QMessageBox::Warning;
+    case PromptKind::Error:
+        return QMessageBox::Critical;
+    case PromptKind::Confirmation:
+        return QMessageBox::Question;
+    case PromptKind::Plain:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+PromptButton defaultOf(const PromptRequest& request)
+{
+    if (request.defaultButton != PromptButton::None)
+        return request.defaultButton;
+    return request.buttons.isEmpty() ? PromptButton::Ok : request.buttons.first();
+}
+
+} // namespace
+
+QString promptButtonName(PromptButton button)
+{
+    for (const auto& b : kButtons)
+        if (b.button == button)
+            return QString::fromLatin1(b.name);
+    return QStringLiteral("None");
+}
+
+PromptButton promptButtonFromName(const QString& name)
+{
+    for (const auto& b : kButtons)
+        if (name.trimmed().compare(QLatin1String(b.name), Qt::CaseInsensitive) == 0)
+            return b.button;
+    return PromptButton::None;
+}
+
+PromptService::~PromptService() = default;
+
+void PromptService::showMessage(const QString& text)
+{
+    ask({ PromptKind::Plain, Application::instance().title(), text, { PromptButton::Ok } });
+}
+
+void PromptService::showError(const QString& text)
+{
+    ask({ PromptKind::Error, Application::instance().title(), text, { PromptButton::Ok } });
+}
+
+PromptService& PromptService::current()
+{
+    auto& service = installedService();
+    if (!service)
+        service = std::make_unique<QtPromptService>();
+    return *service;
+}
+
+std::unique_ptr<PromptService> PromptService::install(std::unique_ptr<PromptService> service)
+{
+    auto previous = std::move(installedService());
+    installedService() = std::move(service);
+    return previous;
+}
+
+QString QtPromptService::displayText(const QString& text)
+{
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return shown;
+}
+
+PromptButton QtPromptService::ask(const PromptRequest& request)
+{
+    QMessageBox box(iconOf(request.kind), displayText(request.caption), displayText(request.text));
+    QMessageBox::StandardButtons buttons;
+    for (auto b : request.buttons)
+        buttons |= toQt(b);
+    box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
+    box.setDefaultButton(toQt(defaultOf(request)));
+    const int chosen = box.exec();
+    const PromptButton answer = fromQt(chosen);
+    if (answer != PromptButton::None)
+        return answer;
+    return request.buttons.contains(PromptButton::Cancel) ? PromptButton::Cancel
+                                                          : defaultOf(request);
+}
+
+std::optional<QString> QtPromptService::chooseFile(const FileDialogRequest& request)
+{
+    QString start = request.folder;
+    if (!request.fileName.isEmpty())
+        start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
+    const QString chosen = request.mode == FileDialogRequest::Mode::Open
+        ? QFileDialog::getOpenFileName(nullptr, request.caption, start, request.filter)
+        : QFileDialog::getSaveFileName(nullptr, request.caption, start, request.filter);
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
+
+void ScriptedPromptService::scriptButton(PromptButton button)
+{
+    script_.append({ false, button, std::nullopt });
+}
+
+void ScriptedPromptService::scriptFile(const QString& fileName)
+{
+    script_.append({ true, PromptButton::None, fileName });
+}
+
+void ScriptedPromptService::scriptCancelFile()
+{
+    script_.append({ true, PromptButton::None, std::nullopt });
+}
+
+PromptButton ScriptedPromptService::ask(const PromptRequest& request)
+{
+    ShownPrompt prompt;
+    prompt.request = request;
+    prompt.answer = defaultOf(request);
+    if (request.buttons.size() > 1 && !script_.isEmpty()) {
+        const ScriptedAnswer next = script_.takeFirst();
+        if (next.forFile || !request.buttons.contains(next.button)) {
+            record(prompt);
+            throw Exception(
+                QStringLiteral("Scripted answer %1 does not fit the question: %2")
+                    .arg(next.forFile ? QStringLiteral("file") : promptButtonName(next.button),
+                        request.text));
+        }
+        prompt.answer = next.button;
+    }
+    record(prompt);
+    return prompt.answer;
+}
+
+std::optional<QString> ScriptedPromptService::chooseFile(const FileDialogRequest& request)
+{
+    ShownPrompt prompt;
+    prompt.isFileDialog = true;
+    prompt.fileRequest = request;
+    if (!script_.isEmpty()) {
+        const ScriptedAnswer next = script_.takeFirst();
+        if (!next.forFile) {
+            record(prompt);
+            throw Exception(QStringLiteral("Scripted answer %1 does not fit the file dialog: %2")
+                                .arg(promptButtonName(next.button), request.caption));
+        }
+        prompt.fileAnswer = next.fileName;
+    }
+    record(prompt);
+    return prompt.fileAnswer;
+}
+
+QStringList ScriptedPromptService::shownTexts() const
+{
+    QStringList texts;
+    for (const auto& prompt : shown_)
+        if (!prompt.isFileDialog)
+            texts.append(prompt.request.text);
+    return texts;
+}
+
+int ScriptedPromptService::pendingAnswers() const
+{
+    return int(script_.size());
+}
+
+void ScriptedPromptService::clear()
+{
+    script_.clear();
+    shown_.clear();
+}
+
+void ScriptedPromptService::record(const ShownPrompt& prompt)
+{
+    shown_.append(prompt);
+    if (logFile_.isEmpty())
+        return;
+    QFile log(logFile_);
+    if (!log.open(QIODevice::Append | QIODevice::Text))
+        return;
+    QTextStream out(&log);
+    // One line per prompt; the "\r" breaks of the text are written as the two characters \r.
+    auto oneLine = [](QString text) {
+        return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+            .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    };
+    if (prompt.isFileDialog)
+        out << "file\t" << oneLine(prompt.fileRequest.caption) << '\t'
+            << oneLine(prompt.fileAnswer.value_or(QStringLiteral("<cancel>"))) << '\n';
+    else
+        out << "box\t" << oneLine(prompt.request.caption) << '\t' << oneLine(prompt.request.text)
+            << '\t' << promptButtonName(prompt.answer) << '\n';
+}
+
+bool ScriptedPromptService::installFromEnvironment()
+{
+    const QString scriptFile = qEnvironmentVariable("VYX_PROMPT_SCRIPT");
+    const QString logFile = qEnvironmentVariable("VYX_PROMPT_LOG");
+    if (scriptFile.isEmpty() && logFile.isEmpty())
+        return false;
+    auto service = std::make_unique<ScriptedPromptService>();
+    service->setLogFile(logFile);
+    QFile script(scriptFile);
+    if (!scriptFile.isEmpty() && script.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        QTextStream in(&script);
+        while (!in.atEnd()) {
+            const QString line = in.readLine().trimmed();
+            if (line.isEmpty())
+                continue;
+            if (line.startsWith(QLatin1String("file:")))
+                service->scriptFile(line.mid(5));
+            else if (line.compare(QLatin1String("cancel-file"), Qt::CaseInsensitive) == 0)
+                service->scriptCancelFile();
+            else
+                service->scriptButton(promptButtonFromName(line));
+        }
+    }
+    install(std::move(service));
+    return true;
+}

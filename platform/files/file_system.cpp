@@ -1,0 +1,344 @@
+#include "platform/files/file_system.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray nativeName(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString reason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+[[noreturn]] void raise(const QString& what, const QString& path, int error)
+{
+    throw EStreamError(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason(error)));
+}
+
+// Retries a system call that a signal interrupted.
+template <typename Call> auto retrying(Call call)
+{
+    decltype(call()) result;
+    do {
+        result = call();
+    } while (result == -1 && errno == EINTR);
+    return result;
+}
+
+class PosixWritableFile final : public WritableFile {
+public:
+    PosixWritableFile(int fd, QString path)
+        : fd_(fd)
+        , path_(std::move(path))
+    {
+    }
+    ~PosixWritableFile() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    void append(QByteArrayView data) override
+    {
+        const char* next = data.data();
+        qsizetype left = data.size();
+        while (left > 0) {
+            const ssize_t written = retrying([&] { return ::write(fd_, next, size_t(left)); });
+            if (written < 0)
+                raise(QStringLiteral("Cannot write to file"), path_, errno);
+            next += written;
+            left -= written;
+        }
+    }
+
+    void sync() override
+    {
+        if (retrying([&] { return ::fsync(fd_); }) != 0)
+            raise(QStringLiteral("Cannot write to file"), path_, errno);
+    }
+
+    void close() override
+    {
+        const int fd = fd_;
+        fd_ = -1;
+        if (fd >= 0 && ::close(fd) != 0)
+            raise(QStringLiteral("Cannot write to file"), path_, errno);
+    }
+
+private:
+    int fd_;
+    QString path_;
+};
+
+class PosixReadableFile final : public ReadableFile {
+public:
+    PosixReadableFile(int fd, QString path)
+        : fd_(fd)
+        , path_(std::move(path))
+    {
+    }
+    ~PosixReadableFile() override { ::close(fd_); }
+
+    qint64 read(char* buffer, qint64 maxSize) override
+    {
+        const ssize_t got = retrying([&] { return ::read(fd_, buffer, size_t(maxSize)); });
+        if (got < 0)
+            raise(QStringLiteral("Cannot read file"), path_, errno);
+        return got;
+    }
+
+private:
+    int fd_;
+    QString path_;
+};
+
+class PosixFileLock final : public FileLock {
+public:
+    explicit PosixFileLock(int fd)
+        : fd_(fd)
+    {
+    }
+    ~PosixFileLock() override
+    {
+        ::flock(fd_, LOCK_UN);
+        ::close(fd_);
+    }
+
+private:
+    int fd_;
+};
+
+class PosixFileSystem final : public FileSystem {
+public:
+    bool exists(const QString& path) override
+    {
+        struct stat info;
+        return ::stat(nativeName(path).constData(), &info) == 0;
+    }
+
+    bool isDirectory(const QString& path) override
+    {
+        struct stat info;
+        return ::stat(nativeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode);
+    }
+
+    bool isSameFile(const QString& first, const QString& second) override
+    {
+        struct stat a, b;
+        return ::stat(nativeName(first).constData(), &a) == 0
+            && ::stat(nativeName(second).constData(), &b) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino;
+    }
+
+    bool isReadOnly(const QString& path) override
+    {
+        const QByteArray name = nativeName(path);
+        return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
+    }
+
+    std::unique_ptr<ReadableFile> openForReading(const QString& path) override
+    {
+        const int fd
+            = retrying([&] { return ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC); });
+        if (fd < 0)
+            raise(QStringLiteral("Cannot open file"), path, errno);
+        return std::make_unique<PosixReadableFile>(fd, path);
+    }
+
+    std::unique_ptr<WritableFile> createNew(const QString& path, int mode) override
+    {
+        const int fd = retrying([&] {
+            return ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                mode_t(mode));
+        });
+        if (fd < 0) {
+            if (errno == EEXIST)
+                return nullptr;
+            raise(QStringLiteral("Cannot create file"), path, errno);
+        }
+        return std::make_unique<PosixWritableFile>(fd, path);
+    }
+
+    std::unique_ptr<RandomAccessFile> openRandomAccess(
+        const QString& path, RandomAccessMode mode, int& error) override
+    {
+        return openPosixRandomAccess(
+            path, mode == RandomAccessMode::ReadOnly ? O_RDONLY : O_RDWR, 0, error);
+    }
+
+    std::unique_ptr<RandomAccessFile> createNewRandomAccess(
+        const QString& path, int mode, int& error) override
+    {
+        return openPosixRandomAccess(path, O_RDWR | O_CREAT | O_EXCL, mode, error);
+    }
+
+    void copyPermissions(const QString& modelPath, const QString& path) override
+    {
+        struct stat info;
+        if (::stat(nativeName(modelPath).constData(), &info) != 0)
+            raise(QStringLiteral("Cannot open file"), modelPath, errno);
+        if (::chmod(nativeName(path).constData(), info.st_mode & 07777) != 0)
+            raise(QStringLiteral("Cannot write to file"), path, errno);
+    }
+
+    void rename(const QString& from, const QString& to) override
+    {
+        if (::rename(nativeName(from).constData(), nativeName(to).constData()) != 0)
+            raise(QStringLiteral("Cannot rename file"), from, errno);
+    }
+
+    void remove(const QString& path) override
+    {
+        if (::unlink(nativeName(path).constData()) != 0 && errno != ENOENT)
+            raise(QStringLiteral("Cannot delete file"), path, errno);
+    }
+
+    void syncDirectory(const QString& folder) override
+    {
+        const int fd = retrying([&] {
+            return ::open(nativeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        });
+        if (fd < 0)
+            raise(QStringLiteral("Cannot open folder"), folder, errno);
+        const int result = retrying([&] { return ::fsync(fd); });
+        const int error = errno;
+        ::close(fd);
+        // Some file systems cannot sync a folder; the rename itself has been done.
+        if (result != 0 && error != EINVAL && error != EROFS)
+            raise(QStringLiteral("Cannot write to folder"), folder, error);
+    }
+
+    std::unique_ptr<FileLock> lock(const QString& path, LockMode mode) override
+    {
+        const int fd
+            = retrying([&] { return ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC); });
+        if (fd < 0)
+            raise(QStringLiteral("Cannot lock"), path, errno);
+        const int operation = mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH;
+        if (retrying([&] { return ::flock(fd, operation); }) != 0) {
+            const int error = errno;
+            ::close(fd);
+            raise(QStringLiteral("Cannot lock"), path, error);
+        }
+        return std::make_unique<PosixFileLock>(fd);
+    }
+};
+
+FileSystem* currentFileSystem = nullptr;
+
+// A name for a temporary file next to `path`, hidden and unlikely to be taken.
+QString temporaryNameBeside(const QString& path)
+{
+    const QString folder = folderOf(path);
+    const QString base = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const quint64 draw = QRandomGenerator::system()->generate64();
+    return folder + QLatin1Char('/') + QLatin1Char('.') + base + QLatin1Char('.')
+        + QString::number(draw, 36) + QStringLiteral(".tmp");
+}
+
+} // namespace
+
+WritableFile::~WritableFile() = default;
+ReadableFile::~ReadableFile() = default;
+FileLock::~FileLock() = default;
+FileSystem::~FileSystem() = default;
+
+FileSystem& FileSystem::standard()
+{
+    static PosixFileSystem real;
+    return real;
+}
+
+FileSystem& FileSystem::current()
+{
+    return currentFileSystem ? *currentFileSystem : standard();
+}
+
+QByteArray FileSystem::readAll(const QString& path)
+{
+    const auto file = openForReading(path);
+    QByteArray content;
+    char buffer[64 * 1024];
+    for (;;) {
+        const qint64 got = file->read(buffer, sizeof buffer);
+        if (got == 0)
+            return content;
+        content.append(buffer, got);
+    }
+}
+
+void FileSystem::replaceAtomically(
+    const QString& path, const std::function<void(WritableFile&)>& write)
+{
+    if (isReadOnly(path))
+        raise(QStringLiteral("Cannot write to file"), path, EACCES);
+    QString temporary;
+    auto file = createUnique([&] { return temporaryNameBeside(path); }, 0666, temporary);
+    try {
+        write(*file);
+        file->sync();
+        file->close();
+        if (exists(path))
+            copyPermissions(path, temporary);
+        rename(temporary, path);
+    } catch (...) {
+        file.reset();
+        try {
+            remove(temporary);
+        } catch (const Exception&) {
+            // The first failure is the one to report.
+        }
+        throw;
+    }
+    syncDirectory(folderOf(path));
+}
+
+void FileSystem::replaceAtomically(const QString& path, QByteArrayView content)
+{
+    replaceAtomically(path, [content](WritableFile& file) { file.append(content); });
+}
+
+std::unique_ptr<WritableFile> FileSystem::createUnique(
+    const std::function<QString()>& drawPath, int mode, QString& createdPath)
+{
+    for (;;) {
+        const QString candidate = drawPath();
+        if (auto file = createNew(candidate, mode)) {
+            createdPath = candidate;
+            return file;
+        }
+    }
+}
+
+FileSystemOverride::FileSystemOverride(FileSystem& replacement)
+    : previous_(currentFileSystem)
+{
+    currentFileSystem = &replacement;
+}
+
+FileSystemOverride::~FileSystemOverride()
+{
+    currentFileSystem = previous_;
+}
+
+QString folderOf(const QString& path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return QStringLiteral(".");
+    if (slash == 0)
+        return QStringLiteral("/");
+    return path.left(slash);
+}

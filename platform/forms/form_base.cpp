@@ -1,0 +1,125 @@
+#include "platform/forms/form_base.h"
+
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+FormBase::FormBase(QWidget* parent)
+    : QDialog(parent)
+{
+    // A form with no parent is a top-level window of its own (not a transient child).
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+}
+
+void FormBase::created()
+{
+    OnCreate.fire();
+}
+
+void FormBase::setBorderStyle(BorderStyle style)
+{
+    m_borderStyle = style;
+    if (style == BorderStyle::Dialog) {
+        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+        setSizeGripEnabled(false);
+    }
+}
+
+void FormBase::hideTitleBarButtons()
+{
+    setWindowFlags((windowFlags() & ~Qt::WindowSystemMenuHint & ~Qt::WindowCloseButtonHint
+                       & ~Qt::WindowMinMaxButtonsHint)
+        | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void FormBase::setDefaultButton(QAbstractButton* button)
+{
+    m_defaultButton = button;
+    // Only the default button is drawn and acts as default; other push buttons take Enter only
+    // while they have the focus.
+    for (QPushButton* push : findChildren<QPushButton*>()) {
+        push->setAutoDefault(false);
+        push->setDefault(push == button);
+    }
+}
+
+void FormBase::setCancelButton(QAbstractButton* button)
+{
+    m_cancelButton = button;
+}
+
+bool FormBase::firstActivation()
+{
+    if (m_activatedThisShowing)
+        return false;
+    m_activatedThisShowing = true;
+    return true;
+}
+
+void FormBase::done(int result)
+{
+    bool canClose = true;
+    OnCloseQuery.fire(canClose);
+    if (!canClose)
+        return;
+    OnClose.fire();
+    m_activatedThisShowing = false;
+    QDialog::done(result);
+}
+
+bool FormBase::event(QEvent* event)
+{
+    if (event->type() == QEvent::WindowActivate)
+        OnActivate.fire();
+    return QDialog::event(event);
+}
+
+void FormBase::showEvent(QShowEvent* event)
+{
+    if (m_borderStyle == BorderStyle::Dialog)
+        setFixedSize(size());
+    if (!m_placed)
+        placeOnScreen();
+    QDialog::showEvent(event);
+}
+
+void FormBase::placeOnScreen()
+{
+    m_placed = true;
+    if (m_position != Position::ScreenCenter)
+        return;
+    QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    move(frame.topLeft());
+}
+
+void FormBase::keyPressEvent(QKeyEvent* event)
+{
+    const bool noModifier = !(event->modifiers() & ~Qt::KeypadModifier);
+    if (noModifier && event->key() == Qt::Key_Escape) {
+        // Esc belongs to the cancel button; without one it does nothing.
+        if (m_cancelButton && m_cancelButton->isEnabled() && m_cancelButton->isVisible())
+            m_cancelButton->click();
+        event->accept();
+        return;
+    }
+    if (noModifier && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        QWidget* focused = focusWidget();
+        if (auto* button = qobject_cast<QAbstractButton*>(focused)) {
+            if (button->isEnabled())
+                button->click();
+        } else if (m_defaultButton && m_defaultButton->isEnabled()
+            && m_defaultButton->isVisible()) {
+            m_defaultButton->click();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

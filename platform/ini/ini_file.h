@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/core/exceptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// A name or value the ini layer will not write: it would break the file's line structure.
+VYX_DECLARE_EXCEPTION(EIniFileError, Exception);
+
+// A sectioned text file with the behaviour of the Windows private-profile functions, which
+// Windows programs read and write their setup files with:
+// - section and key names are trimmed and compared without regard to case; the first matching
+//   section, and in it the first matching key, wins;
+// - values are read trimmed; a key that is present with an empty value differs from a missing
+//   one; lines starting with ";" are comments; a missing file reads as empty;
+// - a write changes only the line of its key (a new key goes after the last line of its section,
+//   a new section at the end of the file) and keeps every other line, comment and line break as
+//   it was.
+// Nothing is cached: every call reads the file again. A write takes an exclusive advisory lock on
+// the file's folder, re-reads the file under it and replaces the file atomically, so programs
+// writing different keys of one file at the same time keep each other's keys, and a reader never
+// sees half a file. The file keeps the encoding it was read in (see decodeText); a new file is
+// Windows-1252, or UTF-8 when a plain ASCII file gets text Windows-1252 cannot hold.
+class IniFile {
+public:
+    explicit IniFile(QString fileName);
+
+    const QString& fileName() const { return fileName_; }
+
+    // The value of the key, or nothing when the section or key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    QString readString(const QString& section, const QString& key, const QString& fallback) const;
+    // A value that is not a whole number counts as missing.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
+    // Any whole number but 0 is true; a value that is not a whole number counts as missing.
+    bool readBool(const QString& section, const QString& key, bool fallback) const;
+
+    // Raise EIniFileError for a value holding CR, LF or NUL, and for a section or key holding "]",
+    // "=", CR, LF or NUL or a key starting with "[" or ";"; file failures raise EStreamError. The
+    // value is written as given (untrimmed).
+    void writeString(const QString& section, const QString& key, const QString& value);
+    void writeInteger(const QString& section, const QString& key, int value);
+    // Writes "1" or "0".
+    void writeBool(const QString& section, const QString& key, bool value);
+
+    // The names of the sections, trimmed, in file order.
+    QStringList sections() const;
+    // Adds an empty section at the end unless the file has it (same rules for names as writes).
+    void addSection(const QString& section);
+    // Removes every section whose trimmed name `drop` accepts, with all its lines, in one write;
+    // false (and no write) when none matched.
+    bool eraseSections(const std::function<bool(const QString& section)>& drop);
+
+private:
+    QString fileName_;
+};

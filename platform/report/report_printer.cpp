@@ -1,0 +1,352 @@
+#include "platform/report/report_printer.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// Guards against rounding when whole lines are counted.
+constexpr double kEpsilon = 1e-9;
+
+} // namespace
+
+ReportPrinter::ReportPrinter(PageSetup setup, std::shared_ptr<const TextMetrics> metrics)
+    : setup_(setup)
+    , metrics_(std::move(metrics))
+{
+    beginPage();
+}
+
+double ReportPrinter::PageWidth() const
+{
+    return setup_.orientation == PageOrientation::Portrait ? setup_.paperWidth : setup_.paperHeight;
+}
+
+double ReportPrinter::PageHeight() const
+{
+    return setup_.orientation == PageOrientation::Portrait ? setup_.paperHeight : setup_.paperWidth;
+}
+
+void ReportPrinter::SetPaperSize(double widthInches, double heightInches)
+{
+    setup_.paperWidth = widthInches;
+    setup_.paperHeight = heightInches;
+    if (!pageHasItems_) {
+        currentPage().widthInches = PageWidth();
+        currentPage().heightInches = PageHeight();
+    }
+}
+
+void ReportPrinter::SetOrientation(PageOrientation orientation)
+{
+    setup_.orientation = orientation;
+    SetPaperSize(setup_.paperWidth, setup_.paperHeight);
+    if (!pageHasItems_)
+        currentPage().orientation = orientation;
+}
+
+double ReportPrinter::LineHeight() const
+{
+    return metrics_->lineHeightInches(font_);
+}
+
+void ReportPrinter::GotoXY(double x, double lineTop)
+{
+    x_ = x;
+    lineTop_ = lineTop;
+}
+
+int ReportPrinter::LinesLeft() const
+{
+    const double room = SectionBottom() - lineTop_;
+    if (room <= 0)
+        return 0;
+    return static_cast<int>(std::floor(room / LineHeight() + kEpsilon));
+}
+
+void ReportPrinter::CrLf()
+{
+    lineTop_ += LineHeight();
+    x_ = SectionLeft();
+    nextTab_ = 0;
+    if (LinesLeft() < 1)
+        NewPage();
+}
+
+void ReportPrinter::NewPage()
+{
+    if (inPageHeading_)
+        throw EReportError(QStringLiteral(
+            "The page heading does not fit on one page: it asked for a new page on page %1")
+                               .arg(CurrentPage()));
+    beginPage();
+    RunPageHeading();
+}
+
+void ReportPrinter::RunPageHeading()
+{
+    if (!pageHeading_)
+        return;
+    inPageHeading_ = true;
+    try {
+        pageHeading_();
+    } catch (...) {
+        inPageHeading_ = false;
+        throw;
+    }
+    inPageHeading_ = false;
+}
+
+void ReportPrinter::beginPage()
+{
+    Page page;
+    page.widthInches = PageWidth();
+    page.heightInches = PageHeight();
+    page.orientation = setup_.orientation;
+    model_.pages.push_back(std::move(page));
+    pageHasItems_ = false;
+    lineTop_ = SectionTop();
+    x_ = SectionLeft();
+    nextTab_ = 0;
+    if (pageBegun_)
+        pageBegun_(CurrentPage());
+}
+
+Page& ReportPrinter::currentPage()
+{
+    return model_.pages.back();
+}
+
+void ReportPrinter::SetFont(const QString& name, double points)
+{
+    font_.name = name;
+    font_.points = points;
+}
+
+int ReportPrinter::TextWidthPixels(const QString& text) const
+{
+    return metrics_->textWidthPixels(font_, text);
+}
+
+int ReportPrinter::AverageCharWidthPixels() const
+{
+    return metrics_->averageCharWidthPixels(font_);
+}
+
+double ReportPrinter::XD2I(int pixels) const
+{
+    return static_cast<double>(pixels) / metrics_->pixelsPerInch();
+}
+
+double ReportPrinter::TextWidth(const QString& text) const
+{
+    return XD2I(TextWidthPixels(text));
+}
+
+TextRun ReportPrinter::makeRun(const QString& text, double left) const
+{
+    TextRun run;
+    run.left = left;
+    run.ascent = metrics_->ascentInches(font_);
+    run.descent = metrics_->descentInches(font_);
+    run.baseline = lineTop_ + run.ascent;
+    run.width = TextWidth(text);
+    run.font = font_;
+    run.text = text;
+    return run;
+}
+
+void ReportPrinter::addItem(PageItem item)
+{
+    currentPage().items.push_back(std::move(item));
+    pageHasItems_ = true;
+}
+
+void ReportPrinter::ClearTabs()
+{
+    tabs_.clear();
+    nextTab_ = 0;
+}
+
+void ReportPrinter::SetTab(std::optional<double> position, TextJustify justify, double width,
+    double margin100ths, int boxLines, int shadePercent)
+{
+    tabs_.push_back({ position, justify, width, margin100ths, boxLines, shadePercent });
+}
+
+double ReportPrinter::tabLeft(size_t index) const
+{
+    double left = SectionLeft();
+    for (size_t i = 0; i <= index; ++i) {
+        if (tabs_[i].position)
+            left = *tabs_[i].position;
+        else if (i > 0)
+            left += tabs_[i - 1].width;
+    }
+    return left;
+}
+
+void ReportPrinter::PrintTab(const QString& text)
+{
+    if (nextTab_ >= tabs_.size())
+        throw EReportError(
+            QStringLiteral("PrintTab: no tab left on the line for the text \"%1\"").arg(text));
+    const Tab& tab = tabs_[nextTab_];
+    TabCell cell;
+    cell.left = tabLeft(nextTab_);
+    cell.top = lineTop_;
+    cell.width = tab.width;
+    cell.height = LineHeight();
+    cell.boxLines = tab.boxLines & BoxAll;
+    cell.shadePercent = tab.shadePercent;
+    cell.justify = tab.justify;
+    const double margin = tab.margin100ths / 100;
+    cell.text = makeRun(text, 0);
+    switch (tab.justify) {
+    case TextJustify::Left:
+        cell.text.left = cell.left + margin;
+        break;
+    case TextJustify::Center:
+        cell.text.left = cell.left + (cell.width - cell.text.width) / 2;
+        break;
+    case TextJustify::Right:
+        cell.text.left = cell.left + cell.width - margin - cell.text.width;
+        break;
+    }
+    x_ = cell.left + cell.width;
+    ++nextTab_;
+    addItem(std::move(cell));
+}
+
+void ReportPrinter::PrintLeft(const QString& text, double x)
+{
+    TextRun run = makeRun(text, x);
+    x_ = x + run.width;
+    addItem(std::move(run));
+}
+
+void ReportPrinter::PrintCenter(const QString& text, double x)
+{
+    PrintLeft(text, x - TextWidth(text) / 2);
+}
+
+void ReportPrinter::PrintRight(const QString& text, double x)
+{
+    PrintLeft(text, x - TextWidth(text));
+}
+
+void ReportPrinter::Print(const QString& text)
+{
+    PrintLeft(text, x_);
+}
+
+namespace {
+
+// Splits the text into lines that fit `width` inches as measured by `measure`; words are kept
+// whole (a word wider than the area stands alone on its line); line breaks of the text are kept.
+QStringList wrapWords(
+    const QString& text, double width, const std::function<double(const QString&)>& measure)
+{
+    QStringList lines;
+    QString normalised = text;
+    normalised.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    normalised.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    for (const QString& paragraph : normalised.split(QLatin1Char('\n'))) {
+        QString line;
+        for (const QString& word : paragraph.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (line.isEmpty() || measure(candidate) <= width + kEpsilon) {
+                line = candidate;
+            } else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+} // namespace
+
+void ReportPrinter::PrintMemo(const MemoBuffer& memo, int maxLines)
+{
+    const double width = memo.printEnd - memo.printStart;
+    QStringList lines
+        = wrapWords(memo.text, width, [this](const QString& t) { return TextWidth(t); });
+    if (maxLines > 0 && lines.size() > maxLines)
+        lines = lines.mid(0, maxLines);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            CrLf();
+        switch (memo.justify) {
+        case TextJustify::Left:
+            PrintLeft(lines[i], memo.printStart);
+            break;
+        case TextJustify::Center:
+            PrintCenter(lines[i], memo.printStart + width / 2);
+            break;
+        case TextJustify::Right:
+            PrintRight(lines[i], memo.printEnd);
+            break;
+        }
+    }
+}
+
+void ReportPrinter::SavePos(int slot)
+{
+    saved_[slot] = { x_, lineTop_ };
+}
+
+void ReportPrinter::RestorePos(int slot)
+{
+    const auto it = saved_.find(slot);
+    if (it == saved_.end())
+        throw EReportError(QStringLiteral("RestorePos: no position saved in slot %1").arg(slot));
+    x_ = it->second.x;
+    lineTop_ = it->second.lineTop;
+}
+
+void ReportPrinter::SetPen(const QColor& color, Qt::PenStyle style, int width)
+{
+    penColor_ = color;
+    penStyle_ = style;
+    if (width < 0)
+        penWidthInches_ = -width / 100.0;
+    else
+        penWidthInches_ = XD2I(width > 0 ? width : 1);
+}
+
+void ReportPrinter::MoveTo(double x, double y)
+{
+    penX_ = x;
+    penY_ = y;
+}
+
+void ReportPrinter::LineTo(double x, double y)
+{
+    addItem(PageLine{ penX_, penY_, x, y, penWidthInches_, penColor_, penStyle_ });
+    MoveTo(x, y);
+}
+
+void ReportPrinter::SetPageHeadingHandler(std::function<void()> handler)
+{
+    pageHeading_ = std::move(handler);
+}
+
+void ReportPrinter::SetPageBegunHandler(std::function<void(int)> handler)
+{
+    pageBegun_ = std::move(handler);
+}
+
+PageModel ReportPrinter::TakePages()
+{
+    return std::exchange(model_, {});
+}
+
+std::unique_ptr<ReportPrinter> makeFixedMetricsPrinter(PageSetup setup)
+{
+    return std::make_unique<ReportPrinter>(setup, std::make_shared<const FixedTextMetrics>());
+}

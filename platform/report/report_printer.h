@@ -1,0 +1,190 @@
+#pragma once
+
+#include "platform/core/exceptions.h"
+#include "platform/report/page_model.h"
+#include "platform/report/text_metrics.h"
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Misuse of the report printer or the report system, and a page heading that does not fit a page.
+VYX_DECLARE_EXCEPTION(EReportError, Exception);
+
+// The size, orientation and margins a report run starts with. Sizes are those of the paper in
+// portrait; the orientation turns them.
+struct PageSetup {
+    double paperWidth = 8.5; // US Letter
+    double paperHeight = 11;
+    PageOrientation orientation = PageOrientation::Portrait;
+    double marginLeft = 0.5;
+    double marginTop = 0.5;
+    double marginRight = 0.5;
+    double marginBottom = 0.5;
+};
+
+// Text that a memo prints word-wrapped between two positions of the line.
+struct MemoBuffer {
+    QString text;
+    double printStart = 0;
+    double printEnd = 0;
+    TextJustify justify = TextJustify::Left;
+};
+
+// The drawing surface of a report run. It keeps a cursor (the current line, whose height is the
+// current font's line spacing, and an x position), a font, tabs and a pen, and records everything
+// printed into the page model. All positions and widths are inches from the page's top-left
+// corner unless a name says otherwise.
+class ReportPrinter {
+public:
+    explicit ReportPrinter(
+        PageSetup setup = {}, std::shared_ptr<const TextMetrics> metrics = defaultTextMetrics());
+
+    // --- Page and section -------------------------------------------------------------------
+    double PageWidth() const;
+    double PageHeight() const;
+    PageOrientation Orientation() const { return setup_.orientation; }
+    // Size and orientation take effect on the current page while nothing is printed on it, and
+    // on every page begun afterwards.
+    void SetPaperSize(double widthInches, double heightInches);
+    void SetOrientation(PageOrientation orientation);
+
+    double SectionLeft() const { return setup_.marginLeft; }
+    double SectionTop() const { return setup_.marginTop; }
+    double SectionRight() const { return PageWidth() - setup_.marginRight; }
+    double SectionBottom() const { return PageHeight() - setup_.marginBottom; }
+    void SetSectionLeft(double inches) { setup_.marginLeft = inches; }
+    void SetSectionTop(double inches) { setup_.marginTop = inches; }
+    // The right and bottom edges are kept as distances from the page's right and bottom sides.
+    void SetSectionRight(double inches) { setup_.marginRight = PageWidth() - inches; }
+    void SetSectionBottom(double inches) { setup_.marginBottom = PageHeight() - inches; }
+
+    // --- Lines and pages --------------------------------------------------------------------
+    // The current line runs from LineTop() to LineBottom(); its height is the line spacing of
+    // the current font. Text printed on it stands on its baseline.
+    double LineTop() const { return lineTop_; }
+    double LineBottom() const { return lineTop_ + LineHeight(); }
+    double LineHeight() const;
+    double XPos() const { return x_; }
+    void SetXPos(double inches) { x_ = inches; }
+    void GotoXY(double x, double lineTop);
+    // Whole lines of the current height left between the current line's top and the section's
+    // bottom, the current line included.
+    int LinesLeft() const;
+    // Next line at the section's left edge. When the new line does not fit the section, a new
+    // page begins at once (an automatic break, with its page heading).
+    void CrLf();
+    // Ends the page and begins the next one, then runs the page-heading handler at once. Asked
+    // for while that handler runs (the heading does not fit a page), raises EReportError.
+    void NewPage();
+    int CurrentPage() const { return static_cast<int>(model_.pages.size()); }
+
+    // --- Fonts and measures -----------------------------------------------------------------
+    void SetFont(const QString& name, double points);
+    void SetBold(bool on) { font_.bold = on; }
+    void SetItalic(bool on) { font_.italic = on; }
+    void SetUnderline(bool on) { font_.underline = on; }
+    bool Bold() const { return font_.bold; }
+    bool Italic() const { return font_.italic; }
+    bool Underline() const { return font_.underline; }
+    const PageFont& Font() const { return font_; }
+    void SetFont(const PageFont& font) { font_ = font; }
+
+    // Measures of the current font at the fixed resolution, in its pixels.
+    int TextWidthPixels(const QString& text) const;
+    int AverageCharWidthPixels() const;
+    int PixelsPerInch() const { return metrics_->pixelsPerInch(); }
+    // Fixed-resolution pixels to inches.
+    double XD2I(int pixels) const;
+    // Width of the text in the current font, in inches.
+    double TextWidth(const QString& text) const;
+
+    // --- Tabs -------------------------------------------------------------------------------
+    void ClearTabs();
+    // One tab of the line: its left position (none = right after the previous tab), text
+    // justification, width, text margin in 1/100 inch, box-line bits (BoxLine) and shade in
+    // percent grey.
+    void SetTab(std::optional<double> position, TextJustify justify, double width,
+        double margin100ths, int boxLines, int shadePercent);
+    // Prints the text in the next tab of the current line (the first after CrLf, NewPage or
+    // ClearTabs) and moves the x position to the tab's end. No tab left raises EReportError.
+    void PrintTab(const QString& text);
+
+    // --- Text -------------------------------------------------------------------------------
+    void PrintLeft(const QString& text, double x);
+    void PrintCenter(const QString& text, double x);
+    void PrintRight(const QString& text, double x);
+    // At the current x position, which then moves past the text.
+    void Print(const QString& text);
+
+    // Prints the memo's text word-wrapped between its start and end (plus nothing else), one
+    // wrapped line per printed line. `maxLines` 0 prints all lines. The cursor stays on the last
+    // printed line.
+    void PrintMemo(const MemoBuffer& memo, int maxLines = 0);
+
+    // --- Position and pen -------------------------------------------------------------------
+    void SavePos(int slot);
+    void RestorePos(int slot);
+    // A negative width is in 1/100 inch; a positive one in fixed-resolution pixels.
+    void SetPen(const QColor& color, Qt::PenStyle style, int width);
+    void MoveTo(double x, double y);
+    void LineTo(double x, double y);
+
+    // --- Run ------------------------------------------------------------------------------
+    // Called at once by every NewPage (and automatic break) once the new page is begun.
+    void SetPageHeadingHandler(std::function<void()> handler);
+    // Runs the page-heading handler for the current page (the report shell's first page).
+    void RunPageHeading();
+    // Called whenever a page begins, with its number; a status window uses it.
+    void SetPageBegunHandler(std::function<void(int page)> handler);
+
+    const PageModel& Pages() const { return model_; }
+    PageModel TakePages();
+
+private:
+    struct SavedPos {
+        double x;
+        double lineTop;
+    };
+    struct Tab {
+        std::optional<double> position;
+        TextJustify justify;
+        double width;
+        double margin100ths;
+        int boxLines;
+        int shadePercent;
+    };
+
+    void beginPage();
+    Page& currentPage();
+    TextRun makeRun(const QString& text, double left) const;
+    void addItem(PageItem item);
+    double tabLeft(size_t index) const;
+
+    PageSetup setup_;
+    std::shared_ptr<const TextMetrics> metrics_;
+    PageModel model_;
+    bool pageHasItems_ = false;
+    PageFont font_{ QStringLiteral("Arial"), 10 };
+    double x_ = 0;
+    double lineTop_ = 0;
+    std::vector<Tab> tabs_;
+    size_t nextTab_ = 0;
+    std::map<int, SavedPos> saved_;
+    QColor penColor_ = Qt::black;
+    Qt::PenStyle penStyle_ = Qt::SolidLine;
+    double penWidthInches_ = 0.01;
+    double penX_ = 0;
+    double penY_ = 0;
+    std::function<void()> pageHeading_;
+    std::function<void(int)> pageBegun_;
+    bool inPageHeading_ = false;
+};
+
+// A report printer for tests: fixed metrics (FixedTextMetrics), US Letter, half-inch margins.
+std::unique_ptr<ReportPrinter> makeFixedMetricsPrinter(PageSetup setup = {});

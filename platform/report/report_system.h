@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/report/page_model.h"
+#include "platform/report/report_printer.h"
+#include "platform/report/report_ui.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Runs one report: asks for the destination when allowed, calls the print event exactly once
+// with a report printer that records every page, then sends the pages to the preview, the
+// printer or a file (PDF or HTML).
+class ReportSystem {
+public:
+    ReportSystem();
+
+    ReportDestination DefaultDest = ReportDestination::Preview;
+    // Kept as the programs set it. The page model is the only native form of the pages, so a
+    // file is always written by a renderer: Render, or the one the file name's suffix names.
+    bool NativeOutput = true;
+    RenderFormat Render = RenderFormat::None;
+    QString OutputFileName;
+    bool AllowSetup = true;
+
+    QString Title; // the print job's name; the preview title when empty
+    QString SetupTitle = QStringLiteral("Report Setup");
+    QString StatusTitle = QStringLiteral("Report Status");
+    QString PreviewTitle = QStringLiteral("Report Preview");
+    QString StatusGenerating = QStringLiteral("Generating page %p");
+    QString StatusPrinting = QStringLiteral("Printing page %p");
+
+    PageSetup Page; // paper, orientation and margins (inches) of every run
+    PreviewSettings Preview; // zoom, margin and shadow of the preview window
+
+    // The print event: prints the report on the printer it is given.
+    std::function<void(ReportPrinter&)> OnPrint;
+
+    // Runs the report. True when the run completed: the pages were generated and sent to the
+    // destination. A cancel in the setup or status window returns false and writes nothing; an
+    // exception of the print event leaves no output file and reaches the caller.
+    bool Execute();
+
+    // Runs the print event once into pages and returns them, with no setup dialog, status window
+    // or output: for the table exports that read the pages. Exceptions reach the caller.
+    const PageModel& GeneratePages();
+
+    // The windows of this system's runs; the installed ones (ReportUi::current) when not set.
+    void SetUi(std::shared_ptr<ReportUi> ui) { ui_ = std::move(ui); }
+    // The metrics of the run's report printer; the fixed-resolution font metrics unless replaced.
+    void SetMetrics(std::shared_ptr<const TextMetrics> metrics) { metrics_ = std::move(metrics); }
+
+    // The pages of the last run, complete or as far as a failed or cancelled run got.
+    const PageModel& LastPages() const { return lastPages_; }
+
+private:
+    // Records the pages into lastPages_; no status window without ui. False when cancelled.
+    bool generate(ReportUi* ui);
+    bool printPages(ReportUi& ui, const PageModel& pages);
+    void writeFile(const PageModel& pages, const ReportSetupChoice& choice);
+
+    std::shared_ptr<ReportUi> ui_;
+    std::shared_ptr<const TextMetrics> metrics_;
+    PageModel lastPages_;
+};
+
+// "%p" of a status text replaced by the page number.
+QString statusText(const QString& pattern, int page);

@@ -1,0 +1,184 @@
+#include "platform/report/report_ui.h"
+
+#include "platform/report/preview_window.h"
+#include "platform/report/setup_dialog.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+ReportStatus::~ReportStatus() = default;
+ReportUi::~ReportUi() = default;
+
+ReportSetupDialog::ReportSetupDialog(
+    const QString& title, const ReportSetupChoice& choice, QWidget* parent)
+    : QDialog(parent)
+{
+    setWindowTitle(title);
+    auto* destination = new QGroupBox(tr("Report Destination"), this);
+    printer_ = new QRadioButton(tr("Printer"), destination);
+    preview_ = new QRadioButton(tr("Preview"), destination);
+    file_ = new QRadioButton(tr("File"), destination);
+    auto* destinationLayout = new QVBoxLayout(destination);
+    destinationLayout->addWidget(printer_);
+    destinationLayout->addWidget(preview_);
+    destinationLayout->addWidget(file_);
+
+    auto* fileBox = new QGroupBox(tr("File"), this);
+    format_ = new QComboBox(fileBox);
+    format_->addItem(tr("Adobe Acrobat (PDF)"), static_cast<int>(RenderFormat::Pdf));
+    format_->addItem(tr("Web page (HTML)"), static_cast<int>(RenderFormat::Html));
+    fileName_ = new QLineEdit(choice.fileName, fileBox);
+    auto* fileLayout = new QFormLayout(fileBox);
+    fileLayout->addRow(tr("Format:"), format_);
+    fileLayout->addRow(tr("File name:"), fileName_);
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(destination);
+    layout->addWidget(fileBox);
+    layout->addWidget(buttons);
+
+    switch (choice.destination) {
+    case ReportDestination::Printer:
+        printer_->setChecked(true);
+        break;
+    case ReportDestination::Preview:
+        preview_->setChecked(true);
+        break;
+    case ReportDestination::File:
+        file_->setChecked(true);
+        break;
+    }
+    format_->setCurrentIndex(choice.format == RenderFormat::Html ? 1 : 0);
+    connect(file_, &QRadioButton::toggled, this, &ReportSetupDialog::updateEnabled);
+    updateEnabled();
+}
+
+ReportSetupChoice ReportSetupDialog::choice() const
+{
+    ReportSetupChoice result;
+    result.destination = printer_->isChecked() ? ReportDestination::Printer
+        : file_->isChecked()                   ? ReportDestination::File
+                                               : ReportDestination::Preview;
+    result.format = static_cast<RenderFormat>(format_->currentData().toInt());
+    result.fileName = fileName_->text().trimmed();
+    return result;
+}
+
+void ReportSetupDialog::updateEnabled()
+{
+    format_->setEnabled(file_->isChecked());
+    fileName_->setEnabled(file_->isChecked());
+}
+
+namespace {
+
+// A small window with the status text and a Cancel button; it lets pending events run at every
+// new text so that the button can be pressed while the report is made.
+class StatusWindow final : public ReportStatus {
+public:
+    explicit StatusWindow(const QString& title)
+    {
+        dialog_.setWindowTitle(title);
+        // Other windows take no input while the report is made.
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        auto* layout = new QVBoxLayout(&dialog_);
+        label_ = new QLabel(&dialog_);
+        label_->setMinimumWidth(240);
+        auto* cancel = new QPushButton(QObject::tr("Cancel"), &dialog_);
+        layout->addWidget(label_);
+        layout->addWidget(cancel);
+        QObject::connect(cancel, &QPushButton::clicked, [this] { cancelled_ = true; });
+        QObject::connect(&dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
+        dialog_.show();
+    }
+
+    void setText(const QString& text) override
+    {
+        label_->setText(text);
+        QApplication::processEvents();
+    }
+
+    bool cancelled() override
+    {
+        QApplication::processEvents();
+        return cancelled_;
+    }
+
+private:
+    QDialog dialog_;
+    QLabel* label_ = nullptr;
+    bool cancelled_ = false;
+};
+
+class WidgetReportUi final : public ReportUi {
+public:
+    bool runSetup(const QString& title, ReportSetupChoice& choice) override
+    {
+        ReportSetupDialog dialog(title, choice, QApplication::activeWindow());
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        choice = dialog.choice();
+        return true;
+    }
+
+    std::unique_ptr<ReportStatus> openStatus(const QString& title) override
+    {
+        return std::make_unique<StatusWindow>(title);
+    }
+
+    void showPreview(const QString& title, const PageModel& pages, const PreviewSettings& settings,
+        const std::function<void()>& print) override
+    {
+        PreviewWindow window(title, pages, settings, print, QApplication::activeWindow());
+        window.exec();
+    }
+
+    bool choosePrinter(QPrinter& printer) override
+    {
+        QPrintDialog dialog(&printer, QApplication::activeWindow());
+        return dialog.exec() == QDialog::Accepted;
+    }
+};
+
+} // namespace
+
+std::shared_ptr<ReportUi> widgetReportUi()
+{
+    return std::make_shared<WidgetReportUi>();
+}
+
+namespace {
+
+std::shared_ptr<ReportUi>& installedUi()
+{
+    static std::shared_ptr<ReportUi> ui;
+    return ui;
+}
+
+} // namespace
+
+std::shared_ptr<ReportUi> ReportUi::current()
+{
+    if (!installedUi())
+        installedUi() = widgetReportUi();
+    return installedUi();
+}
+
+std::shared_ptr<ReportUi> ReportUi::install(std::shared_ptr<ReportUi> ui)
+{
+    return std::exchange(installedUi(), std::move(ui));
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/report/page_model.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+
+enum class ReportDestination { Preview, Printer, File };
+enum class RenderFormat { None, Pdf, Html };
+
+// What the setup dialog offers and returns.
+struct ReportSetupChoice {
+    ReportDestination destination = ReportDestination::Preview;
+    RenderFormat format = RenderFormat::Pdf;
+    QString fileName;
+};
+
+struct PreviewSettings {
+    int zoomPercent = 100;
+    double marginPercent = 2.5; // space around the page, percent of the view
+    int shadowDepth = 5; // pixels of the page's shadow
+};
+
+// The status window of a run: shows "Generating page %p" / "Printing page %p" with the page
+// number and can be cancelled.
+class ReportStatus {
+public:
+    virtual ~ReportStatus();
+    virtual void setText(const QString& text) = 0;
+    virtual bool cancelled() = 0;
+};
+
+// Every window a report run opens. The widget implementation shows the real dialogs; tests put
+// a scripted one in their place, for one report system (ReportSystem::SetUi) or for every run
+// of the process (install).
+class ReportUi {
+public:
+    virtual ~ReportUi();
+
+    // The windows in use: the widget windows until others are installed.
+    static std::shared_ptr<ReportUi> current();
+    // Installs `ui` (null: the widget windows again) and returns the one it replaces.
+    static std::shared_ptr<ReportUi> install(std::shared_ptr<ReportUi> ui);
+
+    // Setup dialog: false when cancelled.
+    virtual bool runSetup(const QString& title, ReportSetupChoice& choice) = 0;
+    virtual std::unique_ptr<ReportStatus> openStatus(const QString& title) = 0;
+    // Shows the pages until the user closes the preview; `print` prints them (from its button).
+    virtual void showPreview(const QString& title, const PageModel& pages,
+        const PreviewSettings& settings, const std::function<void()>& print)
+        = 0;
+    // The system's print dialog for the printer: false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer) = 0;
+};
+
+// The real windows: setup dialog, status window, preview window, print dialog.
+std::shared_ptr<ReportUi> widgetReportUi();

@@ -1,0 +1,72 @@
+#include "platform/widgets/calendar.h"
+
+#include <QTextCharFormat>
+
+Calendar::Calendar(QWidget* parent)
+    : QCalendarWidget(parent)
+{
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    setDateRange(firstDate(), lastDate());
+    setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
+    setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    setNavigationBarVisible(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Highlight, Qt::red);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    setPalette(palette);
+    QTextCharFormat weekend;
+    weekend.setForeground(Qt::red);
+    setWeekdayTextFormat(Qt::Saturday, weekend);
+    setWeekdayTextFormat(Qt::Sunday, weekend);
+    connect(this, &QCalendarWidget::selectionChanged, this, [this] {
+        m_hasDate = true;
+        OnChange.fire();
+    });
+}
+
+void Calendar::setDate(const QDate& date)
+{
+    if (!date.isValid() || date < firstDate() || date > lastDate())
+        return;
+    if (m_hasDate && date == selectedDate())
+        return;
+    if (date == selectedDate()) {
+        // The calendar held no date and shows this one again: a change all the same.
+        m_hasDate = true;
+        OnChange.fire();
+        return;
+    }
+    setSelectedDate(date);
+}
+
+void Calendar::clearDate()
+{
+    if (!m_hasDate)
+        return;
+    m_hasDate = false;
+    OnChange.fire();
+}
+
+void Calendar::stepTo(const QDate& target)
+{
+    if (target.isValid() && target >= firstDate() && target <= lastDate())
+        setSelectedDate(target);
+}
+
+void Calendar::incDays(int days)
+{
+    if (m_hasDate)
+        stepTo(selectedDate().addDays(days));
+}
+
+void Calendar::incMonths(int months)
+{
+    if (m_hasDate)
+        stepTo(selectedDate().addMonths(months));
+}
+
+void Calendar::incYears(int years)
+{
+    if (m_hasDate)
+        stepTo(selectedDate().addYears(years));
+}

@@ -1,0 +1,38 @@
+#pragma once
+// A month calendar limited to 1 Jan 0001 .. 31 Dec 9999, with English month and day names:
+// short day names, the year in the title, days of the neighbouring months greyed, navigation
+// buttons, weekends and the active day in red.
+//
+// OnChange runs after every change of the date, by the user or by code. The calendar can also
+// hold no date (clearDate); date() is then a null QDate.
+// The step operations move by days, months or years (a month or year step keeps the day when it
+// exists in the new month, else takes the month's last day); a step that would leave the range
+// is ignored, and without a date a step does nothing.
+#include "platform/forms/event.h"
+
+#include <QCalendarWidget>
+
+class Calendar : public QCalendarWidget {
+    Q_OBJECT
+public:
+    explicit Calendar(QWidget* parent = nullptr);
+
+    Event<> OnChange;
+
+    static QDate firstDate() { return QDate(1, 1, 1); }
+    static QDate lastDate() { return QDate(9999, 12, 31); }
+
+    QDate date() const { return m_hasDate ? selectedDate() : QDate(); }
+    // Sets the date; a null or out-of-range date is ignored.
+    void setDate(const QDate& date);
+    void clearDate();
+
+    void incDays(int days);
+    void incMonths(int months);
+    void incYears(int years);
+
+private:
+    void stepTo(const QDate& target);
+
+    bool m_hasDate = true;
+};

@@ -1,0 +1,71 @@
+#include "platform/widgets/controls.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+Button::Button(QWidget* parent)
+    : QPushButton(parent)
+{
+    connect(this, &QPushButton::clicked, this, [this] {
+        OnClick.fire();
+        if (m_modalResult == mrNone)
+            return;
+        if (auto* form = qobject_cast<QDialog*>(window()))
+            form->done(m_modalResult);
+    });
+}
+
+CheckBox::CheckBox(QWidget* parent)
+    : QCheckBox(parent)
+{
+    connect(this, &QCheckBox::toggled, this, [this] { OnClick.fire(); });
+}
+
+RadioButton::RadioButton(QWidget* parent)
+    : QRadioButton(parent)
+{
+    connect(this, &QRadioButton::toggled, this, [this](bool checked) {
+        if (checked)
+            OnClick.fire();
+    });
+}
+
+ComboBox::ComboBox(QWidget* parent)
+    : QComboBox(parent)
+{
+    // activated is emitted for the user's choice only, even when it is the item already chosen.
+    connect(this, &QComboBox::activated, this, [this] {
+        OnChange.fire();
+        OnClick.fire();
+    });
+    connect(this, &QComboBox::editTextChanged, this, [this] {
+        if (lineEdit() && lineEdit()->isModified())
+            OnChange.fire();
+    });
+}
+
+ListBox::ListBox(QWidget* parent)
+    : QListWidget(parent)
+{
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    QListWidget::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+        OnClick.fire();
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const int before = currentRow();
+    QListWidget::keyPressEvent(event);
+    if (currentRow() != before)
+        OnClick.fire();
+}
+
+Edit::Edit(QWidget* parent)
+    : QLineEdit(parent)
+{
+    connect(this, &QLineEdit::textChanged, this, [this] { OnChange.fire(); });
+}

@@ -1,0 +1,137 @@
+#include "platform/widgets/picture_fields.h"
+
+#include "platform/core/checked_int.h"
+#include "platform/core/exceptions.h"
+
+#include <QRegularExpressionValidator>
+
+#include <array>
+#include <limits>
+
+namespace {
+
+const std::array<QString, 12> kMonthAbbreviations
+    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
+
+// Day, month and year stand at fixed places of the picture "dd nnn yyyy".
+constexpr int kDayAt = 0, kDayLength = 2;
+constexpr int kMonthAt = 3, kMonthLength = 3;
+constexpr int kYearAt = 7, kYearLength = 4;
+constexpr int kTwoDigitYearBase = 2000;
+
+bool allDigits(const QString& text)
+{
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
+} // namespace
+
+PictureField::PictureField(QWidget* parent)
+    : Edit(parent)
+{
+    connect(this, &QLineEdit::returnPressed, this, [this] { settle(); });
+}
+
+void PictureField::keepShownText()
+{
+    m_lastGoodText = text();
+}
+
+void PictureField::settle()
+{
+    if (readable(displayText()))
+        keepShownText();
+    else
+        setText(m_lastGoodText);
+}
+
+void PictureField::focusOutEvent(QFocusEvent* event)
+{
+    settle();
+    Edit::focusOutEvent(event);
+}
+
+DatePictureField::DatePictureField(QWidget* parent)
+    : PictureField(parent)
+{
+    setInputMask("00 >a<aa 0000");
+    setDate(QDate());
+}
+
+std::optional<QDate> DatePictureField::parse(const QString& shown)
+{
+    const QString day = shown.mid(kDayAt, kDayLength).trimmed();
+    const QString month = shown.mid(kMonthAt, kMonthLength).trimmed();
+    const QString year = shown.mid(kYearAt, kYearLength).trimmed();
+    if (day.isEmpty() && month.isEmpty() && year.isEmpty())
+        return QDate();
+    if (!allDigits(day) || !allDigits(year))
+        return std::nullopt;
+    int monthNo = 0;
+    for (int i = 0; i < 12; ++i)
+        if (month.compare(kMonthAbbreviations[i], Qt::CaseInsensitive) == 0)
+            monthNo = i + 1;
+    if (monthNo == 0)
+        return std::nullopt;
+    int yearNo = year.toInt();
+    if (year.size() <= 2)
+        yearNo += kTwoDigitYearBase;
+    if (yearNo < 1)
+        return std::nullopt;
+    const QDate date(yearNo, monthNo, day.toInt());
+    if (!date.isValid())
+        return std::nullopt;
+    return date;
+}
+
+QString DatePictureField::format(const QDate& date)
+{
+    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+        return QString();
+    return QStringLiteral("%1 %2 %3")
+        .arg(date.day(), 2, 10, QChar(u'0'))
+        .arg(kMonthAbbreviations[date.month() - 1])
+        .arg(date.year(), 4, 10, QChar(u'0'));
+}
+
+QDate DatePictureField::date() const
+{
+    // While the user is half-way through an entry, the field still holds its last good date.
+    return parse(displayText()).value_or(parse(lastGoodText()).value_or(QDate()));
+}
+
+void DatePictureField::setDate(const QDate& date)
+{
+    setText(format(date));
+    keepShownText();
+}
+
+LongIntField::LongIntField(QWidget* parent)
+    : PictureField(parent)
+{
+    setMaxLength(10);
+    setValidator(new QRegularExpressionValidator(QRegularExpression("[0-9]{0,10}"), this));
+    keepShownText();
+}
+
+bool LongIntField::readable(const QString& shown) const
+{
+    return shown.isEmpty()
+        || (allDigits(shown) && shown.toLongLong() <= std::numeric_limits<qint32>::max());
+}
+
+qint32 LongIntField::value() const
+{
+    return (readable(text()) ? text() : lastGoodText()).toInt();
+}
+
+void LongIntField::setValue(qint32 value)
+{
+    if (value < 0)
+        throw ERangeError(QString::fromLatin1(kRangeCheckMessage));
+    setText(QString::number(value));
+    keepShownText();
+}

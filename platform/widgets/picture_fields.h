@@ -1,0 +1,67 @@
+#pragma once
+// Entry fields with a picture mask. Each field fires OnChange (from Edit) on every text change.
+// Text that cannot be read as a value when the user leaves the field (or presses Enter) is put
+// back to the last value the field held, so the field always shows a value it can return.
+//
+// DatePictureField, picture "dd nnn yyyy": day, English month abbreviation, year ("05 Mar 2024").
+//   A year of one or two digits is taken as 2000-2099. A blank field is the empty date (a null
+//   QDate); setDate with a null or invalid date blanks it.
+// LongIntField, picture "iiiiiiiiii": at most 10 digits, values 0..2147483647; blank reads 0;
+//   setValue of a negative number raises ERangeError.
+#include "platform/widgets/controls.h"
+
+#include <QDate>
+
+#include <optional>
+
+class PictureField : public Edit {
+    Q_OBJECT
+public:
+    explicit PictureField(QWidget* parent = nullptr);
+
+protected:
+    // Whether the text as shown can be read as a value of the field.
+    virtual bool readable(const QString& shown) const = 0;
+    // Remembers the text shown now as the last good one.
+    void keepShownText();
+    const QString& lastGoodText() const { return m_lastGoodText; }
+
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void settle();
+
+    QString m_lastGoodText;
+};
+
+class DatePictureField : public PictureField {
+    Q_OBJECT
+public:
+    explicit DatePictureField(QWidget* parent = nullptr);
+
+    // The date shown; a null QDate when the field is blank.
+    QDate date() const;
+    void setDate(const QDate& date);
+    bool isEmpty() const { return !date().isValid(); }
+
+    // Reads a text laid out as the picture; nullopt when it is not a date, a null QDate when
+    // it is blank.
+    static std::optional<QDate> parse(const QString& shown);
+    // The picture's text of a date, blank for a null date.
+    static QString format(const QDate& date);
+
+protected:
+    bool readable(const QString& shown) const override { return parse(shown).has_value(); }
+};
+
+class LongIntField : public PictureField {
+    Q_OBJECT
+public:
+    explicit LongIntField(QWidget* parent = nullptr);
+
+    qint32 value() const;
+    void setValue(qint32 value);
+
+protected:
+    bool readable(const QString& shown) const override;
+};

@@ -1,0 +1,99 @@
+#include "platform/app/prompt_service.h"
+#include "platform/core/exceptions.h"
+#include "support/qt_printers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+TEST(ScriptedPrompts, RecordEveryPromptAndAnswerQuestionsFromTheScript)
+{
+    ScriptedPromptService prompts;
+    prompts.scriptButton(PromptButton::No);
+    prompts.scriptFile(QStringLiteral("/data/out.pdf"));
+    prompts.scriptCancelFile();
+
+    const QList<PromptButton> yesNo{ PromptButton::Yes, PromptButton::No };
+    // A one-button box takes nothing from the script.
+    EXPECT_EQ(prompts.ask({ PromptKind::Information, "Info", "Done\rAll", { PromptButton::Ok } }),
+        PromptButton::Ok);
+    EXPECT_EQ(prompts.ask({ PromptKind::Warning, "Warning", "Create ?", yesNo }), PromptButton::No);
+    EXPECT_EQ(prompts.chooseFile({ FileDialogRequest::Mode::Save, "Save", "/data", "", "" }),
+        std::optional<QString>(QStringLiteral("/data/out.pdf")));
+    EXPECT_EQ(prompts.chooseFile({}), std::nullopt);
+    // Script used up: the default button, a cancelled file dialog.
+    EXPECT_EQ(prompts.ask({ PromptKind::Warning, "", "Again ?", yesNo, PromptButton::No }),
+        PromptButton::No);
+    EXPECT_EQ(prompts.ask({ PromptKind::Warning, "", "Third ?", yesNo }), PromptButton::Yes);
+    EXPECT_EQ(prompts.chooseFile({}), std::nullopt);
+
+    EXPECT_EQ(prompts.shownTexts(), (QStringList{ "Done\rAll", "Create ?", "Again ?", "Third ?" }));
+    EXPECT_EQ(prompts.shown().size(), 7);
+    EXPECT_TRUE(prompts.shown()[2].isFileDialog);
+    EXPECT_EQ(prompts.shown()[2].fileRequest.folder, QStringLiteral("/data"));
+    EXPECT_EQ(prompts.pendingAnswers(), 0);
+}
+
+TEST(ScriptedPrompts, AScriptThatDoesNotFitTheQuestionFailsLoudly)
+{
+    ScriptedPromptService prompts;
+    prompts.scriptButton(PromptButton::Retry);
+    EXPECT_THROW(prompts.ask({ PromptKind::Confirmation, "", "Delete ?",
+                     { PromptButton::Yes, PromptButton::No } }),
+        Exception);
+    prompts.scriptFile(QStringLiteral("x"));
+    EXPECT_THROW(prompts.ask({ PromptKind::Confirmation, "", "Delete ?",
+                     { PromptButton::Yes, PromptButton::No } }),
+        Exception);
+    prompts.scriptButton(PromptButton::Yes);
+    EXPECT_THROW(prompts.chooseFile({}), Exception);
+}
+
+TEST(ScriptedPrompts, AnUnattendedRunTakesItsScriptAndLogFromTheEnvironment)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("script.txt");
+    const QString log = dir.filePath("log.txt");
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("Yes\nfile:/tmp/a b.csv\ncancel-file\n");
+    f.close();
+    qputenv("VYX_PROMPT_SCRIPT", script.toLocal8Bit());
+    qputenv("VYX_PROMPT_LOG", log.toLocal8Bit());
+    ASSERT_TRUE(ScriptedPromptService::installFromEnvironment());
+    qunsetenv("VYX_PROMPT_SCRIPT");
+    qunsetenv("VYX_PROMPT_LOG");
+
+    auto& prompts = PromptService::current();
+    EXPECT_EQ(prompts.ask({ PromptKind::Warning, "W", "Go\ron ?",
+                  { PromptButton::Yes, PromptButton::No } }),
+        PromptButton::Yes);
+    EXPECT_EQ(prompts.chooseFile({}), std::optional<QString>("/tmp/a b.csv"));
+    EXPECT_EQ(
+        prompts.chooseFile({ FileDialogRequest::Mode::Open, "Open", "", "", "" }), std::nullopt);
+    PromptService::install(nullptr);
+
+    QFile written(log);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+        QStringLiteral("box\tW\tGo\\ron ?\tYes\nfile\t\t/tmp/a b.csv\nfile\tOpen\t<cancel>\n"));
+}
+
+TEST(QtPrompts, DisplayTurnsCarriageReturnsIntoLineBreaks)
+{
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "Unable to locate Main\rini file:x\r", "Unable to locate Main\nini file:x\n" },
+        { "a\r\nb", "a\nb" },
+        { "\r\r", "\n\n" },
+        { "plain", "plain" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(
+            QtPromptService::displayText(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown))
+            << c.text;
+}

@@ -1,0 +1,153 @@
+#include "platform/files/file_system.h"
+#include "support/faulty_file_system.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+class FileSystemTest : public ::testing::Test {
+protected:
+    QString path(const QString& name) const { return folder.filePath(name); }
+    QStringList names() const
+    {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+    void write(const QString& name, const QByteArray& content)
+    {
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    int permissions(const QString& name) const
+    {
+        struct stat info;
+        EXPECT_EQ(::stat(QFile::encodeName(path(name)).constData(), &info), 0);
+        return int(info.st_mode & 0777);
+    }
+
+    QTemporaryDir folder;
+    FileSystem& files = FileSystem::standard();
+};
+
+TEST_F(FileSystemTest, ReplaceCreatesOrReplacesWholeContentKeepingPermissionsAndNoLeftovers)
+{
+    files.replaceAtomically(path("a.ini"), QByteArray("first"));
+    EXPECT_EQ(files.readAll(path("a.ini")), "first");
+
+    ::chmod(QFile::encodeName(path("a.ini")).constData(), 0640);
+    files.replaceAtomically(path("a.ini"), QByteArray("second, longer"));
+    EXPECT_EQ(files.readAll(path("a.ini")), "second, longer");
+    EXPECT_EQ(permissions("a.ini"), 0640);
+    EXPECT_EQ(names(), QStringList{ "a.ini" });
+}
+
+TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
+{
+    using Op = FaultyFileSystem::Operation;
+    for (const Op failing : { Op::CreateNew, Op::Append, Op::Sync, Op::Close, Op::Rename }) {
+        SCOPED_TRACE(int(failing));
+        write("data.ini", "old content");
+        FaultyFileSystem faulty;
+        faulty.failOn(failing);
+        EXPECT_THROW(faulty.replaceAtomically(path("data.ini"), QByteArray("new")), EStreamError);
+        EXPECT_EQ(files.readAll(path("data.ini")), "old content");
+        EXPECT_EQ(names(), QStringList{ "data.ini" });
+    }
+}
+
+TEST_F(FileSystemTest, ReplaceRefusesAReadOnlyFile)
+{
+    write("locked.ini", "keep");
+    FaultyFileSystem faulty;
+    faulty.markReadOnly(path("locked.ini"));
+    EXPECT_THROW(faulty.replaceAtomically(path("locked.ini"), QByteArray("lost")), EStreamError);
+    EXPECT_EQ(files.readAll(path("locked.ini")), "keep");
+}
+
+TEST_F(FileSystemTest, CreateNewNeverOpensATakenNameAndCreateUniqueDrawsAgain)
+{
+    write("TAKEN.Srt", "someone else's");
+    EXPECT_EQ(files.createNew(path("TAKEN.Srt"), 0600), nullptr);
+    EXPECT_EQ(files.readAll(path("TAKEN.Srt")), "someone else's");
+
+    QStringList draws{ path("TAKEN.Srt"), path("TAKEN.Srt"), path("FREE.Srt") };
+    QString created;
+    auto file = files.createUnique([&] { return draws.takeFirst(); }, 0600, created);
+    ASSERT_NE(file, nullptr);
+    file->append("mine");
+    file->close();
+    EXPECT_EQ(created, path("FREE.Srt"));
+    EXPECT_TRUE(draws.isEmpty());
+    EXPECT_EQ(permissions("FREE.Srt"), 0600);
+    EXPECT_EQ(files.readAll(path("TAKEN.Srt")), "someone else's");
+}
+
+TEST_F(FileSystemTest, FailuresRaiseStreamErrorsNamingTheFile)
+{
+    try {
+        files.readAll(path("missing.txt"));
+        FAIL() << "reading a missing file succeeded";
+    } catch (const EStreamError& e) {
+        EXPECT_TRUE(e.message().contains(path("missing.txt"))) << e.what();
+    }
+    EXPECT_THROW(files.createNew(path("no/such/folder/x"), 0600), EStreamError);
+    EXPECT_THROW(files.rename(path("missing.txt"), path("other.txt")), EStreamError);
+    EXPECT_NO_THROW(files.remove(path("missing.txt")));
+}
+
+TEST_F(FileSystemTest, QueriesTellFilesFoldersAndSameFiles)
+{
+    write("one.txt", "1");
+    ASSERT_EQ(::link(QFile::encodeName(path("one.txt")).constData(),
+                  QFile::encodeName(path("alias.txt")).constData()),
+        0);
+    write("two.txt", "1");
+    EXPECT_TRUE(files.exists(path("one.txt")));
+    EXPECT_FALSE(files.exists(path("none.txt")));
+    EXPECT_TRUE(files.isDirectory(folder.path()));
+    EXPECT_FALSE(files.isDirectory(path("one.txt")));
+    EXPECT_TRUE(files.isSameFile(path("one.txt"), path("alias.txt")));
+    EXPECT_TRUE(files.isSameFile(path("one.txt"), folder.path() + "/./one.txt"));
+    EXPECT_FALSE(files.isSameFile(path("one.txt"), path("two.txt")));
+    EXPECT_FALSE(files.isSameFile(path("none.txt"), path("none.txt")));
+}
+
+TEST_F(FileSystemTest, ExclusiveLockKeepsOtherProcessesOutUntilReleased)
+{
+    // Another process asks without waiting; its exit code tells whether it got the lock.
+    const auto otherProcessGetsLock = [&] {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const int fd = ::open(QFile::encodeName(folder.path()).constData(), O_RDONLY);
+            ::_exit(::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    };
+    {
+        const auto held = files.lock(folder.path(), LockMode::Exclusive);
+        EXPECT_FALSE(otherProcessGetsLock());
+    }
+    EXPECT_TRUE(otherProcessGetsLock());
+    EXPECT_THROW(files.lock(path("missing"), LockMode::Shared), EStreamError);
+}
+
+TEST(FolderOf, TakesThePartBeforeTheLastSlash)
+{
+    EXPECT_EQ(folderOf("/data/VyxSys.ini"), "/data");
+    EXPECT_EQ(folderOf("/VyxSys.ini"), "/");
+    EXPECT_EQ(folderOf("VyxSys.ini"), ".");
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// When each control's events run: the forms' handlers depend on these moments.
+#include "probe_form.h"
+#include "ui_probe_form.h"
+
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+// Shows the texts of a failed comparison.
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << text.toStdString();
+}
+
+namespace {
+
+struct TimingCase {
+    const char* name;
+    std::function<void(ProbeForm&)> act;
+    QStringList expected;
+};
+
+void clickListRow(ListBox* list, int row)
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
+}
+
+const TimingCase kCases[] = {
+    { "check box clicked by the user",
+        [](ProbeForm& f) {
+            QTest::mouseClick(
+                f.ui()->ActiveCb, Qt::LeftButton, {}, QPoint(6, f.ui()->ActiveCb->height() / 2));
+        },
+        { "CheckBox.OnClick" } },
+    { "check box checked by code", [](ProbeForm& f) { f.ui()->ActiveCb->setChecked(true); },
+        { "CheckBox.OnClick" } },
+    { "check box set by code to the state it has",
+        [](ProbeForm& f) { f.ui()->ActiveCb->setChecked(false); }, {} },
+    { "check box checked then unchecked by code",
+        [](ProbeForm& f) {
+            f.ui()->ActiveCb->setChecked(true);
+            f.ui()->ActiveCb->setChecked(false);
+        },
+        { "CheckBox.OnClick", "CheckBox.OnClick" } },
+    { "radio button checked by code: only the one that became checked",
+        [](ProbeForm& f) { f.ui()->SecondRb->setChecked(true); }, { "SecondRb.OnClick" } },
+    { "combo box index set by code", [](ProbeForm& f) { f.ui()->KindCombo->setCurrentIndex(2); },
+        {} },
+    { "combo box item chosen by the user with the keyboard",
+        [](ProbeForm& f) { QTest::keyClick(f.ui()->KindCombo, Qt::Key_Down); },
+        { "ComboBox.OnChange", "ComboBox.OnClick" } },
+    { "list box row set by code", [](ProbeForm& f) { f.ui()->ItemsList->setCurrentRow(1); }, {} },
+    { "list box item clicked by the user", [](ProbeForm& f) { clickListRow(f.ui()->ItemsList, 2); },
+        { "ListBox.OnClick" } },
+    { "list box moved by the user with the keyboard",
+        [](ProbeForm& f) {
+            f.ui()->ItemsList->setCurrentRow(0);
+            QTest::keyClick(f.ui()->ItemsList, Qt::Key_Down);
+        },
+        { "ListBox.OnClick" } },
+    { "edit text set by code", [](ProbeForm& f) { f.ui()->NameEd->setText("Doe"); },
+        { "Edit.OnChange:Doe" } },
+    { "edit typed into: every key", [](ProbeForm& f) { QTest::keyClicks(f.ui()->NameEd, "ab"); },
+        { "Edit.OnChange:a", "Edit.OnChange:ab" } },
+    { "up-down position set by code", [](ProbeForm& f) { f.ui()->CountUpDown->setPosition(7); },
+        {} },
+    { "up-down clicked by the user: changing sees the old value",
+        [](ProbeForm& f) { QTest::mouseClick(f.ui()->CountUpDown->upButton(), Qt::LeftButton); },
+        { "UpDown.OnChanging:5" } },
+    { "up-down clicked past its maximum",
+        [](ProbeForm& f) {
+            f.ui()->CountUpDown->setPosition(10);
+            QTest::mouseClick(f.ui()->CountUpDown->upButton(), Qt::LeftButton);
+        },
+        {} },
+    { "spinner arrows clicked",
+        [](ProbeForm& f) {
+            QTest::mouseClick(f.ui()->StepSpin->upButton(), Qt::LeftButton);
+            QTest::mouseClick(f.ui()->StepSpin->downButton(), Qt::LeftButton);
+        },
+        { "Spinner.OnClick:Up", "Spinner.OnClick:Down" } },
+    { "Enter in an edit clicks the default button and closes with its result",
+        [](ProbeForm& f) { QTest::keyClick(f.ui()->NameEd, Qt::Key_Return); },
+        { "OKBtn.OnClick", "Form.OnCloseQuery", "Form.OnClose" } },
+    { "Esc clicks the cancel button",
+        [](ProbeForm& f) { QTest::keyClick(f.ui()->ActiveCb, Qt::Key_Escape); },
+        { "CancelBtn.OnClick", "Form.OnCloseQuery", "Form.OnClose" } },
+    { "Esc without a cancel button does nothing",
+        [](ProbeForm& f) {
+            f.setCancelButton(nullptr);
+            QTest::keyClick(f.ui()->NameEd, Qt::Key_Escape);
+        },
+        {} },
+    { "close refused by the close query",
+        [](ProbeForm& f) {
+            f.allowClose = false;
+            f.close();
+        },
+        { "Form.OnCloseQuery" } },
+};
+
+} // namespace
+
+TEST(EventTiming, EachControlFiresAtItsMoment)
+{
+    for (const TimingCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ProbeForm form;
+        form.show();
+        form.ui()->NameEd->setFocus();
+        QApplication::processEvents();
+        form.log.clear();
+        c.act(form);
+        QApplication::processEvents();
+        EXPECT_EQ(form.log, c.expected);
+    }
+}
+
+TEST(EventTiming, ButtonResultReachesExec)
+{
+    ProbeForm form;
+    QTimer::singleShot(0, &form, [&] { form.ui()->OKBtn->click(); });
+    EXPECT_EQ(form.exec(), mrOk);
+    QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.ui()->NameEd, Qt::Key_Escape); });
+    EXPECT_EQ(form.exec(), mrCancel);
+}

@@ -1,0 +1,55 @@
+// The form base: creation, activation once per showing, closing, placement and border.
+#include "probe_form.h"
+#include "ui_probe_form.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(FormBase, OnCreateRunsOnceWhenTheFormIsBuilt)
+{
+    ProbeForm form;
+    EXPECT_EQ(form.log, QStringList{ "Form.OnCreate" });
+}
+
+TEST(FormBase, SetUpRunsOncePerShowingNotOnReactivation)
+{
+    ProbeForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.setUpRuns, 1);
+
+    // The form's own message box takes the activation and gives it back.
+    auto* box = new QMessageBox(QMessageBox::Information, "Note", "Done", QMessageBox::Ok, &form);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == box; }));
+    box->close();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &form; }));
+    EXPECT_GE(form.log.count("Form.OnActivate"), 2);
+    EXPECT_EQ(form.setUpRuns, 1);
+
+    // Closing ends the showing; the next showing sets up again.
+    form.close();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    EXPECT_EQ(form.setUpRuns, 2);
+}
+
+TEST(FormBase, CentredDialogKeepsItsDesignedSize)
+{
+    ProbeForm form;
+    form.setPosition(FormBase::Position::ScreenCenter);
+    form.setBorderStyle(FormBase::BorderStyle::Dialog);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QPoint screenCentre = QGuiApplication::primaryScreen()->availableGeometry().center();
+    EXPECT_LE((form.frameGeometry().center() - screenCentre).manhattanLength(), 2);
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}

@@ -1,0 +1,317 @@
+#include "platform/report/report_output.h"
+#include "platform/report/report_printer.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+
+#include <gtest/gtest.h>
+
+// With the fixed metrics a 10-point character is 1/12 inch wide and a 10-point line 1/6 inch
+// high; US Letter with half-inch margins leaves a section of 7.5 x 10 inches: 60 lines.
+namespace {
+
+constexpr double kChar10 = 1.0 / 12;
+constexpr double kLine10 = 1.0 / 6;
+
+const TabCell& cellAt(const ReportPrinter& printer, int page, size_t index)
+{
+    return std::get<TabCell>(printer.Pages().pages.at(page - 1).items.at(index));
+}
+
+const TextRun& runAt(const ReportPrinter& printer, int page, size_t index)
+{
+    return std::get<TextRun>(printer.Pages().pages.at(page - 1).items.at(index));
+}
+
+} // namespace
+
+TEST(ReportFonts, ArialResolvesToLiberationSansThroughTheOneTable)
+{
+    // A fallback font would change every column width, so the installed family is asserted.
+    ASSERT_TRUE(QFontDatabase::families().contains(QStringLiteral("Liberation Sans")))
+        << "fonts-liberation2 is not installed";
+    EXPECT_EQ(QFontInfo(qtFontFor(PageFont{ QStringLiteral("Arial"), 10 })).family(),
+        QStringLiteral("Liberation Sans"));
+
+    const struct {
+        const char* name;
+        const char* family;
+    } cases[] = {
+        { "Arial", "Liberation Sans" },
+        { " arial ", "Liberation Sans" },
+        { "Times New Roman", "Liberation Serif" },
+        { "Courier New", "Liberation Mono" },
+        { "Liberation Sans", "Liberation Sans" },
+        { "Some Other Face", "Some Other Face" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(substituteFontFamily(QString::fromLatin1(c.name)), QString::fromLatin1(c.family))
+            << c.name;
+}
+
+TEST(ReportFonts, FontMetricsAreTakenAtTheFixedResolution)
+{
+    // Liberation Sans has Arial's advance widths: "X" is 1366/2048 em, so ten of them at 10
+    // points (83.3 pixels to the em at 600 pixels per inch) are 556 pixels whatever the device;
+    // the weighted average character width is 904/2048 em, 37 pixels.
+    ReportPrinter printer;
+    printer.SetFont(QStringLiteral("Arial"), 10);
+    EXPECT_EQ(printer.PixelsPerInch(), 600);
+    EXPECT_NEAR(printer.TextWidthPixels(QStringLiteral("XXXXXXXXXX")), 556, 1);
+    EXPECT_NEAR(printer.AverageCharWidthPixels(), 37, 1);
+    EXPECT_DOUBLE_EQ(printer.XD2I(600), 1.0);
+    const int regular = printer.TextWidthPixels(QStringLiteral("mmmmm"));
+    printer.SetBold(true); // bold "m" is wider (1821 against 1706 units)
+    EXPECT_GT(printer.TextWidthPixels(QStringLiteral("mmmmm")), regular);
+}
+
+TEST(ReportPrinter, FixedMetricsMeasureEveryCharacterAlike)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    EXPECT_EQ(printer->TextWidthPixels(QStringLiteral("XXX")), 180);
+    EXPECT_EQ(printer->AverageCharWidthPixels(), 60);
+    EXPECT_DOUBLE_EQ(printer->TextWidth(QStringLiteral("iiiiiiiiiiii")), 1.0);
+    printer->SetFont(QStringLiteral("Arial"), 12);
+    EXPECT_EQ(printer->AverageCharWidthPixels(), 72);
+    EXPECT_NEAR(printer->LineHeight(), 0.2, 1e-12);
+}
+
+TEST(ReportPrinter, LinesLeftCountsWholeLinesAndCrLfBreaksThePageWithItsHeading)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    int headings = 0;
+    printer->SetPageHeadingHandler([&] {
+        ++headings;
+        printer->PrintLeft(QStringLiteral("Heading"), printer->SectionLeft());
+        printer->CrLf();
+    });
+    EXPECT_EQ(printer->LinesLeft(), 60);
+    EXPECT_DOUBLE_EQ(printer->LineTop(), 0.5);
+    EXPECT_NEAR(printer->LineBottom(), 0.5 + kLine10, 1e-12);
+
+    for (int i = 0; i < 59; ++i)
+        printer->CrLf();
+    EXPECT_EQ(printer->LinesLeft(), 1);
+    EXPECT_EQ(printer->CurrentPage(), 1);
+    EXPECT_EQ(headings, 0);
+
+    printer->CrLf(); // the next line would not fit: automatic break
+    EXPECT_EQ(printer->CurrentPage(), 2);
+    EXPECT_EQ(headings, 1);
+    EXPECT_EQ(printer->LinesLeft(), 59);
+    EXPECT_EQ(runAt(*printer, 2, 0).text, QStringLiteral("Heading"));
+
+    printer->SetFont(QStringLiteral("Arial"), 20); // lines left follow the current font
+    EXPECT_EQ(printer->LinesLeft(), 29);
+
+    printer->NewPage(); // the heading runs at once
+    EXPECT_EQ(printer->CurrentPage(), 3);
+    EXPECT_EQ(headings, 2);
+    EXPECT_EQ(printer->Pages().pages.at(2).items.size(), 1u);
+}
+
+TEST(ReportPrinter, APageHeadingThatCannotFitAPageRaisesInsteadOfRecursing)
+{
+    const struct {
+        const char* name;
+        std::function<void(ReportPrinter&)> heading;
+    } cases[] = {
+        { "too many lines",
+            [](ReportPrinter& p) {
+                for (int i = 0; i < 70; ++i)
+                    p.CrLf();
+            } },
+        { "new page asked for inside the heading", [](ReportPrinter& p) { p.NewPage(); } },
+    };
+    for (const auto& c : cases) {
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetPageHeadingHandler([&] { c.heading(*printer); });
+        try {
+            printer->NewPage();
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const EReportError& error) {
+            EXPECT_TRUE(error.message().contains(QStringLiteral("does not fit"))) << c.name;
+        }
+        // The printer is usable afterwards: the guard was released.
+        printer->SetPageHeadingHandler({});
+        EXPECT_NO_THROW(printer->NewPage()) << c.name;
+    }
+}
+
+TEST(ReportPrinter, TabsPlaceJustifyBoxAndShadeTheirCells)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    printer->ClearTabs();
+    printer->SetTab(std::nullopt, TextJustify::Left, 2.0, 5, BoxAll, 0); // at the section edge
+    printer->SetTab(std::nullopt, TextJustify::Right, 1.0, 10, 31, 20); // after the first
+    printer->SetTab(4.0, TextJustify::Center, 1.5, 0, BoxTop | BoxLeft, 0); // explicit position
+    printer->SetTab(std::nullopt, TextJustify::Left, 1.0, 0, 0, 0); // after the third
+    const QString texts[]
+        = { QStringLiteral("Abc"), QStringLiteral("12.50"), QStringLiteral("Mid"), QString() };
+    for (const QString& text : texts)
+        printer->PrintTab(text);
+
+    const struct {
+        double left, width, textLeft;
+        int box, shade;
+        TextJustify justify;
+    } expected[] = {
+        { 0.5, 2.0, 0.55, 15, 0, TextJustify::Left },
+        { 2.5, 1.0, 2.5 + 1.0 - 0.10 - 5 * kChar10, 15, 20, TextJustify::Right },
+        { 4.0, 1.5, 4.0 + (1.5 - 3 * kChar10) / 2, 5, 0, TextJustify::Center },
+        { 5.5, 1.0, 5.5, 0, 0, TextJustify::Left },
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        const TabCell& cell = cellAt(*printer, 1, i);
+        EXPECT_NEAR(cell.left, expected[i].left, 1e-9) << i;
+        EXPECT_NEAR(cell.width, expected[i].width, 1e-9) << i;
+        EXPECT_NEAR(cell.text.left, expected[i].textLeft, 1e-9) << i;
+        EXPECT_EQ(cell.boxLines, expected[i].box) << i;
+        EXPECT_EQ(cell.shadePercent, expected[i].shade) << i;
+        EXPECT_EQ(cell.justify, expected[i].justify) << i;
+        EXPECT_DOUBLE_EQ(cell.top, 0.5) << i;
+        EXPECT_NEAR(cell.height, kLine10, 1e-12) << i;
+        EXPECT_EQ(cell.text.text, texts[i]) << i;
+    }
+    EXPECT_DOUBLE_EQ(printer->XPos(), 6.5);
+
+    EXPECT_THROW(printer->PrintTab(QStringLiteral("one too many")), EReportError);
+    printer->CrLf(); // a new line starts again at the first tab
+    printer->PrintTab(QStringLiteral("Next line"));
+    EXPECT_NEAR(cellAt(*printer, 1, 4).top, 0.5 + kLine10, 1e-12);
+    EXPECT_DOUBLE_EQ(cellAt(*printer, 1, 4).left, 0.5);
+    printer->ClearTabs();
+    EXPECT_THROW(printer->PrintTab(QStringLiteral("no tabs")), EReportError);
+}
+
+TEST(ReportPrinter, PrintsLeftCentredRightAndAtTheCurrentPosition)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    printer->SetBold(true);
+    printer->PrintCenter(QStringLiteral("ABCD"), 4.25);
+    printer->SetBold(false);
+    printer->PrintRight(QStringLiteral("ABCD"), 8.0);
+    printer->PrintLeft(QStringLiteral("AB"), 1.0);
+    printer->Print(QStringLiteral("CD"));
+
+    const double expected[] = { 4.25 - 2 * kChar10, 8.0 - 4 * kChar10, 1.0, 1.0 + 2 * kChar10 };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_NEAR(runAt(*printer, 1, i).left, expected[i], 1e-9) << i;
+        EXPECT_NEAR(runAt(*printer, 1, i).baseline, 0.5 + 10 * 0.9 / 72, 1e-12) << i;
+    }
+    EXPECT_TRUE(runAt(*printer, 1, 0).font.bold);
+    EXPECT_FALSE(runAt(*printer, 1, 1).font.bold);
+    EXPECT_NEAR(printer->XPos(), 1.0 + 4 * kChar10, 1e-9);
+}
+
+TEST(ReportPrinter, MemoIsWordWrappedBetweenItsPositions)
+{
+    const struct {
+        const char* name;
+        TextJustify justify;
+        int maxLines;
+        QStringList lines;
+        double firstLeft;
+    } cases[] = {
+        { "left, all lines", TextJustify::Left, 0,
+            { QStringLiteral("alpha beta"), QStringLiteral("gamma delta"), QStringLiteral("e") },
+            1.0 },
+        { "right, one line", TextJustify::Right, 1, { QStringLiteral("alpha beta") },
+            2.0 - 10 * kChar10 },
+        { "centre", TextJustify::Center, 0,
+            { QStringLiteral("alpha beta"), QStringLiteral("gamma delta"), QStringLiteral("e") },
+            1.5 - 5 * kChar10 },
+    };
+    for (const auto& c : cases) {
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetFont(QStringLiteral("Arial"), 10);
+        // One inch holds twelve 10-point characters.
+        printer->PrintMemo(
+            { QStringLiteral("alpha beta gamma  delta\ne"), 1.0, 2.0, c.justify }, c.maxLines);
+        const Page& page = printer->Pages().pages.front();
+        EXPECT_EQ(pageTexts(page), c.lines) << c.name;
+        EXPECT_NEAR(runAt(*printer, 1, 0).left, c.firstLeft, 1e-9) << c.name;
+        // The cursor stays on the last printed line.
+        EXPECT_NEAR(printer->LineTop(), 0.5 + (c.lines.size() - 1) * kLine10, 1e-9) << c.name;
+    }
+}
+
+TEST(ReportPrinter, PenLinesAndSavedPositions)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetPen(Qt::red, Qt::DashLine, -3); // negative: 1/100 inch
+    printer->MoveTo(1, 2);
+    printer->LineTo(3, 2);
+    printer->LineTo(3, 4);
+    printer->SetPen(Qt::black, Qt::SolidLine, 72); // positive: pixels of the fixed resolution
+    printer->MoveTo(0, 0);
+    printer->LineTo(1, 1);
+    const auto& items = printer->Pages().pages.front().items;
+    ASSERT_EQ(items.size(), 3u);
+    const auto& first = std::get<PageLine>(items[0]);
+    const auto& second = std::get<PageLine>(items[1]);
+    EXPECT_DOUBLE_EQ(first.widthInches, 0.03);
+    EXPECT_EQ(first.color, QColor(Qt::red));
+    EXPECT_EQ(first.style, Qt::DashLine);
+    EXPECT_EQ((std::array{ second.x1, second.y1, second.x2, second.y2 }),
+        (std::array{ 3.0, 2.0, 3.0, 4.0 }));
+    EXPECT_DOUBLE_EQ(std::get<PageLine>(items[2]).widthInches, 0.1);
+
+    printer->SetXPos(2.0);
+    printer->SavePos(1);
+    printer->CrLf();
+    printer->SetXPos(5.0);
+    printer->RestorePos(1);
+    EXPECT_DOUBLE_EQ(printer->XPos(), 2.0);
+    EXPECT_DOUBLE_EQ(printer->LineTop(), 0.5);
+    EXPECT_THROW(printer->RestorePos(7), EReportError);
+}
+
+TEST(ReportPrinter, OrientationTurnsThePageBeforeAnythingIsPrintedOnIt)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetOrientation(PageOrientation::Landscape);
+    EXPECT_DOUBLE_EQ(printer->PageWidth(), 11);
+    EXPECT_DOUBLE_EQ(printer->SectionRight(), 10.5);
+    EXPECT_DOUBLE_EQ(printer->SectionBottom(), 8.0);
+    printer->PrintLeft(QStringLiteral("x"), 1);
+    printer->SetOrientation(PageOrientation::Portrait); // the printed page keeps its shape
+    printer->NewPage();
+    const auto& pages = printer->Pages().pages;
+    EXPECT_EQ(pages[0].orientation, PageOrientation::Landscape);
+    EXPECT_DOUBLE_EQ(pages[0].widthInches, 11);
+    EXPECT_EQ(pages[1].orientation, PageOrientation::Portrait);
+    EXPECT_DOUBLE_EQ(pages[1].widthInches, 8.5);
+
+    printer->SetSectionLeft(1.0);
+    printer->SetSectionRight(7.0);
+    EXPECT_DOUBLE_EQ(printer->SectionRight(), 7.0);
+    printer->SetPaperSize(8.27, 11.69); // the right edge keeps its distance from the page side
+    EXPECT_NEAR(printer->SectionRight(), 6.77, 1e-9);
+}
+
+TEST(ReportPrinter, TranscriptListsEveryPageAndItemReadably)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 12);
+    printer->SetUnderline(true);
+    printer->PrintLeft(QStringLiteral("Title \"A\""), 0.5);
+    printer->SetUnderline(false);
+    printer->CrLf();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    printer->SetTab(1.0, TextJustify::Right, 1.0, 5, 15, 10);
+    printer->PrintTab(QStringLiteral("9.99"));
+    printer->SetPen(Qt::black, Qt::SolidLine, -1);
+    printer->MoveTo(0.5, 1);
+    printer->LineTo(8, 1);
+    EXPECT_EQ(pageTranscript(printer->Pages()),
+        QStringLiteral("page 1 8.500x11.000 portrait\n"
+                       "  text x=0.500 base=0.650 [Arial 12 U] \"Title \\\"A\\\"\"\n"
+                       "  cell x=1.000 y=0.700 w=1.000 h=0.167 box=15 shade=10 R text x=1.617 "
+                       "[Arial 10] \"9.99\"\n"
+                       "  line 0.500,1.000 - 8.000,1.000 w=0.010\n"));
+}

@@ -1,0 +1,603 @@
+#include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
+#include "platform/report/report_shell.h"
+#include "platform/report/report_system.h"
+#include "platform/report/setup_dialog.h"
+#include "support/faulty_file_system.h"
+#include "support/scripted_report_ui.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kBlocks = 3;
+constexpr int kRowsPerBlock = 10;
+const QString kTrickyText = QStringLiteral("<b>&\"x\"");
+
+QString rowName(int block, int row)
+{
+    return QStringLiteral("Row %1-%2").arg(block).arg(row, 2, 10, QLatin1Char('0'));
+}
+
+QString rowAmount(int block, int row)
+{
+    return QStringLiteral("%1.50").arg(block * 100 + row);
+}
+
+// A small report program: the page-header event prints a title, the page number and a boxed,
+// shaded two-row column heading; three blocks of rows, each on its own page, the first row of
+// the first block carrying a text that HTML must escape.
+class SampleReport {
+public:
+    ReportSystem system;
+    ReportShell shell;
+    DetailShell detail;
+    std::shared_ptr<ScriptedReportUi> ui = std::make_shared<ScriptedReportUi>();
+    std::function<void(int block, int row)> beforeRow; // a test's hook into the row event
+    int printEvents = 0;
+
+    SampleReport()
+    {
+        system.SetUi(ui);
+        system.AllowSetup = false;
+        system.PreviewTitle = QStringLiteral("Preview: Sample");
+        system.StatusTitle = QStringLiteral("Status: Sample");
+        system.OnPrint = [this](ReportPrinter& p) {
+            ++printEvents;
+            shell.Execute(p);
+        };
+        shell.Detail = &detail;
+        shell.OnReportBefore = [this](ReportPrinter& p) {
+            block_ = 1;
+            p.SetFont(QStringLiteral("Arial"), 10);
+        };
+        shell.OnPageHeader = [](ReportPrinter& p) { printHeading(p); };
+        shell.OnGroupAfter = [this](ReportPrinter& p, bool& valid) {
+            valid = ++block_ <= kBlocks;
+            if (valid)
+                p.NewPage();
+        };
+        detail.OnBodyBefore = [this](ReportPrinter&) { row_ = 0; };
+        detail.OnRowPrint = [this](ReportPrinter& p, bool&) {
+            ++row_;
+            if (beforeRow)
+                beforeRow(block_, row_);
+            p.ClearTabs();
+            p.SetTab(1.0, TextJustify::Left, 2.0, 5, BoxLeft | BoxRight, 0);
+            p.SetTab(std::nullopt, TextJustify::Right, 1.5, 5, BoxRight, 0);
+            p.SetTab(std::nullopt, TextJustify::Left, 1.5, 5, 0, 0);
+            p.PrintTab(rowName(block_, row_));
+            p.PrintTab(rowAmount(block_, row_));
+            p.PrintTab(block_ == 1 && row_ == 1 ? kTrickyText : QString());
+            p.CrLf();
+        };
+        detail.OnGroupAfter = [this](ReportPrinter&, bool& valid) { valid = row_ < kRowsPerBlock; };
+    }
+
+    static void printHeading(ReportPrinter& p)
+    {
+        p.SetFont(QStringLiteral("Arial"), 14);
+        p.PrintCenter(QStringLiteral("Sample Report"), (p.SectionLeft() + p.SectionRight()) / 2);
+        p.SetFont(QStringLiteral("Arial"), 10);
+        p.PrintRight(QStringLiteral("Page %1").arg(p.CurrentPage()), p.SectionRight());
+        p.CrLf();
+        p.CrLf();
+        p.SetBold(true);
+        // Two heading rows that print as one box per column, shaded 20 percent grey.
+        const int rowBoxes[] = { BoxLeft | BoxRight | BoxTop, BoxLeft | BoxRight | BoxBottom };
+        const QString texts[2][2] = { { QStringLiteral("Item"), QStringLiteral("Amount") },
+            { QStringLiteral("Name"), QStringLiteral("in USD") } };
+        for (int r = 0; r < 2; ++r) {
+            p.ClearTabs();
+            p.SetTab(1.0, TextJustify::Center, 2.0, 5, rowBoxes[r], 20);
+            p.SetTab(std::nullopt, TextJustify::Center, 1.5, 5, rowBoxes[r], 20);
+            p.PrintTab(texts[r][0]);
+            p.PrintTab(texts[r][1]);
+            p.CrLf();
+        }
+        p.SetBold(false);
+    }
+
+    // Every text of the report in printed order.
+    static QStringList expectedTexts()
+    {
+        QStringList texts;
+        for (int block = 1; block <= kBlocks; ++block) {
+            texts << QStringLiteral("Sample Report") << QStringLiteral("Page %1").arg(block)
+                  << QStringLiteral("Item") << QStringLiteral("Amount") << QStringLiteral("Name")
+                  << QStringLiteral("in USD");
+            for (int row = 1; row <= kRowsPerBlock; ++row) {
+                texts << rowName(block, row) << rowAmount(block, row);
+                if (block == 1 && row == 1)
+                    texts << kTrickyText;
+            }
+        }
+        return texts;
+    }
+
+    void toFile(const QString& fileName, RenderFormat format)
+    {
+        system.DefaultDest = ReportDestination::File;
+        system.NativeOutput = false;
+        system.Render = format;
+        system.OutputFileName = fileName;
+    }
+
+private:
+    int block_ = 1;
+    int row_ = 0;
+};
+
+QString runTool(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(60000) || process.exitCode() != 0)
+        return QStringLiteral("<%1 failed: %2>")
+            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+// The texts that are missing from `text` in the given order, empty when all are there.
+QStringList missingInOrder(const QString& text, const QStringList& expected)
+{
+    QStringList missing;
+    qsizetype from = 0;
+    for (const QString& item : expected) {
+        const qsizetype at = text.indexOf(item, from);
+        if (at < 0)
+            missing << item;
+        else
+            from = at + item.size();
+    }
+    return missing;
+}
+
+class ReportSystemTest : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    SampleReport report;
+
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList files() const
+    {
+        return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    }
+};
+
+} // namespace
+
+TEST_F(ReportSystemTest, PdfHoldsEveryTextInOrderOnThreePagesWithItsFontsEmbedded)
+{
+    report.toFile(path(QStringLiteral("sample.pdf")), RenderFormat::Pdf);
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_EQ(report.printEvents, 1);
+    EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.pdf") });
+
+    const QString text = runTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), path(QStringLiteral("sample.pdf")), QStringLiteral("-") });
+    EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList())
+        << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), kBlocks);
+
+    const QString fonts
+        = runTool(QStringLiteral("pdffonts"), { path(QStringLiteral("sample.pdf")) });
+    EXPECT_TRUE(fonts.contains(QStringLiteral("LiberationSans"))) << fonts.toStdString();
+    // Below the two header lines every font line says "yes" in its "emb" column.
+    const QStringList fontLines = fonts.split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fontLines.isEmpty());
+    for (const QString& line : fontLines)
+        EXPECT_TRUE(line.contains(QRegularExpression(
+            QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
+            << line.toStdString();
+
+    EXPECT_EQ(report.ui->shown,
+        (QStringList{ QStringLiteral("status: Status: Sample"), QStringLiteral("Generating page 1"),
+            QStringLiteral("Generating page 2"), QStringLiteral("Generating page 3") }));
+}
+
+TEST_F(ReportSystemTest, FirstPageImageShowsTheBoxesAndTheShading)
+{
+    report.toFile(path(QStringLiteral("sample.pdf")), RenderFormat::Pdf);
+    ASSERT_TRUE(report.system.Execute());
+    constexpr int kDpi = 100;
+    runTool(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-f"), QStringLiteral("1"),
+            QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), path(QStringLiteral("sample.pdf")),
+            path(QStringLiteral("page")) });
+    const QImage image(path(QStringLiteral("page.png")));
+    ASSERT_FALSE(image.isNull());
+    const auto grey = [&](double x, double y) {
+        return qGray(image.pixel(static_cast<int>(x * kDpi), static_cast<int>(y * kDpi)));
+    };
+
+    // The first heading cell as recorded, and the rows under it.
+    const Page& page = report.system.LastPages().pages.front();
+    std::vector<TabCell> cells;
+    for (const PageItem& item : page.items)
+        if (const auto* cell = std::get_if<TabCell>(&item))
+            cells.push_back(*cell);
+    ASSERT_GE(cells.size(), 6u);
+    const TabCell& top = cells[0]; // "Item", boxed left, right and top, shaded
+    const TabCell& bottom = cells[2]; // "Name", boxed left, right and bottom, shaded
+    const TabCell& row = cells[4]; // first data row, boxed left and right, not shaded
+
+    // Shade: 20 percent grey inside the cell, away from its centred text.
+    EXPECT_NEAR(grey(top.left + 0.1, top.top + top.height / 2), 204, 12);
+    EXPECT_NEAR(grey(bottom.left + bottom.width - 0.1, bottom.top + bottom.height / 2), 204, 12);
+    EXPECT_GT(grey(row.left + row.width - 0.1, row.top + row.height / 2), 245);
+    // Box lines: dark on the left edge and the top of the heading, the bottom of its second
+    // row; no line between the two heading rows.
+    EXPECT_LT(grey(top.left, top.top + top.height / 2), 150);
+    EXPECT_LT(grey(top.left + 0.3, top.top), 150);
+    EXPECT_LT(grey(bottom.left + 0.3, bottom.top + bottom.height), 150);
+    EXPECT_GT(grey(top.left + 0.3, bottom.top), 180);
+}
+
+TEST_F(ReportSystemTest, HtmlIsOneFileOfPositionedPagesWithEscapedText)
+{
+    report.toFile(path(QStringLiteral("sample.html")), RenderFormat::Html);
+    ASSERT_TRUE(report.system.Execute());
+    QFile file(path(QStringLiteral("sample.html")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral(">&lt;b&gt;&amp;&quot;x&quot;</span>")));
+    EXPECT_FALSE(html.contains(kTrickyText));
+    EXPECT_EQ(html.count(QStringLiteral("<div class=\"page\"")), kBlocks);
+    EXPECT_TRUE(html.contains(QStringLiteral("style=\"width:8.5000in;height:11.0000in\"")));
+    EXPECT_TRUE(html.contains(QStringLiteral(".page{position:relative")));
+    EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.html") });
+}
+
+TEST_F(ReportSystemTest, SetupDialogChoosesTheDestination)
+{
+    report.system.AllowSetup = true;
+    report.system.SetupTitle = QStringLiteral("Setup: Sample");
+    report.ui->setupAnswer = [this](ReportSetupChoice& choice) {
+        EXPECT_EQ(choice.destination, ReportDestination::Preview);
+        choice.destination = ReportDestination::File;
+        choice.format = RenderFormat::Html;
+        choice.fileName = path(QStringLiteral("chosen.html"));
+    };
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_EQ(report.ui->shown.front(), QStringLiteral("setup: Setup: Sample"));
+    EXPECT_EQ(files(), QStringList{ QStringLiteral("chosen.html") });
+}
+
+TEST_F(ReportSystemTest, PrinterDestinationPrintsThroughTheSystemPrintDialog)
+{
+    report.system.DefaultDest = ReportDestination::Printer;
+    report.ui->printToPdf = path(QStringLiteral("printed.pdf"));
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_TRUE(report.ui->shown.contains(QStringLiteral("print dialog")));
+    EXPECT_TRUE(report.ui->shown.contains(QStringLiteral("Printing page 3")));
+    const QString text = runTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), path(QStringLiteral("printed.pdf")), QStringLiteral("-") });
+    EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList());
+    EXPECT_EQ(text.count(QLatin1Char('\f')), kBlocks);
+
+    report.ui->printerAccepted = false; // the print dialog cancelled: not a completed run
+    EXPECT_FALSE(report.system.Execute());
+}
+
+TEST_F(ReportSystemTest, PreviewNavigatesItsPagesAndPrintsFromItsButton)
+{
+    report.system.Preview.zoomPercent = 50;
+    report.ui->printToPdf = path(QStringLiteral("from-preview.pdf"));
+    QStringList seen;
+    report.ui->onPreview = [&](const PageModel& pages, const PreviewSettings& settings,
+                               const std::function<void()>& print) {
+        PreviewWindow window(QStringLiteral("Preview: Sample"), pages, settings, print);
+        window.show();
+        const auto click = [&](const char* name) {
+            auto* button = window.findChild<QPushButton*>(QLatin1String(name));
+            ASSERT_NE(button, nullptr) << name;
+            button->click();
+        };
+        const auto label
+            = [&] { return window.findChild<QLabel*>(QStringLiteral("pageLabel"))->text(); };
+        seen << label();
+        click("nextButton");
+        seen << label();
+        click("lastButton");
+        seen << label();
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("nextButton"))->isEnabled());
+        click("previousButton");
+        seen << label();
+        click("firstButton");
+        seen << label();
+        EXPECT_FALSE(window.findChild<QPushButton*>(QStringLiteral("previousButton"))->isEnabled());
+
+        EXPECT_EQ(window.zoomPercent(), 50);
+        const int width = window.view().pageImage().width();
+        EXPECT_EQ(width, 408); // 8.5 inches at 96 dots per inch, halved
+        click("zoomInButton");
+        EXPECT_GT(window.view().pageImage().width(), width);
+        click("zoomOutButton");
+        click("zoomOutButton");
+        EXPECT_LT(window.view().pageImage().width(), width);
+        // The page is drawn: some pixel is dark.
+        const QImage& image = window.view().pageImage();
+        bool dark = false;
+        for (int y = 0; y < image.height() && !dark; y += 2)
+            for (int x = 0; x < image.width() && !dark; x += 2)
+                dark = qGray(image.pixel(x, y)) < 100;
+        EXPECT_TRUE(dark);
+
+        click("printButton");
+        click("closeButton");
+        EXPECT_FALSE(window.isVisible());
+    };
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_EQ(seen,
+        (QStringList{ QStringLiteral("Page 1 of 3"), QStringLiteral("Page 2 of 3"),
+            QStringLiteral("Page 3 of 3"), QStringLiteral("Page 2 of 3"),
+            QStringLiteral("Page 1 of 3") }));
+    EXPECT_TRUE(report.ui->shown.contains(QStringLiteral("preview: Preview: Sample (3 pages)")));
+    EXPECT_TRUE(QFile::exists(path(QStringLiteral("from-preview.pdf"))));
+}
+
+TEST_F(ReportSystemTest, AnIncompleteRunLeavesNoFileAndKeepsAnEarlierOne)
+{
+    const struct {
+        const char* name;
+        std::function<void(SampleReport&)> arrange;
+        bool throws;
+        int printEvents;
+    } cases[] = {
+        { "exception in a row event",
+            [](SampleReport& r) {
+                r.beforeRow = [](int block, int row) {
+                    if (block == 2 && row == 5)
+                        throw EConvertError(QStringLiteral("bad row"));
+                };
+            },
+            true, 1 },
+        { "cancel in the status window", [](SampleReport& r) { r.ui->cancelAtStatusText = 2; },
+            false, 1 },
+        { "setup dialog cancelled",
+            [](SampleReport& r) {
+                r.system.AllowSetup = true;
+                r.ui->setupAccepted = false;
+            },
+            false, 0 },
+    };
+    for (const auto& c : cases) {
+        for (const RenderFormat format : { RenderFormat::Pdf, RenderFormat::Html }) {
+            QTemporaryDir folder;
+            const QString target = folder.filePath(QStringLiteral("out.file"));
+            SampleReport run;
+            run.toFile(target, format);
+            c.arrange(run);
+            if (c.throws) {
+                try {
+                    run.system.Execute();
+                    ADD_FAILURE() << c.name << ": no exception";
+                } catch (const EConvertError& error) {
+                    EXPECT_EQ(error.message(), QStringLiteral("bad row")) << c.name;
+                }
+            } else {
+                EXPECT_FALSE(run.system.Execute()) << c.name;
+            }
+            EXPECT_EQ(run.printEvents, c.printEvents) << c.name;
+            EXPECT_TRUE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).isEmpty())
+                << c.name;
+
+            // An earlier file of that name stays as it was.
+            {
+                QFile earlier(target);
+                ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+                earlier.write("earlier");
+            }
+            SampleReport again;
+            again.toFile(target, format);
+            c.arrange(again);
+            EXPECT_ANY_THROW({
+                if (!again.system.Execute())
+                    throw EReportError(QStringLiteral("not completed"));
+            });
+            QFile earlier(target);
+            ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+            EXPECT_EQ(earlier.readAll(), QByteArray("earlier")) << c.name;
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden).size(), 1)
+                << c.name;
+        }
+    }
+}
+
+TEST(ReportSystem, FileOutputNeedsANameAndAFormat)
+{
+    QTemporaryDir dir;
+    const struct {
+        QString fileName;
+        RenderFormat render;
+        bool written;
+    } cases[] = {
+        { QString(), RenderFormat::Pdf, false },
+        { dir.filePath(QStringLiteral("report.txt")), RenderFormat::None, false },
+        { dir.filePath(QStringLiteral("report.HTM")), RenderFormat::None, true },
+        { dir.filePath(QStringLiteral("report.pdf")), RenderFormat::None, true },
+    };
+    for (const auto& c : cases) {
+        ReportSystem system;
+        system.SetUi(std::make_shared<ScriptedReportUi>());
+        system.AllowSetup = false;
+        system.DefaultDest = ReportDestination::File;
+        system.OutputFileName = c.fileName;
+        system.Render = c.render;
+        system.OnPrint = [](ReportPrinter& p) { p.Print(QStringLiteral("x")); };
+        if (c.written) {
+            EXPECT_TRUE(system.Execute()) << c.fileName.toStdString();
+            EXPECT_TRUE(QFile::exists(c.fileName));
+        } else {
+            EXPECT_THROW(system.Execute(), EReportError) << c.fileName.toStdString();
+        }
+    }
+}
+
+TEST(ReportSystem, StatusTextsNameThePage)
+{
+    EXPECT_EQ(
+        statusText(QStringLiteral("Generating page %p"), 12), QStringLiteral("Generating page 12"));
+    EXPECT_EQ(statusText(QStringLiteral("Printing page %p of %p"), 3),
+        QStringLiteral("Printing page 3 of 3"));
+    EXPECT_EQ(statusText(QStringLiteral("Working"), 3), QStringLiteral("Working"));
+}
+
+TEST(ReportSetupDialog, OffersPrinterPreviewAndFile)
+{
+    const struct {
+        ReportSetupChoice given;
+        bool fileFieldsEnabled;
+    } cases[] = {
+        { { ReportDestination::Preview, RenderFormat::Pdf, QString() }, false },
+        { { ReportDestination::Printer, RenderFormat::Pdf, QString() }, false },
+        { { ReportDestination::File, RenderFormat::Html, QStringLiteral("/tmp/out.html") }, true },
+    };
+    for (const auto& c : cases) {
+        ReportSetupDialog dialog(QStringLiteral("Setup: Sample"), c.given);
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Setup: Sample"));
+        const ReportSetupChoice back = dialog.choice();
+        EXPECT_EQ(back.destination, c.given.destination);
+        EXPECT_EQ(back.fileName, c.given.fileName);
+        if (c.given.destination == ReportDestination::File) {
+            EXPECT_EQ(back.format, c.given.format);
+        }
+        const auto edits = dialog.findChildren<QLineEdit*>();
+        ASSERT_EQ(edits.size(), 1);
+        EXPECT_EQ(edits.front()->isEnabled(), c.fileFieldsEnabled);
+    }
+
+    // Choosing "File" opens the file fields and returns the choice.
+    ReportSetupDialog dialog(QStringLiteral("Setup"), {});
+    const auto radios = dialog.findChildren<QRadioButton*>();
+    ASSERT_EQ(radios.size(), 3);
+    radios[2]->click();
+    dialog.findChild<QLineEdit*>()->setText(QStringLiteral(" /tmp/report.pdf "));
+    EXPECT_TRUE(dialog.findChild<QLineEdit*>()->isEnabled());
+    EXPECT_EQ(dialog.choice().destination, ReportDestination::File);
+    EXPECT_EQ(dialog.choice().fileName, QStringLiteral("/tmp/report.pdf"));
+    EXPECT_EQ(dialog.choice().format, RenderFormat::Pdf);
+}
+
+TEST_F(ReportSystemTest, AFailingFileReachesTheCallerAndLeavesNoFile)
+{
+    using Operation = FaultyFileSystem::Operation;
+    for (const Operation operation :
+        { Operation::CreateNew, Operation::Append, Operation::Sync, Operation::Rename }) {
+        for (const RenderFormat format : { RenderFormat::Pdf, RenderFormat::Html }) {
+            FaultyFileSystem files;
+            files.failOn(operation);
+            const FileSystemOverride use(files);
+            SampleReport run;
+            run.toFile(path(QStringLiteral("out.file")), format);
+            EXPECT_THROW(run.system.Execute(), EStreamError) << static_cast<int>(operation);
+            EXPECT_TRUE(this->files().isEmpty()) << static_cast<int>(operation);
+        }
+    }
+
+    // A file this process may not write is refused and kept.
+    const QString target = path(QStringLiteral("kept.pdf"));
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    FaultyFileSystem files;
+    files.markReadOnly(target);
+    const FileSystemOverride use(files);
+    report.toFile(target, RenderFormat::Pdf);
+    EXPECT_THROW(report.system.Execute(), EStreamError);
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
+
+TEST(ReportSystem, RunsWithoutWindowsOfTheirOwnUseTheInstalledOnes)
+{
+    const auto installed = std::make_shared<ScriptedReportUi>();
+    const std::shared_ptr<ReportUi> previous = ReportUi::install(installed);
+    ReportSystem system;
+    system.OnPrint = [](ReportPrinter& p) { p.Print(QStringLiteral("x")); };
+    EXPECT_TRUE(system.Execute());
+    ReportUi::install(previous);
+    EXPECT_EQ(installed->shown,
+        (QStringList{ QStringLiteral("setup: Report Setup"),
+            QStringLiteral("status: Report Status"), QStringLiteral("Generating page 1"),
+            QStringLiteral("preview: Report Preview (1 pages)") }));
+}
+
+TEST(ReportStatusWindow, ShowsItsTextAndCanBeCancelled)
+{
+    const std::unique_ptr<ReportStatus> status
+        = widgetReportUi()->openStatus(QStringLiteral("Status: Sample"));
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Status: Sample"))
+            window = qobject_cast<QDialog*>(widget);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isModal());
+    status->setText(statusText(QStringLiteral("Generating page %p"), 2));
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Generating page 2"));
+    EXPECT_FALSE(status->cancelled());
+    window->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(status->cancelled());
+}
+
+TEST_F(ReportSystemTest, PagesForTheTableExportsComeWithoutAnyWindowOrFile)
+{
+    report.toFile(path(QStringLiteral("not-written.pdf")), RenderFormat::Pdf);
+    report.system.AllowSetup = true;
+    const PageModel pages = report.system.GeneratePages();
+    EXPECT_EQ(pages.pageCount(), kBlocks);
+    QStringList texts;
+    for (const Page& page : pages.pages)
+        texts += pageTexts(page);
+    EXPECT_EQ(texts, SampleReport::expectedTexts());
+    EXPECT_EQ(report.printEvents, 1);
+    EXPECT_TRUE(report.ui->shown.isEmpty());
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetOrientation(PageOrientation::Landscape);
+    printer->Print(QStringLiteral("wide"));
+    printer->SetOrientation(PageOrientation::Portrait);
+    printer->NewPage();
+    printer->SetFont(QStringLiteral("Arial"), 0); // a size below one point prints at one point
+    printer->Print(QStringLiteral("tall"));
+    EXPECT_GT(printer->LinesLeft(), 0);
+    const PageModel pages = printer->TakePages();
+
+    writeFileAtomically(
+        path(QStringLiteral("shapes.pdf")), [&](QIODevice& device) { writePdf(pages, device); });
+    const QString info = runTool(QStringLiteral("pdfinfo"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            path(QStringLiteral("shapes.pdf")) });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +792 x 612 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +612 x 792 pts"))))
+        << info.toStdString();
+
+    QBuffer html;
+    html.open(QIODevice::WriteOnly);
+    writeHtml(pages, html);
+    EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
+    EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
+}

@@ -1,0 +1,141 @@
+// Picture fields, the calendar and the attached button.
+#include "platform/core/exceptions.h"
+#include "platform/widgets/attached_button.h"
+#include "platform/widgets/calendar.h"
+#include "platform/widgets/picture_fields.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+TEST(DatePictureField, ReadsThePictureText)
+{
+    struct Case {
+        const char* shown;
+        std::optional<QDate> expected;
+    };
+    const Case cases[] = {
+        { "05 Mar 2024", QDate(2024, 3, 5) },
+        { "29 feb 2020", QDate(2020, 2, 29) },
+        { "01 Jan 26  ", QDate(2026, 1, 1) }, // two-digit year: 2000-2099
+        { "31 Dec 99  ", QDate(2099, 12, 31) },
+        { "01 Jan 0001", QDate(1, 1, 1) },
+        { "31 Dec 9999", QDate(9999, 12, 31) },
+        { "           ", QDate() }, // blank: the empty date
+        { "29 Feb 2021", std::nullopt },
+        { "31 Apr 2024", std::nullopt },
+        { "12 Foo 2024", std::nullopt },
+        { "12     2024", std::nullopt },
+        { "   Mar 2024", std::nullopt },
+        { "01 Jan 0000", std::nullopt },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_EQ(DatePictureField::parse(QString::fromLatin1(c.shown)), c.expected);
+    }
+}
+
+TEST(DatePictureField, ShowsAndReturnsDates)
+{
+    DatePictureField field;
+    EXPECT_TRUE(field.isEmpty());
+    field.setDate(QDate(2024, 3, 5));
+    EXPECT_EQ(field.displayText(), "05 Mar 2024");
+    EXPECT_EQ(field.date(), QDate(2024, 3, 5));
+    field.setDate(QDate(7, 11, 9));
+    EXPECT_EQ(field.displayText(), "09 Nov 0007");
+    field.setDate(QDate());
+    EXPECT_TRUE(field.isEmpty());
+}
+
+TEST(DatePictureField, TypedEntryIsReadAndABadOneGoesBack)
+{
+    DatePictureField field;
+    field.setDate(QDate(2024, 3, 5));
+    field.show();
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, "07jun26");
+    EXPECT_EQ(field.displayText(), "07 Jun 26  ");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.date(), QDate(2026, 6, 7));
+
+    field.selectAll();
+    QTest::keyClicks(&field, "31feb2021");
+    EXPECT_EQ(field.date(), QDate(2026, 6, 7)); // half-way: still the last good date
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.date(), QDate(2026, 6, 7));
+    EXPECT_EQ(field.displayText(), "07 Jun 26  ");
+}
+
+TEST(LongIntField, HoldsTenDigitsUpToTheLargestLongInteger)
+{
+    LongIntField field;
+    EXPECT_EQ(field.value(), 0);
+    field.setValue(2147483647);
+    EXPECT_EQ(field.text(), "2147483647");
+    EXPECT_THROW(field.setValue(-1), ERangeError);
+
+    field.show();
+    field.setFocus();
+    field.selectAll();
+    QTest::keyClicks(&field, "12a34567890123");
+    EXPECT_EQ(field.text(), "1234567890"); // letters refused, ten digits at most
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.value(), 1234567890);
+    field.selectAll();
+    QTest::keyClicks(&field, "2147483648");
+    QTest::keyClick(&field, Qt::Key_Return);
+    EXPECT_EQ(field.value(), 1234567890);
+}
+
+TEST(Calendar, StaysWithinItsRange)
+{
+    Calendar calendar;
+    int changes = 0;
+    calendar.OnChange = [&] { ++changes; };
+
+    calendar.setDate(QDate(9999, 12, 31));
+    const int afterSet = changes;
+    calendar.incDays(1);
+    calendar.incMonths(1);
+    calendar.incYears(1);
+    EXPECT_EQ(calendar.date(), QDate(9999, 12, 31));
+    EXPECT_EQ(changes, afterSet);
+
+    calendar.setDate(QDate(1, 1, 1));
+    calendar.incDays(-1);
+    calendar.incMonths(-1);
+    calendar.incYears(-1);
+    EXPECT_EQ(calendar.date(), QDate(1, 1, 1));
+
+    calendar.setDate(QDate(2024, 1, 31));
+    calendar.incMonths(1);
+    EXPECT_EQ(calendar.date(), QDate(2024, 2, 29));
+    EXPECT_EQ(calendar.monthShown(), 2);
+    calendar.incYears(1);
+    EXPECT_EQ(calendar.date(), QDate(2025, 2, 28));
+}
+
+TEST(Calendar, HoldsNoDateUntilOneIsSet)
+{
+    Calendar calendar;
+    calendar.setDate(QDate(2024, 5, 6));
+    QStringList log;
+    calendar.OnChange = [&] { log << calendar.date().toString(Qt::ISODate); };
+    calendar.clearDate();
+    calendar.incDays(1); // nothing to step from
+    calendar.setDate(QDate(2024, 5, 6));
+    EXPECT_EQ(log, (QStringList{ "", "2024-05-06" }));
+}
+
+TEST(AttachedButton, KnowsItsFieldAndReportsClicks)
+{
+    DatePictureField field;
+    AttachedButton button;
+    button.setAttachedControl(&field);
+    QWidget* clickedFor = nullptr;
+    button.OnClick = [&] { clickedFor = button.attachedControl(); };
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(clickedFor, &field);
+}

@@ -1,0 +1,252 @@
+#include "report_engine/sorting/file_sorter.h"
+#include "report_engine/sorting/position_sequence.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <random>
+
+namespace {
+
+qint32 compareWhole(const QString& a, const QString& b)
+{
+    return QString::compare(a, b, Qt::CaseSensitive);
+}
+
+qint32 compareFirstLetter(const QString& a, const QString& b)
+{
+    return a[0].unicode() - b[0].unicode();
+}
+
+// A plain reimplementation of the binary insertion's probe rule over an array of keys.
+std::vector<QString> referenceOrder(
+    const std::vector<QString>& arrivals, const TFileSorterCompareFunction& compare)
+{
+    std::vector<QString> order;
+    for (const QString& key : arrivals) {
+        const int n = int(order.size());
+        int pos = 0;
+        if (n > 0) {
+            int lo = 0;
+            int hi = n - 1;
+            for (;;) {
+                const int mid = (lo + hi) / 2;
+                const int c = compare(key, order[mid]);
+                if (c == 0) {
+                    pos = mid;
+                    break;
+                }
+                if (c < 0) {
+                    if (mid == hi) {
+                        pos = lo;
+                        break;
+                    }
+                    hi = mid;
+                } else if (mid == hi) {
+                    pos = mid == n - 1 ? mid + 1 : mid;
+                    break;
+                } else if (mid == lo) {
+                    lo = hi;
+                } else {
+                    lo = mid;
+                }
+            }
+        }
+        order.insert(order.begin() + pos, key);
+    }
+    return order;
+}
+
+class FileSorterTest : public testing::Test {
+protected:
+    std::unique_ptr<TzFileSorter> makeSorter(qint32 recLen, TFileSorterCompareFunction compare)
+    {
+        auto sorter = std::make_unique<TzFileSorter>(
+            QStringLiteral("Invoice Sort"), dir.path(), QStringLiteral("Srt"), recLen);
+        sorter->SetCompareFunction(std::move(compare));
+        return sorter;
+    }
+    static std::vector<QString> contents(const TzFileSorter& sorter)
+    {
+        std::vector<QString> result;
+        for (qint32 i = 0; i < sorter.RecCount(); ++i)
+            result.push_back(sorter.Get(i));
+        return result;
+    }
+    QStringList workFiles() const { return QDir(dir.path()).entryList(QDir::Files); }
+    QTemporaryDir dir;
+};
+
+std::vector<QString> keys(std::initializer_list<const char*> texts)
+{
+    std::vector<QString> result;
+    for (const char* t : texts)
+        result.push_back(QLatin1String(t));
+    return result;
+}
+
+} // namespace
+
+TEST_F(FileSorterTest, OrdersAsTheProbeRuleDecides)
+{
+    // Five equal keys arriving 1..5 are told apart by a second character the comparison ignores.
+    struct Case {
+        std::vector<QString> arrivals;
+        TFileSorterCompareFunction compare;
+        std::vector<QString> expected;
+        qint32 recLen;
+    };
+    const Case cases[] = {
+        { keys({ "5", "3", "8", "1", "9", "2" }), compareWhole,
+            keys({ "1", "2", "3", "5", "8", "9" }), 1 },
+        { keys({ "x1", "x2", "x3", "x4", "x5" }), compareFirstLetter,
+            keys({ "x3", "x5", "x4", "x2", "x1" }), 2 },
+        { keys({ "B1", "A2", "B3", "A4", "B5" }), compareFirstLetter,
+            keys({ "A4", "A2", "B5", "B3", "B1" }), 2 },
+    };
+    for (const Case& c : cases) {
+        auto sorter = makeSorter(c.recLen, c.compare);
+        for (const QString& key : c.arrivals)
+            sorter->AddRec(key);
+        EXPECT_EQ(contents(*sorter), c.expected);
+    }
+}
+
+TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
+{
+    // Sizes large enough to grow the order's tree several levels deep; few distinct values so
+    // that the order of equal keys is tested throughout.
+    for (const unsigned seed : { 1u, 7u, 2026u }) {
+        std::mt19937 random(seed);
+        const int count = seed == 2026u ? 40000 : 3000;
+        const int distinct = seed == 7u ? 3 : 500;
+        std::vector<QString> arrivals;
+        for (int i = 0; i < count; ++i) {
+            // Six characters: a value that sorts, then the arrival number the comparison ignores.
+            const int value = std::uniform_int_distribution<int>(0, distinct - 1)(random);
+            arrivals.push_back(
+                QStringLiteral("%1%2").arg(value, 3, 10, QChar(u'0')).arg(i, 6, 36, QChar(u'0')));
+        }
+        auto compareValue = [](const QString& a, const QString& b) -> qint32 {
+            return QStringView(a).left(3).compare(QStringView(b).left(3));
+        };
+        auto sorter = makeSorter(9, compareValue);
+        for (const QString& key : arrivals)
+            sorter->AddRec(key);
+        EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "seed " << seed;
+    }
+}
+
+TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
+{
+    // Without a payload, and with an odd-sized one that entries carry beside their values.
+    for (const qint32 units : { 0, 3 }) {
+        SCOPED_TRACE(units);
+        auto payloadOf = [](qint32 value) {
+            return std::array<char16_t, 3>{ char16_t(value), char16_t(value >> 16), u'#' };
+        };
+        std::mt19937 random(42);
+        PositionSequence sequence(units);
+        std::vector<qint32> reference;
+        for (qint32 value = 0; value < 60000; ++value) {
+            // Mostly random positions, with runs at both ends where splits pile up.
+            const int mode = value % 10;
+            const qint32 end = qint32(reference.size());
+            const qint32 pos = mode == 0 ? 0
+                : mode == 1              ? end
+                                         : std::uniform_int_distribution<qint32>(0, end)(random);
+            sequence.insert(pos, value, payloadOf(value).data());
+            reference.insert(reference.begin() + pos, value);
+        }
+        ASSERT_EQ(sequence.size(), qint32(reference.size()));
+        for (qint32 i = 0; i < sequence.size(); ++i) {
+            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
+            const auto expected = payloadOf(reference[i]);
+            if (units > 0) {
+                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), sequence.payloadAt(i)))
+                    << "position " << i;
+            }
+        }
+        // Reading backwards and in long jumps climbs and descends the tree.
+        for (qint32 i = sequence.size() - 1; i >= 0; i -= 97)
+            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
+        sequence.clear();
+        EXPECT_EQ(sequence.size(), 0);
+        sequence.append(5, payloadOf(5).data());
+        EXPECT_EQ(sequence.at(0), 5);
+    }
+}
+
+TEST_F(FileSorterTest, TheFirstKeyIsPlacedWithoutComparing)
+{
+    int comparisons = 0;
+    auto sorter = makeSorter(1, [&](const QString& a, const QString& b) {
+        ++comparisons;
+        return compareWhole(a, b);
+    });
+    sorter->AddRec(QStringLiteral("k"));
+    EXPECT_EQ(comparisons, 0);
+    sorter->AddRec(QStringLiteral("a"));
+    EXPECT_EQ(comparisons, 1);
+}
+
+TEST_F(FileSorterTest, ErrorsNameTheSort)
+{
+    auto sorter = makeSorter(2, compareWhole);
+    sorter->AddRec(QStringLiteral("ab"));
+    try {
+        sorter->Get(1);
+        FAIL() << "Get past the end must fail";
+    } catch (const TzFileSorterError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("(TzFileSorter) Error:\rIndex out of bounds :1\rin rtn: Get\rfor Temp "
+                           "File Index: Invoice Sort"));
+    }
+    try {
+        sorter->FileSorterIndex().Get(-1);
+        FAIL() << "Get before the start must fail";
+    } catch (const TzFileSorterIndexError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("(TzFileSorterIndex) Error:\rIndex out of bounds :-1\rin rtn: Get\rfor "
+                           "Temp File Index: Invoice Sort"));
+    }
+}
+
+TEST_F(FileSorterTest, WithoutACompareFunctionEvenTheFirstKeyFails)
+{
+    auto sorter = makeSorter(2, nullptr);
+    try {
+        sorter->AddRec(QStringLiteral("ab"));
+        FAIL() << "adding without a compare function must fail";
+    } catch (const TzFileSorterError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("(TzFileSorter) Error:\rMust assign a Compare Function to perform sort\r"
+                           "for Temp File Index: Invoice Sort"));
+    }
+    EXPECT_EQ(sorter->RecCount(), 0);
+    sorter->SetCompareFunction(compareWhole);
+    sorter->AddRec(QStringLiteral("cd"));
+    EXPECT_EQ(sorter->RecCount(), 1);
+    EXPECT_EQ(sorter->Get(0), QStringLiteral("cd")) << "the refused key was kept out of the order";
+}
+
+TEST_F(FileSorterTest, HoldsTwoWorkFilesWhileItLives)
+{
+    {
+        auto sorter = makeSorter(4, compareWhole);
+        sorter->AddRec(QStringLiteral("ab"));
+        const QStringList files = workFiles();
+        ASSERT_EQ(files.size(), 2);
+        for (const QString& f : files)
+            EXPECT_TRUE(f.endsWith(QStringLiteral(".Srt"))) << f.toStdString();
+        EXPECT_EQ(sorter->Get(0), QStringView(u"ab\0\0", 4).toString()) << "keys come back padded";
+    }
+    EXPECT_TRUE(workFiles().isEmpty());
+    EXPECT_THROW(TzFileSorter(QStringLiteral("x"), dir.filePath(QStringLiteral("gone")),
+                     QStringLiteral("Srt"), 4),
+        TzRecFileError);
+    EXPECT_TRUE(workFiles().isEmpty());
+}

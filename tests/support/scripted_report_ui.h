@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/report/report_ui.h"
+
+#include <QPrinter>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+// The windows of a report run as a script: what the setup dialog answers, after how many status
+// texts the status window is cancelled, what the preview does, and where the print dialog sends
+// the pages. It records every window and status text in `shown`.
+class ScriptedReportUi : public ReportUi {
+public:
+    bool setupAccepted = true;
+    std::function<void(ReportSetupChoice&)> setupAnswer; // changes the choice when set
+    int cancelAtStatusText = 0; // 0: never
+    bool printerAccepted = true;
+    QString printToPdf; // the print dialog sends the pages to this PDF file when set
+    std::function<void(const PageModel&, const PreviewSettings&, const std::function<void()>&)>
+        onPreview;
+    QStringList shown;
+
+    bool runSetup(const QString& title, ReportSetupChoice& choice) override
+    {
+        shown << QStringLiteral("setup: ") + title;
+        if (setupAccepted && setupAnswer)
+            setupAnswer(choice);
+        return setupAccepted;
+    }
+
+    std::unique_ptr<ReportStatus> openStatus(const QString& title) override
+    {
+        shown << QStringLiteral("status: ") + title;
+        return std::make_unique<Status>(*this);
+    }
+
+    void showPreview(const QString& title, const PageModel& pages, const PreviewSettings& settings,
+        const std::function<void()>& print) override
+    {
+        shown << QStringLiteral("preview: %1 (%2 pages)").arg(title).arg(pages.pageCount());
+        if (onPreview)
+            onPreview(pages, settings, print);
+    }
+
+    bool choosePrinter(QPrinter& printer) override
+    {
+        shown << QStringLiteral("print dialog");
+        if (!printToPdf.isEmpty()) {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToPdf);
+        }
+        return printerAccepted;
+    }
+
+private:
+    class Status : public ReportStatus {
+    public:
+        explicit Status(ScriptedReportUi& ui)
+            : ui_(ui)
+        {
+        }
+        void setText(const QString& text) override
+        {
+            ui_.shown << text;
+            ++texts_;
+        }
+        bool cancelled() override
+        {
+            return ui_.cancelAtStatusText > 0 && texts_ >= ui_.cancelAtStatusText;
+        }
+
+    private:
+        ScriptedReportUi& ui_;
+        int texts_ = 0;
+    };
+};
