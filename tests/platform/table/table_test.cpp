@@ -1,4 +1,5 @@
 #include "platform/table/database_error.h"
+#include "platform/table/date_text.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "tests/platform/table/table_fixture.h"
@@ -64,6 +65,12 @@ TEST_F(TableCursorTest, IndexChangeKeepsTheCurrentRecord)
     orders->setIndexName(QStringLiteral("1"));
     EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
     orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 6);
+
+    // A second component on the same table keeps a cursor of its own.
+    Table* other = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    other->last();
+    EXPECT_EQ(other->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
     EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 6);
 }
 
@@ -577,6 +584,41 @@ TEST_F(TableDatabaseTest, ConnectFailsForAMissingOrForeignFile)
     EXPECT_FALSE(table.active()) << "disconnecting closes the tables";
     table.setTableName(QStringLiteral("nope"));
     EXPECT_THROW(table.open(), EDatabaseError);
+}
+
+TEST(TableDateStorage, DateNumbersAndStoredTextRoundTrip)
+{
+    struct Case {
+        double value;
+        FieldType type;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { 0.0, FieldType::Date, "1899-12-30" },
+        { 45292.0, FieldType::Date, "2024-01-01" },
+        { -693593.0, FieldType::Date, "0001-01-01" },
+        { 2958465.0, FieldType::Date, "9999-12-31" },
+        { 45292.5, FieldType::DateTime, "2024-01-01 12:00:00" },
+        { -1.25, FieldType::DateTime, "1899-12-29 06:00:00" },
+        { 0.999999988425926, FieldType::Time, "23:59:59.999" },
+        { 0.25, FieldType::Time, "06:00:00" },
+        { kNullDate, FieldType::Date, "" },
+        { kNullDate, FieldType::DateTime, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray stored = dateTimeToStorage(c.value, c.type);
+        EXPECT_EQ(stored, QByteArray(c.stored));
+        if (!stored.isEmpty()) {
+            const auto back = dateTimeFromStorage(stored.constData(), int(stored.size()));
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(*back, c.value, 1e-8);
+        }
+    }
+    for (const char* text :
+        { "2024-02-30", "2024-13-01", "24:00:00", "12:61:00", "2024-01-01X", "soon" })
+        EXPECT_FALSE(dateTimeFromStorage(text, int(qstrlen(text))).has_value()) << text;
+    EXPECT_THROW(dateTimeToStorage(-700000.0, FieldType::Date), EConvertError);
 }
 
 class TableFieldTest : public ::testing::Test, public TableTestBase { };
