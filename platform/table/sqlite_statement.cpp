@@ -7,7 +7,9 @@
 SqliteConnection::SqliteConnection(const QString& fileName)
 {
     const QByteArray path = fileName.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: no per-call locking of the connection.
+    const int rc = sqlite3_open_v2(
+        path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);

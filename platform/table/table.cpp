@@ -248,10 +248,12 @@ void Table::bindFields()
         const ColumnInfo& info = s.columns[size_t(column)];
         f->completeFromColumn(info.type, info.size);
     }
-    // Every key column is read too, so the cursor can seek from any row on any index.
-    for (const IndexDef& index : s.indexes)
-        for (int column : index.columns)
-            wanted[size_t(column)] = true;
+    fieldColumns_ = wanted;
+}
+
+void Table::selectColumns(const std::vector<bool>& wanted)
+{
+    const TableSchema& s = schema();
     selected_.clear();
     slotOfColumn_.assign(s.columns.size(), -1);
     QByteArray list = "SELECT rowid";
@@ -260,7 +262,7 @@ void Table::bindFields()
             continue;
         selected_.push_back(int(c));
         slotOfColumn_[c] = int(selected_.size());
-        list += ", " + quoteIdentifier(s.columns[c].name);
+        list += ", " + s.columns[c].quoted;
     }
     selectList_ = list + " FROM " + quoteIdentifier(tableName_);
     const int slotCount = int(selected_.size()) + 1;
@@ -268,6 +270,7 @@ void Table::bindFields()
     spare_.reset(slotCount);
     found_.reset(slotCount);
     editRow_.reset(slotCount);
+    current_ = -1;
 }
 
 void Table::close()
@@ -327,24 +330,19 @@ void Table::resolveOrder()
         if (index_)
             order_ = index_->columns;
     }
-    // Keys named by IndexFieldNames outside every index are read as well.
-    bool added = false;
+    // Rows carry the fields' columns and the key, from which the cursor seeks on.
+    std::vector<bool> wanted = fieldColumns_;
     for (int column : order_)
-        if (slotOfColumn_[size_t(column)] < 0) {
-            selected_.push_back(column);
-            slotOfColumn_[size_t(column)] = int(selected_.size());
-            selectList_.replace(
-                " FROM ", ", " + quoteIdentifier(s.columns[size_t(column)].name) + " FROM ");
-            added = true;
-        }
-    if (added) {
-        const int slotCount = int(selected_.size()) + 1;
-        window_.reset(slotCount);
-        spare_.reset(slotCount);
-        found_.reset(slotCount);
-        editRow_.reset(slotCount);
-        current_ = -1;
+        wanted[size_t(column)] = true;
+    selectColumns(wanted);
+    orderForward_ = " ORDER BY ";
+    orderBackward_ = " ORDER BY ";
+    for (int column : order_) {
+        orderForward_ += s.columns[size_t(column)].quoted + ", ";
+        orderBackward_ += s.columns[size_t(column)].quoted + " DESC, ";
     }
+    orderForward_ += "rowid LIMIT ";
+    orderBackward_ += "rowid DESC LIMIT ";
     selectFrom_ = selectList_;
     if (index_)
         selectFrom_ += " INDEXED BY " + quoteIdentifier(index_->sqlName);
@@ -388,7 +386,7 @@ void Table::rebuildRestrictions()
         for (int i = 0; i < names.size(); ++i) {
             conjunction();
             const ColumnInfo& column = schema().columns[size_t(order_[size_t(i)])];
-            appendEquals(restrictions_, quoteIdentifier(column.name),
+            appendEquals(restrictions_, column.quoted,
                 SqlValue::ofCell(master->fieldByName(names[i])->cell()));
         }
     }
@@ -425,7 +423,7 @@ void Table::appendSeek(
             names[i] = "rowid";
         } else {
             const ColumnInfo& column = schema().columns[size_t(order_[i])];
-            names[i] = quoteIdentifier(column.name);
+            names[i] = column.quoted;
             nullable[i] = !column.notNull;
         }
         anyNull = anyNull || values[i].isNull();
@@ -495,11 +493,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
         conjunction();
         sql.append(*extra);
     }
-    sql << " ORDER BY ";
-    for (int column : order_)
-        sql << quoteIdentifier(schema().columns[size_t(column)].name)
-            << (forward ? ", " : " DESC, ");
-    sql << (forward ? "rowid LIMIT " : "rowid DESC LIMIT ");
+    sql << (forward ? orderForward_ : orderBackward_);
     sql.bind(SqlValue::ofInteger(limit));
     SqliteConnection& connection = openDatabase_->connection();
     StatementScope scope(connection.statement(sql.sql()));
@@ -936,7 +930,7 @@ bool Table::findKey(const QVariantList& values)
     for (size_t i = 0; i < key.size(); ++i) {
         if (i)
             extra << " AND ";
-        appendEquals(extra, quoteIdentifier(schema().columns[size_t(order_[i])].name), key[i]);
+        appendEquals(extra, schema().columns[size_t(order_[i])].quoted, key[i]);
     }
     if (!searchForward(nullptr, Seek::Greater, &extra, {}, 1))
         return false;
@@ -979,7 +973,7 @@ bool Table::locate(const QString& fieldNames, const QVariantList& values, int op
             textChecks.emplace_back(f, text);
             if (f->fieldKind() != FieldKind::Data)
                 continue;
-            const QByteArray column = quoteIdentifier(schema().columns[size_t(f->column)].name);
+            const QByteArray column = schema().columns[size_t(f->column)].quoted;
             if (!caseInsensitive && !partial) {
                 if (!extra.isEmpty())
                     extra << " AND ";
@@ -1008,8 +1002,8 @@ bool Table::locate(const QString& fieldNames, const QVariantList& values, int op
         }
         if (!extra.isEmpty())
             extra << " AND ";
-        appendEquals(extra, quoteIdentifier(schema().columns[size_t(f->column)].name),
-            f->toStorage(values[i], false));
+        appendEquals(
+            extra, schema().columns[size_t(f->column)].quoted, f->toStorage(values[i], false));
     }
     auto match = [&](const RowStore&, int) {
         for (const auto& [f, text] : textChecks) {
@@ -1177,7 +1171,7 @@ void Table::post()
             const TableSchema& s = schema();
             for (size_t c = 0; c < s.columns.size(); ++c) {
                 const int slot = slotOfColumn_[c];
-                const QByteArray name = quoteIdentifier(s.columns[c].name);
+                const QByteArray name = s.columns[c].quoted;
                 SqlValue value;
                 bool given = slot >= 0 && assigned_[size_t(slot)];
                 if (given)
@@ -1215,8 +1209,8 @@ void Table::post()
                 const int slot = int(c) + 1;
                 if (!assigned_[size_t(slot)])
                     continue;
-                sql << (anyColumn ? ", " : "")
-                    << quoteIdentifier(schema().columns[size_t(selected_[c])].name) << " = ";
+                sql << (anyColumn ? ", " : "") << schema().columns[size_t(selected_[c])].quoted
+                    << " = ";
                 sql.bind(SqlValue::ofCell(editRow_.cell(0, slot)));
                 anyColumn = true;
             }
@@ -1320,7 +1314,7 @@ bool Table::firstKeyBounds(RowStore& bounds)
 {
     if (order_.empty() || masterEmpty_)
         return false;
-    const QByteArray name = quoteIdentifier(schema().columns[size_t(order_[0])].name);
+    const QByteArray name = schema().columns[size_t(order_[0])].quoted;
     bounds.reset(2);
     aggregate("min(" + name + "), max(" + name + ")", bounds);
     return !bounds.cell(0, 0).isNull() && !bounds.cell(0, 1).isNull();
@@ -1414,7 +1408,7 @@ SqlValue Table::independentLookup(
         if (column < 0)
             throw EDatabaseError(
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), wanted[i]));
-        sql << (i ? ", " : "") << quoteIdentifier(s.columns[size_t(column)].name);
+        sql << (i ? ", " : "") << s.columns[size_t(column)].quoted;
     }
     sql << " FROM " << quoteIdentifier(tableName_) << " WHERE ";
     for (int i = 0; i < keys.size(); ++i) {
@@ -1424,7 +1418,7 @@ SqlValue Table::independentLookup(
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), keys[i]));
         if (i)
             sql << " AND ";
-        appendEquals(sql, quoteIdentifier(s.columns[size_t(column)].name), keyValues[size_t(i)]);
+        appendEquals(sql, s.columns[size_t(column)].quoted, keyValues[size_t(i)]);
     }
     sql << " LIMIT 1";
     RowStore row(int(wanted.size()));

@@ -161,6 +161,7 @@ private:
     const TableSchema& schema() const { return *schema_; }
     TableDatabase& requireDatabase();
     void bindFields();
+    void selectColumns(const std::vector<bool>& wanted);
     void resolveOrder();
     void rebuildRestrictions();
     SqlValue keyValue(int orderPosition, const QVariant& value) const;
@@ -224,10 +225,12 @@ private:
     TableDatabase* openDatabase_ = nullptr;
 
     // Columns read for each row: rowid first, then these schema columns.
+    std::vector<bool> fieldColumns_; // columns of the data fields
     std::vector<int> selected_;
     std::vector<int> slotOfColumn_; // schema column -> slot in a row (-1: not read)
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
+    QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "
 
     QString indexName_;
     QString indexFieldNames_;
