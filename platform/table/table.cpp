@@ -1381,9 +1381,18 @@ int Table::visitRecords(int offset, int count, const std::function<void(int row)
         if (!stepForward())
             return 0;
     int visited = 0;
+    const std::int64_t editedRowid
+        = state() == DataSetState::Edit ? editRow_.cell(0, 0).integer : std::int64_t(-1);
     do {
         calculatedValid_ = false;
-        visit(visited++);
+        // The record being edited shows its edit; the others their stored values.
+        if (window_.cell(current_, 0).integer == editedRowid)
+            visit(visited++);
+        else
+            readingCandidate(window_, current_, [&] {
+                visit(visited++);
+                return true;
+            });
     } while (visited < count && stepForward());
     return visited;
 }

@@ -182,6 +182,16 @@ TEST_F(TableCursorTest, RecordsAroundTheCursorAreVisitedWithoutMovingIt)
     }
     orders->next();
     EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+
+    // While the current record is edited, it shows the edit and the others their own values.
+    orders->edit();
+    orders->fieldByName(QStringLiteral("Note"))->setAsString(QStringLiteral("editing"));
+    QStringList notes;
+    orders->visitRecords(
+        -1, 2, [&](int) { notes << orders->fieldByName(QStringLiteral("Note"))->asString(); });
+    EXPECT_EQ(notes, (QStringList{ QStringLiteral("50%_off"), QStringLiteral("editing") }));
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("editing"));
+    orders->cancel();
 }
 
 TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
