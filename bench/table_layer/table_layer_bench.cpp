@@ -148,6 +148,7 @@ Result runLayer(const QString& folder, const Target& target, const std::vector<i
     Field* id = invoices.addField(QStringLiteral("InvId"), FieldType::Integer);
     Field* branch = invoices.addField(QStringLiteral("BrnId"), FieldType::Integer);
     Field* total = invoices.addField(QStringLiteral("Total"), FieldType::Float);
+    // The filter reads the persistent fields, as the data modules' filter events do.
     invoices.setOnFilterRecord([branch, id](DataSet&, bool& accept) {
         accept = accepted(branch->asInteger(), id->asInteger());
     });

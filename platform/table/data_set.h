@@ -2,6 +2,7 @@
 
 #include "platform/table/field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -102,6 +103,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Field>> fields_;
+    // Names spelt in another letter case than the field's, found once.
+    mutable QHash<QString, Field*> fieldsByName_;
     std::vector<DataSource*> sources_;
     DataSetState state_ = DataSetState::Inactive;
     bool persistentFields_ = false;
