@@ -77,7 +77,8 @@ void SqliteConnection::fail(const QString& context) const
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         message = QStringLiteral("Key violation. ") + message;
-    Q_UNUSED(context);
+    if (!context.isEmpty())
+        message += QStringLiteral(" [%1]").arg(context);
     throw EDatabaseError(message);
 }
 
