@@ -9,7 +9,7 @@
 #include <memory>
 
 class AttachedButton;
-class Calendar;
+class MonthCalendar;
 class DatePictureField;
 
 namespace Ui {
@@ -55,7 +55,7 @@ private:
     // step chosen then starts from.
     QDate baseDate() const;
     // A spinner's step of the calendar, from baseDate().
-    void stepCalendar(void (Calendar::*step)(int), SpinDirection direction);
+    void stepCalendar(void (MonthCalendar::*step)(int), SpinDirection direction);
     void setCalendarVisible(bool visible);
     // Sets the calendar to year, month and the calendar's day when it exists then, else day 1.
     void moveTo(int year, int month, int day);

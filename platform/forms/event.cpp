@@ -1,10 +1,12 @@
 #include "platform/forms/event.h"
 
+#include "platform/app/event_guard.h"
+
 namespace event_detail {
 
 void runHandler(const std::function<void()>& handler)
 {
-    handler();
+    runEventHandler(handler);
 }
 
 int& handlerDepth()

@@ -10,7 +10,7 @@
 #include <utility>
 
 namespace event_detail {
-// Runs the outermost handler; the application shell installs the real wrapper.
+// Runs the outermost handler inside the application's event-handler wrapper.
 void runHandler(const std::function<void()>& handler);
 // How many handlers are running now, outermost included.
 int& handlerDepth();

@@ -1,9 +1,10 @@
 // The "Select Date" dialog driven as a user would, through the attached button of a date field.
 #include "foundation/sel_date_dlg.h"
 #include "platform/widgets/attached_button.h"
-#include "platform/widgets/calendar.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
+#include "support/scripted_prompts.h"
 #include "ui_sel_date_dlg.h"
 
 #include <QApplication>
@@ -198,4 +199,18 @@ TEST_F(SelDateDlgTest, GetDateReportsOkAndTheChoice)
     });
     EXPECT_TRUE(dialog.GetDate("Pick", -693593.0));
     EXPECT_EQ(dialog.SelectedDate, -693594.0);
+}
+
+TEST_F(SelDateDlgTest, RefusesAButtonThatIsNotOnADateField)
+{
+    ScopedScriptedPrompts prompts;
+    LongIntField numberField;
+    AttachedButton numberButton;
+    numberButton.setAttachedControl(&numberField);
+    AttachedButton looseButton;
+    dialog.SetAttachedBtnDate(&numberButton, "Invoice Date");
+    dialog.SetAttachedBtnDate(&looseButton, "Invoice Date");
+    EXPECT_EQ(
+        prompts->shownTexts(), QStringList(2, "Invalid Request to display Calendar to set date"));
+    EXPECT_FALSE(dialog.isVisible());
 }
