@@ -18,7 +18,7 @@ cmake --build "$build" -j4 --target bench_report_pdf >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export QT_QPA_PLATFORM=offscreen
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work"
 
 echo "rows      ours ms/1000 rows   wkhtmltopdf ms/1000 rows   ours pages   peer pages"
 for rows in 1000 10000 100000; do

@@ -1,31 +1,22 @@
 #include "foundation/launching/chained_list.h"
 
 #include "foundation/routines/register_msg.h"
+#include "foundation/routines/string_routines.h"
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/ipc/message_bus.h"
 #include "platform/process/child_processes.h"
 
 #include <QFile>
-#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 
 namespace {
 
 const QString kApplicationClass = QStringLiteral("TApplication");
 constexpr long long kDefaultWaitMs = 600000;
-
-// Names compared the way the suite compares them: trimmed, ASCII letters folded.
-bool sameName(const QString& a, const QString& b)
-{
-    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-QString keyOf(const QString& fullFileName)
-{
-    return fullFileName.trimmed().toUpper();
-}
 
 // The desktop's error numbers for the failures the chaining message names.
 LongWord desktopErrorCode(int error)
@@ -75,8 +66,8 @@ bool launch(const QString& program, const QStringList& arguments, const QString&
         RaiseChainError(desktopErrorCode(error), QStringLiteral("Command Line: ") + commandLine);
     MessageBus::instance().forgetReady(pid);
     Application::instance().processMessages();
-    if (WaitFlag
-        && !MessageBus::instance().waitForReady(pid, waitMs == 0 ? kDefaultWaitMs : waitMs))
+    const long long boundMs = std::min<long long>(waitMs == 0 ? kDefaultWaitMs : waitMs, INT_MAX);
+    if (WaitFlag && !MessageBus::instance().waitForReady(pid, int(boundMs)))
         PromptService::current().ask({ PromptKind::Information, Application::instance().title(),
             QStringLiteral("Time out waiting for ") + commandLine + QStringLiteral(" to load"),
             { PromptButton::Ok } });
@@ -143,7 +134,7 @@ bool TzChainedList::ExecuteRtn(const QString& Path, const QString& PgmName, long
         return true;
     launch(Path + PgmName, splitCommandLine(PgmParms), Path + PgmName + QLatin1Char(' ') + PgmParms,
         *record, WaitTime, WaitFlag);
-    FChainedPrograms->push_back({ keyOf(Path + PgmName), std::move(record) });
+    FChainedPrograms->push_back({ TrimUpper(Path + PgmName), std::move(record) });
     return true;
 }
 
@@ -152,9 +143,9 @@ bool TzChainedList::GetExecutingProcess(const QString& FullFileName, TProcessRec
     CheckList(QStringLiteral("GetExecutingProcess"));
     ProcessRec.ProcessID = 0;
     ProcessRec.ThreadID = 0;
-    const QString key = keyOf(FullFileName);
+    const QString key = TrimUpper(FullFileName);
     for (auto it = FChainedPrograms->begin(); it != FChainedPrograms->end(); ++it) {
-        if (!sameName(it->key, key))
+        if (!SameTrimmed(it->key, key))
             continue;
         ProcessRec = *it->process;
         if (IsProcessRunning(ProcessRec.ProcessID))
@@ -249,7 +240,7 @@ bool IsProcessRunning(LongWord ProcessId)
 bool FindWindowEnumProc(LongWord Window, tEnumPassedVars& Search)
 {
     // Every program has one top-level window here, its application's, owned by its process.
-    const bool matches = sameName(kApplicationClass.left(255), Search.FormClassName)
+    const bool matches = SameTrimmed(kApplicationClass.left(255), Search.FormClassName)
         && Window == Search.ThreadID && Window == Search.ProcessID;
     if (matches)
         Search.WinHandle = Window;

@@ -1,6 +1,7 @@
 #include "foundation/project_vars/passed_variable_block.h"
 
 #include "foundation/project_vars/project_var.h"
+#include "platform/text/text_encoding.h"
 
 #include <QtEndian>
 
@@ -101,47 +102,20 @@ const BlockField kBlockFields[] = {
 };
 // clang-format on
 
-constexpr int kShortTextSize = 256;
 constexpr int kShortTextMax = 255;
 
-// Windows-1252 for the short texts. Bytes 0x80-0x9F hold typographic characters; the five that
-// the code page leaves undefined map to the control characters of the same number.
-constexpr char16_t kHighControls[32]
-    = { 0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-          0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-          0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178 };
-
-unsigned char toAnsi(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<unsigned char>(u);
-    for (int i = 0; i < 32; ++i)
-        if (kHighControls[i] == u)
-            return static_cast<unsigned char>(0x80 + i);
-    return '?';
-}
-
-QChar fromAnsi(unsigned char b)
-{
-    return b >= 0x80 && b < 0xA0 ? QChar(kHighControls[b - 0x80]) : QChar(b);
-}
-
+// A short text: its length byte, then its characters in Windows-1252 (one byte each).
 void putText(char* slot, const QString& text)
 {
-    const int n = int(std::min<qsizetype>(text.size(), kShortTextMax));
-    slot[0] = static_cast<char>(n);
-    for (int i = 0; i < n; ++i)
-        slot[1 + i] = static_cast<char>(toAnsi(text.at(i)));
+    const QByteArray bytes = encodeWindows1252(
+        QStringView(text).left(std::min<qsizetype>(text.size(), kShortTextMax)));
+    slot[0] = static_cast<char>(bytes.size());
+    std::memcpy(slot + 1, bytes.constData(), std::size_t(bytes.size()));
 }
 
 QString takeText(const char* slot)
 {
-    const int n = static_cast<unsigned char>(slot[0]);
-    QString text(n, Qt::Uninitialized);
-    for (int i = 0; i < n; ++i)
-        text[i] = fromAnsi(static_cast<unsigned char>(slot[1 + i]));
-    return text;
+    return decodeWindows1252(QByteArrayView(slot + 1, static_cast<unsigned char>(slot[0])));
 }
 
 } // namespace

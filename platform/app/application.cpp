@@ -94,7 +94,8 @@ void Application::terminate()
     // Reject open modal dialogs first so that their exec() returns a cancel, then end every loop.
     if (auto* gui = qobject_cast<QApplication*>(QCoreApplication::instance())) {
         for (QWidget* widget : gui->topLevelWidgets())
-            if (auto* dialog = qobject_cast<QDialog*>(widget); dialog && dialog->isVisible())
+            if (auto* dialog = qobject_cast<QDialog*>(widget);
+                dialog && dialog->isVisible() && dialog->isModal())
                 dialog->reject();
     }
     QCoreApplication::exit(0);

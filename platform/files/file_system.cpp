@@ -171,6 +171,19 @@ public:
         return std::make_unique<PosixWritableFile>(fd, path);
     }
 
+    std::unique_ptr<RandomAccessFile> openRandomAccess(
+        const QString& path, RandomAccessMode mode, int& error) override
+    {
+        return openPosixRandomAccess(
+            path, mode == RandomAccessMode::ReadOnly ? O_RDONLY : O_RDWR, 0, error);
+    }
+
+    std::unique_ptr<RandomAccessFile> createNewRandomAccess(
+        const QString& path, int mode, int& error) override
+    {
+        return openPosixRandomAccess(path, O_RDWR | O_CREAT | O_EXCL, mode, error);
+    }
+
     void copyPermissions(const QString& modelPath, const QString& path) override
     {
         struct stat info;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/exceptions.h"
+#include "platform/files/random_access_file.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -62,6 +63,16 @@ public:
     // Creates `path` only if no file of that name exists (O_EXCL), with the given permission bits
     // (reduced by the umask). Returns null when the name is taken; raises on any other failure.
     virtual std::unique_ptr<WritableFile> createNew(const QString& path, int mode) = 0;
+    // Opens an existing file for reads and writes at any position; null with `error` set to the
+    // system's error number on failure (the record files quote the number).
+    virtual std::unique_ptr<RandomAccessFile> openRandomAccess(
+        const QString& path, RandomAccessMode mode, int& error)
+        = 0;
+    // Creates `path` for reads and writes at any position only if no file of that name exists
+    // (O_EXCL), with the permission bits `mode`; null with `error` EEXIST when the name is taken.
+    virtual std::unique_ptr<RandomAccessFile> createNewRandomAccess(
+        const QString& path, int mode, int& error)
+        = 0;
     // Gives `path` the permission bits of `modelPath`.
     virtual void copyPermissions(const QString& modelPath, const QString& path) = 0;
 

@@ -71,78 +71,21 @@ private:
     int fd_;
 };
 
-class PosixRandomAccessFiles final : public RandomAccessFiles {
-public:
-    std::unique_ptr<RandomAccessFile> open(const QString& path, Access access, int& error) override
-    {
-        const int flags = (access == Access::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-        return openWith(path, flags, 0, error);
-    }
-
-    std::unique_ptr<RandomAccessFile> createNew(const QString& path, int mode, int& error) override
-    {
-        return openWith(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode, error);
-    }
-
-    int createOrTruncate(const QString& path) override
-    {
-        const int fd = ::open(
-            QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-        if (fd < 0)
-            return errno;
-        return ::close(fd) == 0 ? 0 : errno;
-    }
-
-    bool exists(const QString& path) override
-    {
-        struct stat st;
-        return ::stat(QFile::encodeName(path).constData(), &st) == 0;
-    }
-
-    int remove(const QString& path) override
-    {
-        return ::unlink(QFile::encodeName(path).constData()) == 0 ? 0 : errno;
-    }
-
-private:
-    static std::unique_ptr<RandomAccessFile> openWith(
-        const QString& path, int flags, int mode, int& error)
-    {
-        const int fd = ::open(QFile::encodeName(path).constData(), flags, mode);
-        if (fd < 0) {
-            error = errno;
-            return nullptr;
-        }
-        error = 0;
-        return std::make_unique<PosixRandomAccessFile>(fd);
-    }
-};
-
-RandomAccessFiles* currentFiles = nullptr;
-
 } // namespace
 
 RandomAccessFile::~RandomAccessFile() = default;
-RandomAccessFiles::~RandomAccessFiles() = default;
 
-RandomAccessFiles& RandomAccessFiles::standard()
+std::unique_ptr<RandomAccessFile> openPosixRandomAccess(
+    const QString& path, int flags, int mode, int& error)
 {
-    static PosixRandomAccessFiles files;
-    return files;
-}
-
-RandomAccessFiles& RandomAccessFiles::current()
-{
-    return currentFiles ? *currentFiles : standard();
-}
-
-RandomAccessFilesOverride::RandomAccessFilesOverride(RandomAccessFiles& replacement)
-    : previous_(currentFiles)
-{
-    currentFiles = &replacement;
-}
-
-RandomAccessFilesOverride::~RandomAccessFilesOverride()
-{
-    currentFiles = previous_;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        error = errno;
+        return nullptr;
+    }
+    error = 0;
+    return std::make_unique<PosixRandomAccessFile>(fd);
 }

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace {
 
 struct Line {
@@ -75,6 +77,42 @@ public:
                 last = i;
         }
         insertLine(last + 1, entry);
+    }
+
+    QStringList sectionNames() const
+    {
+        QStringList names;
+        for (qsizetype i = 0; i < lines_.size(); ++i)
+            if (isSectionHeader(i))
+                names.append(sectionNameOf(lines_[i].text.trimmed()));
+        return names;
+    }
+
+    // False when the section is there already.
+    bool addSection(const QString& section)
+    {
+        if (sectionLine(section) >= 0)
+            return false;
+        insertLine(lines_.size(), QLatin1Char('[') + section + QLatin1Char(']'));
+        return true;
+    }
+
+    // Lines before the first section belong to no section and stay.
+    bool removeSections(const std::function<bool(const QString&)>& drop)
+    {
+        bool removed = false;
+        bool dropping = false;
+        QList<Line> kept;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            if (isSectionHeader(i)) {
+                dropping = drop(sectionNameOf(lines_[i].text.trimmed()));
+                removed = removed || dropping;
+            }
+            if (!dropping)
+                kept.append(lines_[i]);
+        }
+        lines_ = kept;
+        return removed;
     }
 
     QByteArray bytes() const
@@ -149,6 +187,19 @@ QByteArray readIfPresent(FileSystem& files, const QString& fileName)
     return files.exists(fileName) ? files.readAll(fileName) : QByteArray();
 }
 
+// Reads the file under the folder's lock, lets `change` edit it, and replaces the file when the
+// change says it changed something. Reading under the lock keeps a key another program wrote a
+// moment ago; a file that exists but cannot be read raises here rather than being replaced by one
+// holding only this change.
+void rewrite(const QString& fileName, const std::function<bool(IniDocument&)>& change)
+{
+    FileSystem& files = FileSystem::current();
+    const auto lock = files.lock(folderOf(fileName), LockMode::Exclusive);
+    IniDocument document = IniDocument::parse(readIfPresent(files, fileName));
+    if (change(document))
+        files.replaceAtomically(fileName, document.bytes());
+}
+
 // Reading behaves as the profile functions do: a file that cannot be read reads as empty.
 IniDocument readForLookup(const QString& fileName)
 {
@@ -221,13 +272,10 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     const QString trimmedSection = section.trimmed();
     const QString trimmedKey = key.trimmed();
     refuseUnsafe(fileName_, trimmedSection, trimmedKey, value);
-    FileSystem& files = FileSystem::current();
-    const auto lock = files.lock(folderOf(fileName_), LockMode::Exclusive);
-    // Read under the lock: a key another program wrote a moment ago stays. A file that exists but
-    // cannot be read raises here rather than being replaced by one holding only this key.
-    IniDocument document = IniDocument::parse(readIfPresent(files, fileName_));
-    document.setValue(trimmedSection, trimmedKey, value);
-    files.replaceAtomically(fileName_, document.bytes());
+    rewrite(fileName_, [&](IniDocument& document) {
+        document.setValue(trimmedSection, trimmedKey, value);
+        return true;
+    });
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -238,4 +286,26 @@ void IniFile::writeInteger(const QString& section, const QString& key, int value
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
     writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+QStringList IniFile::sections() const
+{
+    return readForLookup(fileName_).sectionNames();
+}
+
+void IniFile::addSection(const QString& section)
+{
+    const QString trimmed = section.trimmed();
+    refuseUnsafe(fileName_, trimmed, QString(), QString()); // only the section name to check
+    rewrite(fileName_, [&](IniDocument& document) { return document.addSection(trimmed); });
+}
+
+bool IniFile::eraseSections(const std::function<bool(const QString& section)>& drop)
+{
+    bool removed = false;
+    rewrite(fileName_, [&](IniDocument& document) {
+        removed = document.removeSections(drop);
+        return removed;
+    });
+    return removed;
 }

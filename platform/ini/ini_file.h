@@ -3,7 +3,9 @@
 #include "platform/core/exceptions.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // A name or value the ini layer will not write: it would break the file's line structure.
@@ -44,6 +46,14 @@ public:
     void writeInteger(const QString& section, const QString& key, int value);
     // Writes "1" or "0".
     void writeBool(const QString& section, const QString& key, bool value);
+
+    // The names of the sections, trimmed, in file order.
+    QStringList sections() const;
+    // Adds an empty section at the end unless the file has it (same rules for names as writes).
+    void addSection(const QString& section);
+    // Removes every section whose trimmed name `drop` accepts, with all its lines, in one write;
+    // false (and no write) when none matched.
+    bool eraseSections(const std::function<bool(const QString& section)>& drop);
 
 private:
     QString fileName_;

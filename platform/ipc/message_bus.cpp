@@ -12,6 +12,7 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -40,6 +41,15 @@ sockaddr_un addressOf(const QString& path)
     return address;
 }
 
+} // namespace
+
+namespace {
+QByteArray boundSocketFile; // removed when the process exits normally
+void removeBoundSocket()
+{
+    if (!boundSocketFile.isEmpty())
+        ::unlink(boundSocketFile.constData());
+}
 } // namespace
 
 MessageBus& MessageBus::instance()
@@ -83,6 +93,8 @@ void MessageBus::bindSocket()
         fd_ = -1;
         throw SystemError(QStringLiteral("Cannot bind the message socket %1").arg(path), error);
     }
+    boundSocketFile = QFile::encodeName(path);
+    std::atexit(removeBoundSocket);
     notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &MessageBus::readPending);
 }

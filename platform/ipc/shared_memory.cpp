@@ -62,7 +62,7 @@ SharedMemory::SharedMemory(const QString& name, std::size_t size)
     struct stat info { };
     if (::fstat(fd, &info) != 0)
         fail(fd, QStringLiteral("Cannot read shared memory %1").arg(name), errno);
-    if (std::size_t(info.st_size) < size || info.st_size == 0)
+    if (std::size_t(info.st_size) < size || size == 0)
         fail(fd, QStringLiteral("Shared memory %1 is smaller than needed").arg(name), EINVAL);
     size_ = std::size_t(info.st_size);
 
@@ -77,6 +77,15 @@ SharedMemory::~SharedMemory()
 {
     if (data_)
         ::munmap(data_, size_);
-    if (fd_ >= 0)
-        ::close(fd_); // drops this holder's lock
+    if (fd_ < 0)
+        return;
+    // The last holder wipes the content, so nothing of it stays behind in the file.
+    try {
+        OpenGuard guard(name_);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+            (void)::ftruncate(fd_, 0);
+    } catch (const SystemError&) {
+        // Without the guard the content stays until the next opener starts it afresh.
+    }
+    ::close(fd_); // drops this holder's lock
 }

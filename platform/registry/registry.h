@@ -4,10 +4,11 @@
 
 #include <optional>
 
-// The stand-in for the machine-wide registry: one key/value file. Key paths are written with
-// backslashes ("Software\Vendor\Product") and compared without regard to case; each key is a
-// section of the file, its values the entries. The file is read for every access and replaced
-// atomically on every change, so several processes see each other's writes.
+// The stand-in for the machine-wide registry: one key/value file (an IniFile). Key paths are
+// written with backslashes ("Software\Vendor\Product") and compared without regard to case; each
+// key is a section of the file, its values the entries. Values are single lines, read trimmed.
+// The file is read for every access and replaced atomically under a lock on every change, so
+// several processes see each other's writes.
 class Registry {
 public:
     // Works on `fileName`; the default is "Registry.ini" in the folder of the running program.
@@ -25,7 +26,7 @@ public:
     bool valueExists(const QString& keyPath, const QString& name) const;
     std::optional<QString> readString(const QString& keyPath, const QString& name) const;
     // Writes the value, creating the key when needed. Raises EStreamError when the file cannot be
-    // written.
+    // written and EIniFileError for a value or name that would break the file's lines.
     void writeString(const QString& keyPath, const QString& name, const QString& value);
     // Deletes the key with every key below it; false when there was no such key.
     bool deleteKey(const QString& keyPath);

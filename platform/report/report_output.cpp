@@ -1,14 +1,15 @@
 #include "platform/report/report_output.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/files/file_system.h"
 
 #include <QHash>
+#include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -125,7 +126,7 @@ QString substituteFontFamily(const QString& name)
 QFont qtFontFor(const PageFont& font)
 {
     QFont qfont(substituteFontFamily(font.name));
-    qfont.setPointSizeF(font.points > 0 ? font.points : 1);
+    qfont.setPointSizeF(std::max(font.points, 1.0));
     qfont.setBold(font.bold);
     qfont.setItalic(font.italic);
     qfont.setUnderline(font.underline);
@@ -212,8 +213,12 @@ void htmlRun(QTextStream& out, const TextRun& run)
 
 void htmlCell(QTextStream& out, const TabCell& cell)
 {
-    out << "<div style=\"left:" << in(cell.left) << ";top:" << in(cell.top)
-        << ";width:" << in(cell.width) << ";height:" << in(cell.height) << ';';
+    // Grown by half a line on every side, so that its borders (drawn inside it) are centred on
+    // the cell's edges as on paper, and neighbouring cells share one line.
+    const double half = kBoxLineWidthInches / 2;
+    out << "<div style=\"left:" << in(cell.left - half) << ";top:" << in(cell.top - half)
+        << ";width:" << in(cell.width + 2 * half) << ";height:" << in(cell.height + 2 * half)
+        << ';';
     if (cell.shadePercent > 0)
         out << "background:" << shadeColor(cell.shadePercent).name() << ';';
     const QString border = in(kBoxLineWidthInches) + QStringLiteral(" solid #000;");
@@ -291,19 +296,65 @@ void printModel(
         QStringLiteral("The printer cannot be opened"));
 }
 
+namespace {
+
+// A write-only device over a file of the file seam, in 64 KiB blocks. A failure of the file is
+// kept and raised again once the writer (a Qt class that expects no exceptions) has returned.
+class FileDevice final : public QIODevice {
+public:
+    explicit FileDevice(WritableFile& file)
+        : file_(file)
+    {
+        open(QIODevice::WriteOnly);
+    }
+
+    // Writes what is buffered and raises the first failure of the file.
+    void finish()
+    {
+        flushBuffer();
+        if (failure_)
+            std::rethrow_exception(failure_);
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (failure_)
+            return -1;
+        buffer_.append(data, size);
+        if (buffer_.size() >= kBlock)
+            flushBuffer();
+        return failure_ ? -1 : size;
+    }
+
+private:
+    static constexpr qsizetype kBlock = 64 * 1024;
+
+    void flushBuffer()
+    {
+        if (failure_ || buffer_.isEmpty())
+            return;
+        try {
+            file_.append(buffer_);
+        } catch (...) {
+            failure_ = std::current_exception();
+        }
+        buffer_.clear();
+    }
+
+    WritableFile& file_;
+    QByteArray buffer_;
+    std::exception_ptr failure_;
+};
+
+} // namespace
+
 void writeFileAtomically(const QString& path, const std::function<void(QIODevice&)>& write)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw EStreamError(
-            QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()));
-    try {
-        write(file);
-    } catch (...) {
-        file.cancelWriting();
-        throw;
-    }
-    if (!file.commit())
-        throw EStreamError(
-            QStringLiteral("Cannot write the file %1: %2").arg(path, file.errorString()));
+    FileSystem::current().replaceAtomically(path, [&write](WritableFile& file) {
+        FileDevice device(file);
+        write(device);
+        device.finish();
+    });
 }

@@ -35,25 +35,26 @@ ReportSystem::ReportSystem()
 
 bool ReportSystem::Execute()
 {
-    if (!ui_)
-        ui_ = widgetReportUi();
+    // The windows of this run: the system's own, else the ones installed for the process.
+    const std::shared_ptr<ReportUi> ui = ui_ ? ui_ : ReportUi::current();
     ReportSetupChoice choice;
     choice.destination = DefaultDest;
     choice.fileName = OutputFileName;
     choice.format = Render != RenderFormat::None ? Render : formatFromSuffix(OutputFileName);
-    if (AllowSetup && !ui_->runSetup(SetupTitle, choice))
+    if (AllowSetup && !ui->runSetup(SetupTitle, choice))
         return false;
 
-    PageModel pages;
-    if (!generate(pages))
+    if (!generate(ui.get()))
         return false;
+    const PageModel& pages = lastPages_;
 
     switch (choice.destination) {
     case ReportDestination::Preview:
-        ui_->showPreview(PreviewTitle, pages, Preview, [this, &pages] { printPages(pages); });
+        ui->showPreview(
+            PreviewTitle, pages, Preview, [this, &ui, &pages] { printPages(*ui, pages); });
         return true;
     case ReportDestination::Printer:
-        return printPages(pages);
+        return printPages(*ui, pages);
     case ReportDestination::File:
         writeFile(pages, choice);
         return true;
@@ -61,11 +62,19 @@ bool ReportSystem::Execute()
     return false;
 }
 
-bool ReportSystem::generate(PageModel& pages)
+const PageModel& ReportSystem::GeneratePages()
+{
+    generate(nullptr);
+    return lastPages_;
+}
+
+bool ReportSystem::generate(ReportUi* ui)
 {
     ReportPrinter printer(Page, metrics_);
-    const std::unique_ptr<ReportStatus> status = ui_->openStatus(StatusTitle);
+    const std::unique_ptr<ReportStatus> status = ui ? ui->openStatus(StatusTitle) : nullptr;
     const auto pageBegun = [this, &status](int page) {
+        if (!status)
+            return;
         status->setText(statusText(StatusGenerating, page));
         if (status->cancelled())
             throw RunCancelled{};
@@ -75,7 +84,7 @@ bool ReportSystem::generate(PageModel& pages)
         printer.SetPageBegunHandler(pageBegun);
         if (OnPrint)
             OnPrint(printer);
-        if (status->cancelled())
+        if (status && status->cancelled())
             throw RunCancelled{};
     } catch (const RunCancelled&) {
         lastPages_ = printer.TakePages();
@@ -84,18 +93,17 @@ bool ReportSystem::generate(PageModel& pages)
         lastPages_ = printer.TakePages();
         throw;
     }
-    pages = printer.TakePages();
-    lastPages_ = pages;
+    lastPages_ = printer.TakePages();
     return true;
 }
 
-bool ReportSystem::printPages(const PageModel& pages)
+bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(Title.isEmpty() ? PreviewTitle : Title);
-    if (!ui_->choosePrinter(printer))
+    if (!ui.choosePrinter(printer))
         return false;
-    const std::unique_ptr<ReportStatus> status = ui_->openStatus(StatusTitle);
+    const std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
     try {
         printModel(pages, printer, [this, &status](int page) {
             status->setText(statusText(StatusPrinting, page));

@@ -17,7 +17,9 @@ public:
     ReportSystem();
 
     ReportDestination DefaultDest = ReportDestination::Preview;
-    bool NativeOutput = true; // off with a render object: the file is written by the renderer
+    // Kept as the programs set it. The page model is the only native form of the pages, so a
+    // file is always written by a renderer: Render, or the one the file name's suffix names.
+    bool NativeOutput = true;
     RenderFormat Render = RenderFormat::None;
     QString OutputFileName;
     bool AllowSetup = true;
@@ -40,17 +42,22 @@ public:
     // exception of the print event leaves no output file and reaches the caller.
     bool Execute();
 
-    // The windows of the run; the widget windows unless replaced (tests).
+    // Runs the print event once into pages and returns them, with no setup dialog, status window
+    // or output: for the table exports that read the pages. Exceptions reach the caller.
+    const PageModel& GeneratePages();
+
+    // The windows of this system's runs; the installed ones (ReportUi::current) when not set.
     void SetUi(std::shared_ptr<ReportUi> ui) { ui_ = std::move(ui); }
     // The metrics of the run's report printer; the fixed-resolution font metrics unless replaced.
     void SetMetrics(std::shared_ptr<const TextMetrics> metrics) { metrics_ = std::move(metrics); }
 
-    // The pages of the last completed or failed run (what was recorded).
+    // The pages of the last run, complete or as far as a failed or cancelled run got.
     const PageModel& LastPages() const { return lastPages_; }
 
 private:
-    bool generate(PageModel& pages);
-    bool printPages(const PageModel& pages);
+    // Records the pages into lastPages_; no status window without ui. False when cancelled.
+    bool generate(ReportUi* ui);
+    bool printPages(ReportUi& ui, const PageModel& pages);
     void writeFile(const PageModel& pages, const ReportSetupChoice& choice);
 
     std::shared_ptr<ReportUi> ui_;

@@ -93,6 +93,8 @@ public:
     explicit StatusWindow(const QString& title)
     {
         dialog_.setWindowTitle(title);
+        // Other windows take no input while the report is made.
+        dialog_.setWindowModality(Qt::ApplicationModal);
         auto* layout = new QVBoxLayout(&dialog_);
         label_ = new QLabel(&dialog_);
         label_->setMinimumWidth(240);
@@ -157,4 +159,26 @@ public:
 std::shared_ptr<ReportUi> widgetReportUi()
 {
     return std::make_shared<WidgetReportUi>();
+}
+
+namespace {
+
+std::shared_ptr<ReportUi>& installedUi()
+{
+    static std::shared_ptr<ReportUi> ui;
+    return ui;
+}
+
+} // namespace
+
+std::shared_ptr<ReportUi> ReportUi::current()
+{
+    if (!installedUi())
+        installedUi() = widgetReportUi();
+    return installedUi();
+}
+
+std::shared_ptr<ReportUi> ReportUi::install(std::shared_ptr<ReportUi> ui)
+{
+    return std::exchange(installedUi(), std::move(ui));
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -34,10 +35,17 @@ public:
 };
 
 // Every window a report run opens. The widget implementation shows the real dialogs; tests put
-// a scripted one in their place (ReportSystem::SetUi).
+// a scripted one in their place, for one report system (ReportSystem::SetUi) or for every run
+// of the process (install).
 class ReportUi {
 public:
     virtual ~ReportUi();
+
+    // The windows in use: the widget windows until others are installed.
+    static std::shared_ptr<ReportUi> current();
+    // Installs `ui` (null: the widget windows again) and returns the one it replaces.
+    static std::shared_ptr<ReportUi> install(std::shared_ptr<ReportUi> ui);
+
     // Setup dialog: false when cancelled.
     virtual bool runSetup(const QString& title, ReportSetupChoice& choice) = 0;
     virtual std::unique_ptr<ReportStatus> openStatus(const QString& title) = 0;

@@ -4,6 +4,7 @@
 
 #include <QFontMetricsF>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -100,9 +101,15 @@ double FontTextMetrics::descentInches(const PageFont& font) const
 
 namespace {
 
+// A size below one point is measured as one point, as fonts are drawn.
+double fixedPoints(const PageFont& font)
+{
+    return std::max(font.points, 1.0);
+}
+
 int fixedCharPixels(const PageFont& font)
 {
-    return static_cast<int>(std::lround(font.points * 6));
+    return static_cast<int>(std::lround(fixedPoints(font) * 6));
 }
 
 } // namespace
@@ -119,17 +126,17 @@ int FixedTextMetrics::averageCharWidthPixels(const PageFont& font) const
 
 double FixedTextMetrics::lineHeightInches(const PageFont& font) const
 {
-    return font.points * 1.2 / 72;
+    return fixedPoints(font) * 1.2 / 72;
 }
 
 double FixedTextMetrics::ascentInches(const PageFont& font) const
 {
-    return font.points * 0.9 / 72;
+    return fixedPoints(font) * 0.9 / 72;
 }
 
 double FixedTextMetrics::descentInches(const PageFont& font) const
 {
-    return font.points * 0.3 / 72;
+    return fixedPoints(font) * 0.3 / 72;
 }
 
 std::shared_ptr<const TextMetrics> defaultTextMetrics()

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "foundation/routines/string_routines.h"
 #include "platform/core/checked_int.h"
-#include "report_engine/layout/rept_text.h"
 
 #include <QString>
 
@@ -28,7 +28,7 @@ public:
     // 0-based index of the first entry of that name, or -1.
     int indexOf(const QString& name) const
     {
-        const QString wanted = rept_text::TrimUpper(name);
+        const QString wanted = TrimUpper(name);
         for (std::size_t i = 0; i < items_.size(); ++i) {
             if (items_[i].first.compare(wanted, Qt::CaseInsensitive) == 0)
                 return static_cast<int>(i);

@@ -1,13 +1,11 @@
 // Building the layout: rows, groups, cells and the lookups by name.
 #include "report_engine/layout/rept_frm.h"
 
-#include "report_engine/layout/rept_text.h"
-
-#include <QMessageBox>
+#include "foundation/routines/string_routines.h"
+#include "platform/app/prompt_service.h"
+#include "report_engine/layout/report_printer_seam.h"
 
 #include <algorithm>
-
-using rept_text::TrimUpper;
 
 namespace {
 
@@ -17,13 +15,6 @@ const QString kMakeGrpHdg = QStringLiteral("MakeGrpHdg");
 const QString kAddNamedFldRtn = QStringLiteral("AddNamedFldRtn");
 const QString kAddTableFldByIdx = QStringLiteral("AddTableFldByIdx");
 const QString kAddGrpHdg = QStringLiteral("AddGrpHdg");
-
-void showInMessageBox(const QString& text)
-{
-    QString shown = text;
-    shown.replace(u'\r', u'\n');
-    QMessageBox::information(nullptr, QString(), shown);
-}
 
 QString justFromAlignment(ReptFieldSource::Alignment align)
 {
@@ -40,10 +31,7 @@ QString justFromAlignment(ReptFieldSource::Alignment align)
 
 } // namespace
 
-ReptFrmObj::ReptFrmObj(MessageSink showMessage)
-    : showMessage_(showMessage ? std::move(showMessage) : MessageSink(showInMessageBox))
-{
-}
+ReptFrmObj::ReptFrmObj() = default;
 
 ReptFrmObj::~ReptFrmObj()
 {
@@ -123,7 +111,7 @@ tCellRec* ReptFrmObj::getCellRecByName(
 {
     tCellRec* cell = getRowCells(rowName, routine).find(fldName);
     if (cell == nullptr) {
-        showMessage_(ReptFrmMsg::fieldNotInRow(
+        PromptService::current().showMessage(ReptFrmMsg::fieldNotInRow(
             fldName, rowName, QStringLiteral("GetCellRecByName"), routine));
     }
     return cell;
@@ -141,6 +129,14 @@ int ReptFrmObj::fldNameToCol(
 }
 
 // ---- set-up ----
+
+void ReptFrmObj::SetReportPrinter(ReportPrinter& iReportPrinter)
+{
+    requireReady(QStringLiteral("SetReportPrinter"));
+    auto seam = std::make_unique<ReportPrinterSeam>(iReportPrinter);
+    SetReportPrinter(*seam);
+    ownedSeam_ = std::move(seam);
+}
 
 void ReptFrmObj::SetReportPrinter(ReptPrinter& iReportPrinter)
 {
@@ -163,8 +159,8 @@ tCommProp ReptFrmObj::makeProps(const QString& name, const QString& routine, dou
 {
     tCommProp props;
     props.SetProps(iMargin, iColGutter, iBoxLn, iShade, iFontName, iFontSize, iFontAttrib);
-    if (rept_text::Trim(props.FontName).isEmpty()) {
-        if (rept_text::Trim(defFontName_).isEmpty())
+    if (TrimControls(props.FontName).isEmpty()) {
+        if (TrimControls(defFontName_).isEmpty())
             throw EReptFrmError(ReptFrmMsg::fontNameBlank(routine, TrimUpper(name)));
         props.FontName = defFontName_;
     }
@@ -235,7 +231,7 @@ SmallInt ReptFrmObj::HdgRowsRequiredForDataRow(const QString& RowName)
     const Cells& cells = getDataRowCells(RowName, routine);
     long long most = 0;
     for (int i = 0; i < cells.count(); ++i)
-        most = std::max<long long>(most, rept_text::CountChar(cells.at(i).DataHdgStr, u'~'));
+        most = std::max<long long>(most, CountChar(cells.at(i).DataHdgStr, u'~'));
     return toSmallInt(most + 1);
 }
 
@@ -267,9 +263,10 @@ void ReptFrmObj::AddGrpHdg(
     const QStringList rowNames = getGrpRowNames(GrpName, kAddGrpHdg);
     if (HdgStr.isEmpty())
         throw EReptFrmError(ReptFrmMsg::nullHeading(GrpName));
-    if (rept_text::CountChar(HdgStr, u'~') + 1 > rowNames.size())
+    if (CountChar(HdgStr, u'~') + 1 > rowNames.size())
         throw EReptFrmError(ReptFrmMsg::headingTooManyParts(HdgStr, GrpName));
-    const QStringList parts = HdgStr.split(u'~');
+    QStringList parts;
+    SplitToList(HdgStr, u'~', parts);
     SmallInt displayLen = toSmallInt(iDisplayLen);
     for (const QString& part : parts)
         displayLen = std::max(displayLen, toSmallInt(part.size()));
@@ -279,7 +276,7 @@ void ReptFrmObj::AddGrpHdg(
         if (r < blankRows)
             AddSimpleFld(rowNames[r], QStringLiteral(" "), QStringLiteral("L"), 1);
         else
-            AddSimpleFld(rowNames[r], rept_text::Trim(parts[r - blankRows]), iJust, displayLen);
+            AddSimpleFld(rowNames[r], TrimControls(parts[r - blankRows]), iJust, displayLen);
     }
 }
 
@@ -291,7 +288,7 @@ void ReptFrmObj::addTextCell(const QString& rowName, const QString& fName, const
     requireReady(kAddNamedFldRtn);
     tRowRec& row = getRowRec(rowName, kAddNamedFldRtn);
     auto cell = std::make_unique<tCellRec>();
-    cell->Fname = rept_text::Trim(fName).isEmpty()
+    cell->Fname = TrimControls(fName).isEmpty()
         ? TrimUpper(rowName) + u'-' + QString::number(row.Cells.count())
         : TrimUpper(fName);
     SmallInt length = toSmallInt(displayLen);
@@ -360,7 +357,7 @@ void ReptFrmObj::AddDataSetFldByName(
     const int fieldCount = toSmallInt(iDataSet->FieldCount());
     int index = -1;
     for (int i = 0; i < fieldCount && index < 0; ++i) {
-        if (rept_text::SameTrimmed(iDataSet->Field(i).FieldName, iFname))
+        if (SameTrimmed(iDataSet->Field(i).FieldName, iFname))
             index = i;
     }
     AddDataSetFldByIdx(RowName, iDataSet, index);

@@ -7,7 +7,9 @@
 
 #include <QString>
 
-#include <functional>
+class ReportPrinter;
+
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,11 +20,7 @@
 // first of equal names wins. Every misuse raises EReptFrmError; nothing is rolled back.
 class ReptFrmObj {
 public:
-    // Shows the message of a field name that a named-cell setting did not find (a message box
-    // in the programs; tests record it).
-    using MessageSink = std::function<void(const QString&)>;
-
-    explicit ReptFrmObj(MessageSink showMessage = {});
+    ReptFrmObj();
     ~ReptFrmObj();
     ReptFrmObj(const ReptFrmObj&) = delete;
     ReptFrmObj& operator=(const ReptFrmObj&) = delete;
@@ -40,7 +38,9 @@ public:
     // Page width used for fitting; 0.1 or less: taken from the section at the first fit.
     double OverwriteLabelPapeWidth = 0;
 
-    // Set-up.
+    // Set-up: the running report's printer (each run hands in its own), or any other printer
+    // behind the engine's seam.
+    void SetReportPrinter(ReportPrinter& iReportPrinter);
     void SetReportPrinter(ReptPrinter& iReportPrinter);
     void SetDefaultFont(const QString& FontName, int FontSize);
 
@@ -209,7 +209,7 @@ private:
     ObjStates objState_ = osReady;
     ReptPrinter* reportPrinter_ = nullptr;
     SmallInt linesLeftBeforeNewPage_ = 3;
-    MessageSink showMessage_;
+    std::unique_ptr<ReptPrinter> ownedSeam_; // over the report layer's printer
 };
 
 template <typename Change>

@@ -1,8 +1,8 @@
 // Column widths from font metrics, fitting to the page, heading-group alignment, box lines and
 // the manual geometry of rows and cells.
+#include "foundation/routines/string_routines.h"
 #include "report_engine/layout/box_line_tables.h"
 #include "report_engine/layout/rept_frm.h"
-#include "report_engine/layout/rept_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +33,7 @@ void ReptFrmObj::selectCellFont(
 {
     const tCommProp& props = cell.CommProp;
     // A blank name or a size below 1 would silently print in the previous family at 1 point.
-    if (rept_text::Trim(props.FontName).isEmpty() || props.FontSize < 1) {
+    if (TrimControls(props.FontName).isEmpty() || props.FontSize < 1) {
         throw EReptFrmError(
             ReptFrmMsg::cellFontUnusable(props.FontName, props.FontSize, cell.Fname, routine));
     }

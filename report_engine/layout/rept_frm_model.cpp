@@ -1,8 +1,8 @@
 #include "report_engine/layout/rept_frm_model.h"
 
+#include "foundation/routines/string_routines.h"
 #include "report_engine/layout/box_line_tables.h"
 #include "report_engine/layout/rept_frm_messages.h"
-#include "report_engine/layout/rept_text.h"
 
 void tCommProp::SetProps(double iMargin, double iColGutter, int iBoxLn, int iShade,
     const QString& iFontName, int iFontSize, const QString& iFontAttrib)
@@ -18,7 +18,7 @@ void tCommProp::SetProps(double iMargin, double iColGutter, int iBoxLn, int iSha
 
 void tCommProp::SetFontAttrib(const QString& iFontAttrib)
 {
-    const QString letters = rept_text::TrimUpper(iFontAttrib);
+    const QString letters = TrimUpper(iFontAttrib);
     Bold = letters.contains(u'B');
     Italic = letters.contains(u'I');
     UnderLine = letters.contains(u'U');

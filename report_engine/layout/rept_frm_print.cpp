@@ -1,6 +1,6 @@
 // Printing rows and heading groups through the report printer, and taking dataset texts.
+#include "foundation/routines/string_routines.h"
 #include "report_engine/layout/rept_frm.h"
-#include "report_engine/layout/rept_text.h"
 
 namespace {
 
@@ -82,11 +82,11 @@ void ReptFrmObj::printCell(const tCellRec& cell, double x, const QString& routin
     if (cell.WidthInches < 0)
         throw EReptFrmError(ReptFrmMsg::negativePrintWidth(routine));
     ReptPrinter::Justify justify;
-    if (rept_text::SameTrimmed(cell.Just, QStringLiteral("C")))
+    if (SameTrimmed(cell.Just, QStringLiteral("C")))
         justify = ReptPrinter::Justify::Center;
-    else if (rept_text::SameTrimmed(cell.Just, QStringLiteral("L")))
+    else if (SameTrimmed(cell.Just, QStringLiteral("L")))
         justify = ReptPrinter::Justify::Left;
-    else if (rept_text::SameTrimmed(cell.Just, QStringLiteral("R")))
+    else if (SameTrimmed(cell.Just, QStringLiteral("R")))
         justify = ReptPrinter::Justify::Right;
     else
         throw EReptFrmError(ReptFrmMsg::unknownJustification(cell.Just, routine));

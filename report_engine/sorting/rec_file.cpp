@@ -1,8 +1,9 @@
 #include "report_engine/sorting/rec_file.h"
 
+#include "foundation/language/translation.h"
+#include "foundation/routines/file_routines.h"
 #include "platform/core/checked_int.h"
-#include "platform/files/random_access_file.h"
-#include "report_engine/interim/foundation_routines.h"
+#include "platform/files/file_system.h"
 
 #include <QRandomGenerator>
 
@@ -32,12 +33,6 @@ QString drawTempName()
             name.append(QChar(u'0' + generator.bounded(10)));
     }
     return name;
-}
-
-QString dottedExt(const QString& ext)
-{
-    const QString trimmed = ext.trimmed();
-    return trimmed.startsWith(u'.') ? trimmed : u'.' + trimmed;
 }
 
 // Record buffers hold UTF-16 code units; the file holds them little-endian.
@@ -113,8 +108,15 @@ bool TzRecFile::CreateFile(const QString& AFileName, qint32 /*ARecLen*/)
 {
     CheckInactive("Creating File");
     FFileName = AFileName;
-    CheckIOResult(
-        RandomAccessFiles::current().createOrTruncate(AFileName), "Creating File (Rewrite)");
+    FileSystem& files = FileSystem::current();
+    int error = 0;
+    std::unique_ptr<RandomAccessFile> file = files.exists(AFileName)
+        ? files.openRandomAccess(AFileName, RandomAccessMode::ReadWrite, error)
+        : files.createNewRandomAccess(AFileName, 0666, error);
+    if (file)
+        error = file->truncate(0);
+    CheckIOResult(error, "Creating File (Rewrite)");
+    CheckIOResult(file->close(), "Creating File (Closing)");
     ResetState();
     return true;
 }
@@ -138,14 +140,13 @@ bool TzRecFile::OpenFile(const QString& AFileName, qint32 ARecLen, Access access
 {
     CheckInactive("Opening File");
     FFileName = AFileName;
-    RandomAccessFiles& files = RandomAccessFiles::current();
+    FileSystem& files = FileSystem::current();
     if (!files.exists(AFileName))
         RaiseError(tr("Attempt to open a File that does not exists"));
     SetRecLen(ARecLen);
     int error = 0;
-    FFileHandle = files.open(AFileName,
-        access == Access::ReadOnly ? RandomAccessFiles::Access::ReadOnly
-                                   : RandomAccessFiles::Access::ReadWrite,
+    FFileHandle = files.openRandomAccess(AFileName,
+        access == Access::ReadOnly ? RandomAccessMode::ReadOnly : RandomAccessMode::ReadWrite,
         error);
     FIsOpen = FFileHandle != nullptr;
     if (FIsOpen) {
@@ -181,12 +182,11 @@ bool TzRecFile::OpenTempFile(
     SetRecLen(ARecLen);
     // The name is taken by creating the file exclusively, never by testing a name and then
     // truncating whatever appeared under it meanwhile; a taken name is simply drawn again.
-    RandomAccessFiles& files = RandomAccessFiles::current();
-    const QString ext = dottedExt(TempFileExt);
+    FileSystem& files = FileSystem::current();
     int error = EEXIST;
     while (error == EEXIST) {
-        FFileName = folder + drawTempName() + ext;
-        FFileHandle = files.createNew(FFileName, 0600, error);
+        FFileName = MakeFileName(folder, drawTempName(), TempFileExt);
+        FFileHandle = files.createNewRandomAccess(FFileName, 0600, error);
     }
     CheckIOResult(error, "Creating File (Rewrite)");
     FIsOpen = true;
@@ -298,9 +298,14 @@ void TzRecFile::CloseFile()
 
 void TzRecFile::DeleteTempFile()
 {
-    RandomAccessFiles& files = RandomAccessFiles::current();
-    if (FIsATempFile && !FFileName.isEmpty() && files.exists(FFileName))
+    FileSystem& files = FileSystem::current();
+    if (!FIsATempFile || FFileName.isEmpty() || !files.exists(FFileName))
+        return;
+    try {
         files.remove(FFileName);
+    } catch (const Exception&) {
+        // Closing runs from the destructor too; a work file that cannot be removed stays behind.
+    }
 }
 
 void TzRecFile::CloseRecFile()

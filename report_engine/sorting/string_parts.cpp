@@ -54,7 +54,7 @@ template <typename T> QString pack(T value)
     return result;
 }
 
-template <typename T> T unpack(const QString& s, const char* message)
+template <typename T> T unpack(QStringView s, const char* message)
 {
     // The length check counts characters, as the callers' keys do, not bytes.
     if (s.size() < qsizetype(sizeof(T)))
@@ -122,17 +122,17 @@ QString PackDouble(double value)
     return pack(value);
 }
 
-SmallInt UnpackSmallInt(const QString& s)
+SmallInt UnpackSmallInt(QStringView s)
 {
     return unpack<SmallInt>(s, "String too small to Move a SmallInt Value");
 }
 
-qint32 UnpackInteger(const QString& s)
+qint32 UnpackInteger(QStringView s)
 {
     return unpack<qint32>(s, "String too small to Move a Integer Value");
 }
 
-double UnpackDouble(const QString& s)
+double UnpackDouble(QStringView s)
 {
     return unpack<double>(s, "String too small to Move a Double Value");
 }

@@ -3,6 +3,7 @@
 #include "platform/core/checked_int.h"
 
 #include <QString>
+#include <QStringView>
 
 // A string treated as a fixed buffer of UTF-16 code units (positions from 1): runs of characters
 // are copied into place, runs are cleared to U+0000, and numbers are stored as their raw bytes,
@@ -26,9 +27,9 @@ QString PackSmallInt(SmallInt value);
 QString PackInteger(qint32 value);
 QString PackDouble(double value);
 
-SmallInt UnpackSmallInt(const QString& s);
-qint32 UnpackInteger(const QString& s);
-double UnpackDouble(const QString& s);
+SmallInt UnpackSmallInt(QStringView s);
+qint32 UnpackInteger(QStringView s);
+double UnpackDouble(QStringView s);
 
 void PutSmallIntAtPos(QString& s, qint32 pos, SmallInt value);
 void PutIntegerAtPos(QString& s, qint32 pos, qint32 value);

@@ -36,6 +36,16 @@ public:
     }
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override;
     std::unique_ptr<WritableFile> createNew(const QString& path, int mode) override;
+    std::unique_ptr<RandomAccessFile> openRandomAccess(
+        const QString& path, RandomAccessMode mode, int& error) override
+    {
+        return real().openRandomAccess(path, mode, error);
+    }
+    std::unique_ptr<RandomAccessFile> createNewRandomAccess(
+        const QString& path, int mode, int& error) override
+    {
+        return real().createNewRandomAccess(path, mode, error);
+    }
     void copyPermissions(const QString& modelPath, const QString& path) override
     {
         real().copyPermissions(modelPath, path);

@@ -13,6 +13,7 @@ TestPeer::TestPeer(const QStringList& arguments)
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(programPath(), arguments);
     process_.waitForStarted(10000);
+    pid_ = process_.processId();
 }
 
 TestPeer::~TestPeer()

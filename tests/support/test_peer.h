@@ -17,9 +17,11 @@ public:
     QString readLine(int timeoutMs = 10000);
     // Lines printed until the peer ended (waits at most timeoutMs).
     QStringList readAllUntilEnd(int timeoutMs = 10000);
-    qint64 pid() const { return process_.processId(); }
+    // The process id it had (also after it ended).
+    qint64 pid() const { return pid_; }
     QProcess& process() { return process_; }
 
 private:
     QProcess process_;
+    qint64 pid_ = 0;
 };

@@ -1,49 +1,22 @@
 // The schema file against the conventions the table layer reads: every table the programs use,
 // declared types the layer knows, and the numbered indexes with their exact name texts.
 #include "foundation/database/vyx_schema.h"
+#include "support/sqlite_rows.h"
 
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <set>
-#include <sqlite3.h>
 
 namespace {
 
-using Database = std::unique_ptr<sqlite3, decltype(&sqlite3_close)>;
-
-Database schemaDatabase()
+SqliteHandle schemaDatabase()
 {
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open(":memory:", &raw), SQLITE_OK);
-    Database db(raw, &sqlite3_close);
-    char* error = nullptr;
-    const QByteArray sql = vyxSchemaSql().toUtf8();
-    const int rc = sqlite3_exec(db.get(), sql.constData(), nullptr, nullptr, &error);
-    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
-    sqlite3_free(error);
+    SqliteHandle db = openSqlite(QStringLiteral(":memory:"));
+    execSqlite(db.get(), vyxSchemaSql());
     return db;
-}
-
-QList<QStringList> rows(sqlite3* db, const QString& sql)
-{
-    QList<QStringList> result;
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
-    EXPECT_EQ(sqlite3_prepare_v2(db, text.constData(), -1, &stmt, nullptr), SQLITE_OK)
-        << sqlite3_errmsg(db);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        QStringList row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
-            row << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, i)));
-        result << row;
-    }
-    sqlite3_finalize(stmt);
-    return result;
 }
 
 struct IndexSpec {
@@ -113,7 +86,7 @@ QStringList tableNames(sqlite3* db)
 {
     QStringList names;
     for (const QStringList& row :
-        rows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+        sqliteRows(db, QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
         names << row[0];
     return names;
 }
@@ -122,7 +95,7 @@ QStringList tableNames(sqlite3* db)
 
 TEST(VyxSchema, CreatesEveryTableTheProgramsUse)
 {
-    const Database db = schemaDatabase();
+    const SqliteHandle db = schemaDatabase();
     std::set<QString> expected;
     for (const IndexSpec& spec : kIndexes)
         expected.insert(QLatin1String(spec.table));
@@ -132,14 +105,14 @@ TEST(VyxSchema, CreatesEveryTableTheProgramsUse)
 
 TEST(VyxSchema, DeclaresOnlyTypesTheTableLayerKnows)
 {
-    const Database db = schemaDatabase();
+    const SqliteHandle db = schemaDatabase();
     static const QRegularExpression known(
         QStringLiteral("^(VARCHAR\\([1-9][0-9]*\\)|SMALLINT|WORD|INTEGER|LARGEINT|AUTOINC|DOUBLE|"
                        "CURRENCY|BOOLEAN|DATE|TIME|DATETIME|MEMO|BLOB)$"));
     for (const QString& table : tableNames(db.get())) {
         // PRAGMA table_info: cid, name, type, notnull, dflt_value, pk
         for (const QStringList& column :
-            rows(db.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
+            sqliteRows(db.get(), QStringLiteral("PRAGMA table_info(\"%1\")").arg(table))) {
             EXPECT_TRUE(known.match(column[2]).hasMatch())
                 << table.toStdString() << "." << column[1].toStdString() << " is declared "
                 << column[2].toStdString();
@@ -154,13 +127,13 @@ TEST(VyxSchema, DeclaresOnlyTypesTheTableLayerKnows)
 
 TEST(VyxSchema, HasEveryNumberedIndexWithItsNameTextAndKeyFields)
 {
-    const Database db = schemaDatabase();
+    const SqliteHandle db = schemaDatabase();
     for (const IndexSpec& spec : kIndexes) {
         const QString name = indexName(spec);
         SCOPED_TRACE(name.toStdString());
         // PRAGMA index_list: seq, name, unique, origin, partial
         bool found = false;
-        for (const QStringList& index : rows(db.get(),
+        for (const QStringList& index : sqliteRows(db.get(),
                  QStringLiteral("PRAGMA index_list(\"%1\")").arg(QLatin1String(spec.table)))) {
             if (index[1] != name)
                 continue;
@@ -170,7 +143,7 @@ TEST(VyxSchema, HasEveryNumberedIndexWithItsNameTextAndKeyFields)
             }
             QStringList fields;
             for (const QStringList& info :
-                rows(db.get(), QStringLiteral("PRAGMA index_info(\"%1\")").arg(name)))
+                sqliteRows(db.get(), QStringLiteral("PRAGMA index_info(\"%1\")").arg(name)))
                 fields << info[2];
             EXPECT_EQ(fields.join(QLatin1Char('+')), QLatin1String(spec.fields));
         }
@@ -181,11 +154,11 @@ TEST(VyxSchema, HasEveryNumberedIndexWithItsNameTextAndKeyFields)
 TEST(VyxSchema, NamesNoOtherIndexOfATable)
 {
     // An index whose name text is misspelt would be one the layer offers under a wrong number.
-    const Database db = schemaDatabase();
+    const SqliteHandle db = schemaDatabase();
     std::set<QString> expected;
     for (const IndexSpec& spec : kIndexes)
         expected.insert(indexName(spec));
     for (const QStringList& row :
-        rows(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
+        sqliteRows(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
         EXPECT_TRUE(expected.count(row[0])) << row[0].toStdString();
 }

@@ -1,5 +1,7 @@
 #include "foundation/shared_memory/pass_vars.h"
+#include "platform/ipc/named_mutex.h"
 #include "platform/ipc/shared_memory.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 
 #include <gtest/gtest.h>
@@ -98,4 +100,22 @@ TEST_F(PassVarsTest, AFullMemoryRefusesTheBlockAndKeepsItsText)
     // A text that lost its zero unit reads as 4095 characters at most.
     putRaw(QString(4096, QLatin1Char('y')), false);
     EXPECT_EQ(vars->Text().size(), 4095);
+}
+
+TEST_F(PassVarsTest, AppendingAndTakingWaitForTheMutexOfTheText)
+{
+    ASSERT_TRUE(vars->SetClnCmd(1234, pvcmdOpen, 1));
+    // Another process is in the middle of its read-modify-write: neither operation may touch the
+    // text meanwhile.
+    NamedMutex other(QStringLiteral("VyxV7_Passed_Variables_File.PSSMutex"));
+    ASSERT_TRUE(other.lock(0));
+    PassedCmdTypes cmd = pvcmdUnknown;
+    qint32 client = 0;
+    EXPECT_FALSE(vars->SetClnCmd(777, pvcmdAdd, 2));
+    EXPECT_FALSE(vars->GetClnCmd(1234, cmd, client));
+    EXPECT_EQ(vars->Text(), QStringLiteral("Begin=1234\r\n1\r\n1\r\n"));
+    EXPECT_EQ(prompts->shownTexts(),
+        (QStringList{ "unable to add Passed Variables", "unable to Get Passed Variables" }));
+    other.unlock();
+    EXPECT_TRUE(vars->GetClnCmd(1234, cmd, client));
 }

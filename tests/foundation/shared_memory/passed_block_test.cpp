@@ -2,6 +2,7 @@
 #include "foundation/project_vars/project_var.h"
 #include "foundation/shared_memory/share_str.h"
 #include "platform/ipc/runtime_folder.h"
+#include "support/qt_printers.h"
 #include "support/test_peer.h"
 
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 #include "foundation/shared_memory/share_str.h"
 #include "platform/app/application.h"
 #include "platform/ipc/shared_memory.h"
+#include "support/message_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,25 +12,20 @@ namespace {
 
 class ShareStrTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InitializeSharStr();
-        previous = Application::instance().setMessageHandler([this](AppMessage& m, bool&) {
-            if ((m.id & 0xFFFF) == ShareMsg && m.lParam == ::getpid())
-                ++delivered;
-        });
-    }
-    void TearDown() override { Application::instance().setMessageHandler(previous); }
+    ShareStrTest() { InitializeSharStr(); }
 
-    // The ShareMsg broadcasts that reached this program's message handler since the last call.
+    // The ShareMsg broadcasts of this program that reached its message handler since the last
+    // call.
     int shareMessagesDelivered()
     {
         Application::instance().processMessages();
-        return std::exchange(delivered, 0);
+        int count = 0;
+        for (const AppMessage& m : std::exchange(recorder.got, {}))
+            count += m.lParam == ::getpid() ? 1 : 0;
+        return count;
     }
 
-    int delivered = 0;
-    AppMessageHandler previous;
+    MessageRecorder recorder{ ShareMsg };
 };
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "platform/app/prompt_service.h"
 #include "platform/app/screen_cursor.h"
 #include "platform/core/exceptions.h"
+#include "platform/forms/event.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 
 #include <QDialog>
@@ -138,6 +140,23 @@ TEST_F(ApplicationTest, AnExceptionEscapingAHandlerIsShownAndTheProgramGoesOn)
     handler(42);
     EXPECT_EQ(got, 42);
     EXPECT_EQ(prompts->shownTexts().last(), QStringLiteral("from a signal"));
+
+    // A component event runs its outermost handler inside the wrapper; a handler it fires from
+    // inside passes its exception back to the code that caused it.
+    Event<int> inner;
+    Event<> outer;
+    inner = [](int) { throw Exception(QStringLiteral("inner failed")); };
+    outer = [&] {
+        try {
+            inner.fire(1);
+        } catch (const Exception& e) {
+            throw Exception(QStringLiteral("outer saw: ") + e.message());
+        }
+    };
+    const auto before = prompts->shown().size();
+    outer.fire();
+    ASSERT_EQ(prompts->shown().size(), before + 1);
+    EXPECT_EQ(prompts->shownTexts().last(), QStringLiteral("outer saw: inner failed"));
 
     // The message handler runs inside the same wrapper.
     app->setMessageHandler([](AppMessage&, bool&) { throw Exception(QStringLiteral("in hook")); });

@@ -1,5 +1,6 @@
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "support/qt_printers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,13 @@
 #include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
+#include "support/faulty_file_system.h"
 #include "support/scripted_report_ui.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -488,4 +492,112 @@ TEST(ReportSetupDialog, OffersPrinterPreviewAndFile)
     EXPECT_EQ(dialog.choice().destination, ReportDestination::File);
     EXPECT_EQ(dialog.choice().fileName, QStringLiteral("/tmp/report.pdf"));
     EXPECT_EQ(dialog.choice().format, RenderFormat::Pdf);
+}
+
+TEST_F(ReportSystemTest, AFailingFileReachesTheCallerAndLeavesNoFile)
+{
+    using Operation = FaultyFileSystem::Operation;
+    for (const Operation operation :
+        { Operation::CreateNew, Operation::Append, Operation::Sync, Operation::Rename }) {
+        for (const RenderFormat format : { RenderFormat::Pdf, RenderFormat::Html }) {
+            FaultyFileSystem files;
+            files.failOn(operation);
+            const FileSystemOverride use(files);
+            SampleReport run;
+            run.toFile(path(QStringLiteral("out.file")), format);
+            EXPECT_THROW(run.system.Execute(), EStreamError) << static_cast<int>(operation);
+            EXPECT_TRUE(this->files().isEmpty()) << static_cast<int>(operation);
+        }
+    }
+
+    // A file this process may not write is refused and kept.
+    const QString target = path(QStringLiteral("kept.pdf"));
+    {
+        QFile earlier(target);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+    }
+    FaultyFileSystem files;
+    files.markReadOnly(target);
+    const FileSystemOverride use(files);
+    report.toFile(target, RenderFormat::Pdf);
+    EXPECT_THROW(report.system.Execute(), EStreamError);
+    QFile earlier(target);
+    ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
+    EXPECT_EQ(earlier.readAll(), QByteArray("earlier"));
+}
+
+TEST(ReportSystem, RunsWithoutWindowsOfTheirOwnUseTheInstalledOnes)
+{
+    const auto installed = std::make_shared<ScriptedReportUi>();
+    const std::shared_ptr<ReportUi> previous = ReportUi::install(installed);
+    ReportSystem system;
+    system.OnPrint = [](ReportPrinter& p) { p.Print(QStringLiteral("x")); };
+    EXPECT_TRUE(system.Execute());
+    ReportUi::install(previous);
+    EXPECT_EQ(installed->shown,
+        (QStringList{ QStringLiteral("setup: Report Setup"),
+            QStringLiteral("status: Report Status"), QStringLiteral("Generating page 1"),
+            QStringLiteral("preview: Report Preview (1 pages)") }));
+}
+
+TEST(ReportStatusWindow, ShowsItsTextAndCanBeCancelled)
+{
+    const std::unique_ptr<ReportStatus> status
+        = widgetReportUi()->openStatus(QStringLiteral("Status: Sample"));
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->isVisible() && widget->windowTitle() == QStringLiteral("Status: Sample"))
+            window = qobject_cast<QDialog*>(widget);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isModal());
+    status->setText(statusText(QStringLiteral("Generating page %p"), 2));
+    EXPECT_EQ(window->findChild<QLabel*>()->text(), QStringLiteral("Generating page 2"));
+    EXPECT_FALSE(status->cancelled());
+    window->findChild<QPushButton*>()->click();
+    EXPECT_TRUE(status->cancelled());
+}
+
+TEST_F(ReportSystemTest, PagesForTheTableExportsComeWithoutAnyWindowOrFile)
+{
+    report.toFile(path(QStringLiteral("not-written.pdf")), RenderFormat::Pdf);
+    report.system.AllowSetup = true;
+    const PageModel pages = report.system.GeneratePages();
+    EXPECT_EQ(pages.pageCount(), kBlocks);
+    QStringList texts;
+    for (const Page& page : pages.pages)
+        texts += pageTexts(page);
+    EXPECT_EQ(texts, SampleReport::expectedTexts());
+    EXPECT_EQ(report.printEvents, 1);
+    EXPECT_TRUE(report.ui->shown.isEmpty());
+    EXPECT_TRUE(files().isEmpty());
+}
+
+TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetOrientation(PageOrientation::Landscape);
+    printer->Print(QStringLiteral("wide"));
+    printer->SetOrientation(PageOrientation::Portrait);
+    printer->NewPage();
+    printer->SetFont(QStringLiteral("Arial"), 0); // a size below one point prints at one point
+    printer->Print(QStringLiteral("tall"));
+    EXPECT_GT(printer->LinesLeft(), 0);
+    const PageModel pages = printer->TakePages();
+
+    writeFileAtomically(
+        path(QStringLiteral("shapes.pdf")), [&](QIODevice& device) { writePdf(pages, device); });
+    const QString info = runTool(QStringLiteral("pdfinfo"),
+        { QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("2"),
+            path(QStringLiteral("shapes.pdf")) });
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +1 size: +792 x 612 pts"))))
+        << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page +2 size: +612 x 792 pts"))))
+        << info.toStdString();
+
+    QBuffer html;
+    html.open(QIODevice::WriteOnly);
+    writeHtml(pages, html);
+    EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
+    EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
 }

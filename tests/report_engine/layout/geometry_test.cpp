@@ -382,13 +382,13 @@ TEST(ReptFrmGeometry, WidthFromAMissingFieldLeavesTheTargetAsItIs)
     f.rp.SetFldWidthFromFld(QStringLiteral("Data2"), QStringLiteral("Total"),
         QStringLiteral("Data1"), QStringLiteral("total"));
     EXPECT_EQ(f.cell(QStringLiteral("DATA2"), 0).WidthInches, 1.25);
-    EXPECT_TRUE(f.shown.isEmpty());
+    EXPECT_TRUE(f.shown().isEmpty());
 
     f.rp.SetFldWidthFromFld(QStringLiteral("Data2"), QStringLiteral("Adjt"),
         QStringLiteral("Data1"), QStringLiteral("Adjt"));
     EXPECT_EQ(f.cell(QStringLiteral("DATA2"), 1).WidthInches, 0.9);
-    ASSERT_EQ(f.shown.size(), 1);
-    EXPECT_TRUE(f.shown[0].endsWith(QStringLiteral(
+    ASSERT_EQ(f.shown().size(), 1);
+    EXPECT_TRUE(f.shown()[0].endsWith(QStringLiteral(
         "Not Found in Row :Data1\r in GetCellRecByName Function called from GetFldWidth")));
 }
 

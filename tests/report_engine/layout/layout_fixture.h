@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/app/prompt_service.h"
 #include "report_engine/layout/rept_frm.h"
 #include "scripted_printer.h"
 
 #include <QStringList>
 
+#include <memory>
 #include <ostream>
 
 // Readable QStrings in test failures.
@@ -13,11 +15,32 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
-// A layout object whose not-found messages are recorded, with a scripted printer at hand.
+// Installs a scripted prompt service for the life of a test fixture.
+class ScriptedPrompts {
+public:
+    ScriptedPrompts()
+    {
+        auto service = std::make_unique<ScriptedPromptService>();
+        service_ = service.get();
+        previous_ = PromptService::install(std::move(service));
+    }
+    ~ScriptedPrompts() { PromptService::install(std::move(previous_)); }
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+    QStringList shownTexts() const { return service_->shownTexts(); }
+
+private:
+    ScriptedPromptService* service_;
+    std::unique_ptr<PromptService> previous_;
+};
+
+// A layout object whose message boxes are recorded, with a scripted printer at hand.
 struct LayoutFixture {
-    QStringList shown;
+    ScriptedPrompts prompts;
     ScriptedPrinter printer;
-    ReptFrmObj rp{ [this](const QString& text) { shown << text; } };
+    ReptFrmObj rp;
+
+    QStringList shown() const { return prompts.shownTexts(); }
 
     // A data row (margin 5, no gutter, full box, Arial 10) or heading row.
     void dataRow(const QString& name, double gutter = 0)

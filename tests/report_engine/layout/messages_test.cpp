@@ -253,7 +253,7 @@ TEST(ReptFrmMessages, EveryFailureCarriesItsFullText)
             f.rp.SetReportPrinter(f.printer);
         EXPECT_EQ(reptFrmError([&] { c.action(f); }),
             QStringLiteral("(ReptFrmObj) ReptFrm Error  :\r") + c.message);
-        EXPECT_TRUE(f.shown.isEmpty());
+        EXPECT_TRUE(f.shown().isEmpty());
     }
 }
 
@@ -302,7 +302,7 @@ TEST(ReptFrmMessages, NamedCellNotFoundIsShownAndChangesNothing)
         MessageFixture f;
         f.rp.SetColWidth(QStringLiteral("Data1"), 0, 1.5);
         action(f);
-        EXPECT_EQ(f.shown,
+        EXPECT_EQ(f.shown(),
             QStringList(QStringLiteral("(ReptFrmObj) ReptFrm Error  :\rField Name : amt Not Found "
                                        "in Row :Data1\r in GetCellRecByName Function called from ")
                 + QString::fromLatin1(routine)));

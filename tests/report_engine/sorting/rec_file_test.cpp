@@ -1,6 +1,6 @@
 #include "error_message.h"
-#include "platform/files/random_access_file.h"
 #include "report_engine/sorting/rec_file.h"
+#include "support/faulty_file_system.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,18 +36,20 @@ QByteArray readBytes(const QString& path)
 }
 
 // The real files, with faults injected on request: names reported taken, short transfers.
-class FaultyFiles final : public RandomAccessFiles {
+class FaultyFiles final : public FaultyFileSystem {
 public:
-    int takenNames = 0; // createNew reports EEXIST this many times first
+    int takenNames = 0; // exclusive creation reports EEXIST this many times first
     QStringList drawnNames;
     bool shortWrites = false;
     bool shortReads = false;
 
-    std::unique_ptr<RandomAccessFile> open(const QString& path, Access access, int& error) override
+    std::unique_ptr<RandomAccessFile> openRandomAccess(
+        const QString& path, RandomAccessMode mode, int& error) override
     {
-        return wrap(standard().open(path, access, error));
+        return wrap(FileSystem::standard().openRandomAccess(path, mode, error));
     }
-    std::unique_ptr<RandomAccessFile> createNew(const QString& path, int mode, int& error) override
+    std::unique_ptr<RandomAccessFile> createNewRandomAccess(
+        const QString& path, int mode, int& error) override
     {
         drawnNames << path;
         if (takenNames > 0) {
@@ -55,11 +57,8 @@ public:
             error = EEXIST;
             return nullptr;
         }
-        return wrap(standard().createNew(path, mode, error));
+        return wrap(FileSystem::standard().createNewRandomAccess(path, mode, error));
     }
-    int createOrTruncate(const QString& path) override { return standard().createOrTruncate(path); }
-    bool exists(const QString& path) override { return standard().exists(path); }
-    int remove(const QString& path) override { return standard().remove(path); }
 
 private:
     class File final : public RandomAccessFile {
@@ -261,7 +260,7 @@ TEST_F(RecFileTest, ATakenNameIsDrawnAgainNotTruncated)
 {
     FaultyFiles files;
     files.takenNames = 3;
-    RandomAccessFilesOverride use(files);
+    FileSystemOverride use(files);
     TzRecFile file;
     ASSERT_TRUE(file.OpenTempFile(dir.path(), QStringLiteral("Srt"), 2));
     ASSERT_EQ(files.drawnNames.size(), 4);
@@ -272,7 +271,7 @@ TEST_F(RecFileTest, ATakenNameIsDrawnAgainNotTruncated)
 TEST_F(RecFileTest, ShortTransfersAreReported)
 {
     FaultyFiles files;
-    RandomAccessFilesOverride use(files);
+    FileSystemOverride use(files);
     const QString name = path("short.dat");
     writeBytes(name, {});
     TzRecFile file;
@@ -291,7 +290,7 @@ TEST_F(RecFileTest, ShortTransfersAreReported)
 TEST_F(RecFileTest, ATemporaryFileReportsAFailedAppendWhenItsBlockIsWritten)
 {
     FaultyFiles files;
-    RandomAccessFilesOverride use(files);
+    FileSystemOverride use(files);
     TzRecFile file;
     file.OpenTempFile(dir.path(), QStringLiteral("Srt"), 2);
     const QString name = file.FileName();

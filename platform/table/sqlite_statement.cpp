@@ -1,0 +1,93 @@
+#include "platform/table/sqlite_statement.h"
+
+#include "platform/table/database_error.h"
+
+#include <sqlite3.h>
+
+SqliteConnection::SqliteConnection(const QString& fileName)
+{
+    const QByteArray path = fileName.toUtf8();
+    const int rc = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(fileName, message));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, 5000);
+    // Cursors walk indexes and visit their rows in key order, which is random order in the
+    // table: read the file through a memory map instead of copying each page in.
+    sqlite3_exec(db_, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // Reading the schema makes SQLite read the file header: a file that is not a database
+    // (or not readable) fails now.
+    sqlite3_stmt* probe = nullptr;
+    int check = sqlite3_prepare_v2(db_, "SELECT count(*) FROM sqlite_master", -1, &probe, nullptr);
+    if (check == SQLITE_OK)
+        check = sqlite3_step(probe) == SQLITE_ROW ? SQLITE_OK : sqlite3_errcode(db_);
+    sqlite3_finalize(probe);
+    if (check != SQLITE_OK) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(fileName, message));
+    }
+}
+
+SqliteConnection::~SqliteConnection()
+{
+    for (auto& entry : cache_)
+        sqlite3_finalize(entry.second);
+    sqlite3_close_v2(db_);
+}
+
+sqlite3_stmt* SqliteConnection::statement(const QByteArray& sql)
+{
+    const std::string key(sql.constData(), size_t(sql.size()));
+    auto found = cache_.find(key);
+    if (found != cache_.end()) {
+        sqlite3_reset(found->second);
+        sqlite3_clear_bindings(found->second);
+        return found->second;
+    }
+    sqlite3_stmt* prepared = nullptr;
+    if (sqlite3_prepare_v3(
+            db_, sql.constData(), int(sql.size()), SQLITE_PREPARE_PERSISTENT, &prepared, nullptr)
+        != SQLITE_OK)
+        fail(QString::fromUtf8(sql));
+    cache_.emplace(key, prepared);
+    return prepared;
+}
+
+void SqliteConnection::exec(const char* sql)
+{
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : "");
+        sqlite3_free(error);
+        throw EDatabaseError(message);
+    }
+}
+
+void SqliteConnection::fail(const QString& context) const
+{
+    const int code = sqlite3_extended_errcode(db_);
+    QString message = QString::fromUtf8(sqlite3_errmsg(db_));
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
+        message = QStringLiteral("Key violation. ") + message;
+    Q_UNUSED(context);
+    throw EDatabaseError(message);
+}
+
+StatementScope::~StatementScope()
+{
+    if (statement_)
+        sqlite3_reset(statement_);
+}
+
+QByteArray quoteIdentifier(const QString& name)
+{
+    QByteArray text = name.toUtf8();
+    text.replace('"', "\"\"");
+    return '"' + text + '"';
+}

@@ -1,0 +1,255 @@
+#pragma once
+
+#include "platform/table/data_set.h"
+#include "platform/table/sql_value.h"
+#include "platform/table/table_schema.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TableDatabase;
+class MasterLink;
+
+// An index definition as the index choosers list it.
+struct TableIndexDef {
+    QString name; // the name text, " 0 - EmpID"
+    QString fields; // key fields separated by ";"
+    bool primary = false;
+    bool unique = false;
+    bool descending = false;
+    bool caseInsensitive = false;
+};
+
+// A remembered record of a table.
+struct TableBookmark {
+    std::int64_t rowid = 0;
+    bool valid = false;
+};
+
+enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
+
+// A table component: its own cursor over one table of a TableDatabase. The cursor runs in the
+// order of the current index (then insertion order among equal keys) and sees only the records
+// within its range, matching its master's current record, and accepted by its record filter.
+//
+// The cursor never reads the whole table: it holds a small window of rows around the current
+// record and reaches further rows by seeking on the index key from the window's edge
+// ("key > last key ORDER BY key LIMIT n"), in batches that grow while a walk goes on.
+class Table : public DataSet {
+    Q_OBJECT
+public:
+    using FilterHandler = std::function<void(DataSet& dataSet, bool& accept)>;
+    using DataSetHandler = std::function<void(DataSet& dataSet)>;
+
+    explicit Table(QObject* parent = nullptr);
+    ~Table() override;
+
+    // The database, given directly or found by its name when the table opens.
+    void setDatabase(TableDatabase* database);
+    TableDatabase* database() const;
+    void setDatabaseName(const QString& name) { databaseName_ = name; }
+    const QString& databaseName() const { return databaseName_; }
+    void setTableName(const QString& name);
+    const QString& tableName() const { return tableName_; }
+    void setReadOnly(bool value);
+    bool readOnly() const { return readOnly_; }
+
+    // Opening connects the database when it is not connected; a failure raises EDatabaseError.
+    void open() override;
+    void close() override;
+    void refresh() override;
+
+    void first() override;
+    void next() override;
+    void prior() override;
+    void last() override;
+    int moveBy(int distance) override;
+    bool isEmpty() const override;
+    // Records within range, master link and filter (counted by the database when no filter is on).
+    int recordCount() override;
+
+    // Index selection. IndexName takes the index's name text (" 5 - Status+ClnId+InvDate") or
+    // its number as text ("5") and reads back exactly what was set; IndexFieldNames takes key
+    // fields separated by ";". Setting one clears the other; an empty name selects index 0.
+    const QString& indexName() const { return indexName_; }
+    void setIndexName(const QString& name);
+    const QString& indexFieldNames() const { return indexFieldNames_; }
+    void setIndexFieldNames(const QString& names);
+    std::vector<TableIndexDef> indexDefs();
+    // The key fields of the current order; indexField raises EDatabaseError for a key column
+    // that has no field.
+    int indexFieldCount() const { return int(order_.size()); }
+    Field* indexField(int index) const;
+
+    // Ranges on leading key segments, inclusive, compared left to right.
+    void setRange(const QVariantList& start, const QVariantList& end);
+    // Key-buffer editing: the key fields set between SetRangeStart/SetRangeEnd and ApplyRange
+    // form the range (the leading key fields that were set).
+    void setRangeStart();
+    void setRangeEnd();
+    void applyRange();
+    void cancelRange();
+    bool rangeActive() const { return rangeActive_; }
+
+    // Finds the first record whose leading key fields equal `values` (converted to the key
+    // fields' types; a text that is no number for a number key raises EConvertError). On
+    // failure the cursor stays where it was.
+    bool findKey(const QVariantList& values);
+    // Moves to the first record whose key is at or after `values`.
+    void findNearest(const QVariantList& values);
+    // Moves to the first record, in index order, whose fields (names separated by ";") match.
+    bool locate(const QString& fieldNames, const QVariantList& values, int options = 0);
+
+    bool filtered() const { return filtered_; }
+    void setFiltered(bool value);
+    void setOnFilterRecord(FilterHandler handler) { onFilterRecord_ = std::move(handler); }
+
+    // Master-detail: the detail keeps to the records whose leading key fields equal the
+    // master's `masterFields` (names separated by ";") and follows every move of the master.
+    void setMasterSource(DataSource* source);
+    DataSource* masterSource() const;
+    void setMasterFields(const QString& names);
+    const QString& masterFields() const { return masterFields_; }
+
+    TableBookmark bookmark() const;
+    // Raises EDatabaseError when the record no longer exists.
+    void gotoBookmark(const TableBookmark& bookmark);
+    bool bookmarkValid(const TableBookmark& bookmark);
+
+    bool canModify() const override;
+    void edit() override;
+    void insert() override;
+    void append() override;
+    void post() override;
+    void cancel() override;
+    void deleteRecord() override;
+    void setBeforePost(DataSetHandler handler) { beforePost_ = std::move(handler); }
+
+    // For grids over large tables: moves near the given fraction (0..1) of the key order,
+    // judged from the key values, without counting records.
+    void moveToRatio(double ratio);
+
+    // The value of `resultField` in the first record whose `keyFields` equal `keyValues`,
+    // read past this table's cursor, range and filter. Lookup fields of other tables use it.
+    SqlValue independentLookup(const QString& keyFields, const std::vector<SqlValue>& keyValues,
+        const QString& resultField);
+
+    CellView fieldCell(const Field& field) const override;
+    void setFieldValue(Field& field, const SqlValue& value) override;
+
+private:
+    friend class MasterLink;
+    enum class Seek { Greater, GreaterOrEqual, Less, LessOrEqual };
+
+    const TableSchema& schema() const { return *schema_; }
+    TableDatabase& requireDatabase();
+    void bindFields();
+    void resolveOrder();
+    void rebuildRestrictions();
+    SqlValue keyValue(int orderPosition, const QVariant& value) const;
+    std::vector<SqlValue> keyValues(const QVariantList& values) const;
+    void appendSeek(
+        SqlBuilder& sql, const std::vector<SqlValue>& values, bool withRowid, Seek seek) const;
+    std::vector<SqlValue> rowKey(const RowStore& store, int row) const;
+    // Reads up to `limit` rows in key order (backwards unless `forward`) past `from` (a key
+    // with rowid; none from the start), within restrictions and `extra`.
+    int fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from, Seek seek,
+        const SqlBuilder* extra, int limit);
+    bool accepts(const RowStore& store, int row) const;
+    bool stepForward();
+    bool stepBackward();
+    // Moves to the first visible record at or after key `from`, within `extra`, for which
+    // `match` holds; the cursor stays when there is none.
+    bool searchForward(const std::vector<SqlValue>* from, Seek seek, const SqlBuilder* extra,
+        const std::function<bool(const RowStore&, int)>& match, int firstBatch);
+    void positionFirst();
+    void positionLast();
+    void positionAtEnd(bool start);
+    // Runs `read` with the fields reading row `row` of `store` instead of the current record.
+    template <typename Read> bool readingCandidate(const RowStore& store, int row, Read read) const
+    {
+        struct Restore {
+            const Table* table;
+            const RowStore* store;
+            int row;
+            ~Restore()
+            {
+                table->candidateStore_ = store;
+                table->candidateRow_ = row;
+            }
+        } restore{ this, candidateStore_, candidateRow_ };
+        candidateStore_ = &store;
+        candidateRow_ = row;
+        return read();
+    }
+    void positionOnRowid(std::int64_t rowid);
+    void positionNear(const std::vector<SqlValue>& key);
+    void checkBrowseMode();
+    // Re-reads in a new order, staying on the current record.
+    void reorder();
+    // Re-reads after a change of restrictions, back on the bookmarked record where it is seen.
+    void returnTo(const TableBookmark& bookmark);
+    void editKeyBuffer(int target);
+    void afterScroll();
+    void masterChanged();
+    int nextBatchSize();
+    bool readRow(std::int64_t rowid, RowStore& out);
+
+    TableDatabase* database_ = nullptr;
+    QString databaseName_;
+    QString tableName_;
+    bool readOnly_ = false;
+    const TableSchema* schema_ = nullptr;
+    TableDatabase* openDatabase_ = nullptr;
+
+    // Columns read for each row: rowid first, then these schema columns.
+    std::vector<int> selected_;
+    std::vector<int> slotOfColumn_; // schema column -> slot in a row (-1: not read)
+    QByteArray selectList_; // "SELECT rowid, ... FROM table"
+    QByteArray selectFrom_; // the same, held to the current index
+
+    QString indexName_;
+    QString indexFieldNames_;
+    const IndexDef* index_ = nullptr; // SQLite index backing the order, if any
+    std::vector<int> order_; // schema columns of the key
+
+    bool rangeActive_ = false;
+    std::vector<SqlValue> rangeStart_, rangeEnd_;
+    std::vector<SqlValue> keyBuffer_[2];
+    std::vector<bool> keyAssigned_[2];
+    int keyTarget_ = 0;
+    SqlBuilder restrictions_;
+    bool masterEmpty_ = false;
+
+    bool filtered_ = false;
+    FilterHandler onFilterRecord_;
+    DataSetHandler beforePost_;
+
+    std::unique_ptr<MasterLink> masterLink_;
+    QString masterFields_;
+
+    RowStore window_, spare_, found_;
+    int current_ = -1;
+    bool windowAtStart_ = false, windowAtEnd_ = false;
+    int batch_ = 16;
+
+    RowStore editRow_;
+    std::vector<bool> assigned_;
+
+    // Rows the fields read while the filter judges them.
+    mutable const RowStore* candidateStore_ = nullptr;
+    mutable int candidateRow_ = 0;
+    struct LookupCache {
+        quint64 generation = ~quint64(0);
+        std::vector<SqlValue> keys;
+        SqlValue result;
+    };
+    mutable std::vector<LookupCache> lookupCache_;
+};

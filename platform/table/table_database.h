@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/table/table_schema.h"
+
+#include <QObject>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class SqliteConnection;
+class DataSet;
+
+// The database component: one SQLite file in a data folder. The alias is the folder; the file
+// name inside it is given by the program. Tables find their database by its name, as the
+// programs' data modules name it, or are given it directly.
+class TableDatabase : public QObject {
+    Q_OBJECT
+public:
+    explicit TableDatabase(QObject* parent = nullptr);
+    ~TableDatabase() override;
+
+    // The name tables use to find this database; unique among live databases.
+    QString databaseName() const { return databaseName_; }
+    void setDatabaseName(const QString& name);
+    // The data folder holding the database file.
+    QString aliasName() const { return aliasName_; }
+    void setAliasName(const QString& folder);
+    QString fileName() const { return fileName_; }
+    void setFileName(const QString& name);
+    QString filePath() const;
+
+    // Opens the file. A missing or unreadable file, or one that is not a database, raises
+    // EDatabaseError and leaves the database disconnected.
+    void connect();
+    // Closes every table open on this database, then the file.
+    void disconnect();
+    bool connected() const { return connection_ != nullptr; }
+    void setConnected(bool value) { value ? connect() : disconnect(); }
+
+    // Explicit transactions; a post outside one runs in a transaction of its own.
+    void startTransaction();
+    void commit();
+    void rollback();
+    bool inTransaction() const { return transactionDepth_ > 0; }
+
+    static TableDatabase* findByName(const QString& databaseName);
+
+    // Used by the tables.
+    SqliteConnection& connection();
+    const TableSchema& schema(const QString& table);
+    // Counts the writes made through this database, so cached lookups know when to re-read.
+    quint64 writeGeneration() const { return writeGeneration_; }
+    void noteWrite() { ++writeGeneration_; }
+    void attach(DataSet* dataSet);
+    void detach(DataSet* dataSet);
+
+private:
+    QString databaseName_;
+    QString aliasName_;
+    QString fileName_;
+    std::unique_ptr<SqliteConnection> connection_;
+    std::map<QString, TableSchema> schemas_;
+    std::vector<DataSet*> attached_;
+    int transactionDepth_ = 0;
+    quint64 writeGeneration_ = 0;
+};

@@ -1,0 +1,607 @@
+#include "platform/table/database_error.h"
+#include "platform/table/table.h"
+#include "platform/table/table_database.h"
+#include "tests/platform/table/table_fixture.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Ids = std::vector<int>;
+
+class TableCursorTest : public ::testing::Test, public TableTestBase { };
+
+TEST_F(TableCursorTest, IndexIsChosenByNameTextOrNumberAndReadsBackAsSet)
+{
+    struct Case {
+        const char* indexName;
+        Ids order;
+    };
+    const Case cases[] = {
+        { "", { 1, 2, 3, 4, 5, 6, 7, 8 } },
+        { "0", { 1, 2, 3, 4, 5, 6, 7, 8 } },
+        { " 1 - OrdDate", { 8, 4, 7, 2, 3, 5, 6, 1 } },
+        { "5", { 2, 6, 8, 3, 4, 7, 1, 5 } },
+        { " 5 - Status+CustId+OrdDate", { 2, 6, 8, 3, 4, 7, 1, 5 } },
+        // A name text whose fields do not match still selects by its number.
+        { " 1 - Whatever", { 8, 4, 7, 2, 3, 5, 6, 1 } },
+    };
+    Table* orders = openTable(QStringLiteral("Orders"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.indexName);
+        orders->setIndexName(QString::fromLatin1(c.indexName));
+        EXPECT_EQ(orders->indexName(), QString::fromLatin1(c.indexName));
+        EXPECT_EQ(walk(orders), c.order);
+    }
+    EXPECT_THROW(orders->setIndexName(QStringLiteral("7")), EDatabaseError);
+
+    orders->setIndexFieldNames(QStringLiteral("OrdDate"));
+    EXPECT_EQ(orders->indexName(), QString());
+    EXPECT_EQ(walk(orders), (Ids{ 8, 4, 7, 2, 3, 5, 6, 1 }));
+}
+
+TEST_F(TableCursorTest, IndexDefinitionsAndCurrentKeyFields)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    const std::vector<TableIndexDef> defs = orders->indexDefs();
+    ASSERT_EQ(defs.size(), 4u);
+    EXPECT_EQ(defs[0].name, QStringLiteral(" 0 - OrdId"));
+    EXPECT_TRUE(defs[0].primary);
+    EXPECT_TRUE(defs[0].unique);
+    EXPECT_EQ(defs[2].name, QStringLiteral(" 5 - Status+CustId+OrdDate"));
+    EXPECT_EQ(defs[2].fields, QStringLiteral("Status;CustId;OrdDate"));
+    EXPECT_FALSE(defs[2].unique);
+    ASSERT_EQ(orders->indexFieldCount(), 3);
+    EXPECT_EQ(orders->indexField(1)->fieldName(), QStringLiteral("CustId"));
+}
+
+TEST_F(TableCursorTest, IndexChangeKeepsTheCurrentRecord)
+{
+    Table* orders = openTable(QStringLiteral("Orders"));
+    ASSERT_TRUE(orders->findKey({ 5 }));
+    orders->setIndexName(QStringLiteral("1"));
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+    orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 6);
+}
+
+TEST_F(TableCursorTest, EofAndBofFollowTheClassLibrary)
+{
+    Table* orders = openTable(QStringLiteral("Orders"));
+    EXPECT_TRUE(orders->bof());
+    EXPECT_FALSE(orders->eof());
+    for (int i = 0; i < 7; ++i)
+        orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 8);
+    EXPECT_FALSE(orders->eof()) << "reaching the last record does not set Eof";
+    orders->next();
+    EXPECT_TRUE(orders->eof());
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 8) << "stays on the last";
+    orders->next();
+    EXPECT_TRUE(orders->eof());
+    orders->prior();
+    EXPECT_FALSE(orders->eof());
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 7);
+
+    orders->last();
+    EXPECT_TRUE(orders->eof());
+    EXPECT_FALSE(orders->bof());
+    orders->first();
+    orders->prior();
+    EXPECT_TRUE(orders->bof());
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 1);
+    EXPECT_EQ(orders->moveBy(3), 3);
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 4);
+    EXPECT_EQ(orders->moveBy(-10), -3);
+    EXPECT_TRUE(orders->bof());
+
+    Table* empty = openTable(QStringLiteral("Empty"));
+    EXPECT_TRUE(empty->isEmpty());
+    EXPECT_TRUE(empty->bof());
+    EXPECT_TRUE(empty->eof());
+    empty->next();
+    empty->last();
+    EXPECT_TRUE(empty->bof() && empty->eof());
+    EXPECT_TRUE(empty->fieldByName(QStringLiteral("Id"))->isNull());
+}
+
+TEST_F(TableCursorTest, WalksBothWaysAcrossBatchesAndNullKeys)
+{
+    // Enough rows for several batches, with null dates inside the key.
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 0; i < 3000; ++i)
+        sql += QStringLiteral(
+            "INSERT INTO \"Orders\" VALUES (%1, '%2', %3, '2023-%4-01', %5, 1, '');")
+                   .arg(100 + i)
+                   .arg(i % 3 ? "O" : "C")
+                   .arg(i % 7)
+                   .arg(i % 12 + 1, 2, 10, QLatin1Char('0'))
+                   .arg(i % 5 ? QStringLiteral("NULL")
+                              : QStringLiteral("'2023-06-0%1'").arg(i % 9 + 1));
+    data.exec(sql + QStringLiteral("COMMIT;"));
+    for (const char* index : { "0", "5", "10" }) {
+        SCOPED_TRACE(index);
+        Table* orders = openTable(QStringLiteral("Orders"), QString::fromLatin1(index));
+        const Ids forward = walk(orders);
+        EXPECT_EQ(forward.size(), 3008u);
+        EXPECT_EQ(orders->recordCount(), 3008);
+        Ids backward;
+        for (orders->last(); !orders->bof(); orders->prior())
+            backward.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
+        EXPECT_EQ(Ids(backward.rbegin(), backward.rend()), forward);
+    }
+}
+
+TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    orders->setRange({ QStringLiteral("O"), 1 }, { QStringLiteral("O"), 2 });
+    EXPECT_EQ(walk(orders), (Ids{ 3, 4, 7, 1 }));
+    EXPECT_EQ(orders->recordCount(), 4);
+    EXPECT_FALSE(orders->findKey({ QStringLiteral("O"), 3 })) << "outside the range";
+
+    // The same range through the key buffer.
+    orders->setRangeStart();
+    orders->fieldByName(QStringLiteral("Status"))->setAsString(QStringLiteral("O"));
+    orders->fieldByName(QStringLiteral("CustId"))->setAsInteger(1);
+    orders->setRangeEnd();
+    orders->fieldByName(QStringLiteral("Status"))->setAsString(QStringLiteral("O"));
+    orders->fieldByName(QStringLiteral("CustId"))->setAsInteger(2);
+    orders->applyRange();
+    EXPECT_EQ(walk(orders), (Ids{ 3, 4, 7, 1 }));
+
+    // Three segments: the date compares only where status and client are equal.
+    orders->setRange({ QStringLiteral("O"), 2, 45294.0 }, { QStringLiteral("O"), 3, 45299.0 });
+    EXPECT_EQ(walk(orders), (Ids{ 4, 7, 1, 5 }));
+
+    ASSERT_TRUE(orders->findKey({ QStringLiteral("O"), 3 }));
+    orders->cancelRange();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5)
+        << "stays on its record";
+    EXPECT_EQ(walk(orders).size(), 8u);
+}
+
+TEST_F(TableCursorTest, RangeFromTheNullDateTakesRecordsWithoutDate)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("10"));
+    orders->setRange({ QStringLiteral("C"), -693594.0 }, { QStringLiteral("C"), 2958465.0 });
+    EXPECT_EQ(walk(orders), (Ids{ 6, 8, 2 }));
+    orders->setRange({ QStringLiteral("C"), 45292.0 }, { QStringLiteral("C"), 2958465.0 });
+    EXPECT_EQ(walk(orders), (Ids{ 8, 2 }));
+}
+
+TEST_F(TableCursorTest, FindKeyOnPartialKeyConvertsValuesAndStaysWhenNotFound)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    struct Case {
+        QVariantList key;
+        int found; // 0: not found
+    };
+    const Case cases[] = {
+        { { QStringLiteral("O"), 2 }, 4 },
+        { { QStringLiteral("O"), QStringLiteral("2") }, 4 }, // text converted to the key's type
+        { { QStringLiteral("C") }, 2 },
+        { { QStringLiteral("O"), 2, QStringLiteral("2024-01-10") }, 1 },
+        { { QStringLiteral("O"), 2, 45301.0 }, 1 }, // 10 Jan 2024 as a date number
+        { { QStringLiteral("O"), 9 }, 0 },
+        { { QStringLiteral("o"), 2 }, 0 }, // keys compare exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.found);
+        ASSERT_TRUE(orders->findKey({ QStringLiteral("C"), 3 }));
+        EXPECT_EQ(orders->findKey(c.key), c.found != 0);
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), c.found ? c.found : 8);
+    }
+    EXPECT_THROW(orders->findKey({ QStringLiteral("O"), QStringLiteral("abc") }), EConvertError);
+    orders->findNearest({ QStringLiteral("O"), 2 });
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 4);
+    orders->findNearest({ QStringLiteral("P") });
+    EXPECT_TRUE(orders->eof());
+}
+
+TEST_F(TableCursorTest, RecordFilterHidesRecordsEverywhereAndSwitchesWhileOpen)
+{
+    Table* orders = makeTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    bool onlyOpen = true;
+    int calls = 0;
+    orders->setOnFilterRecord([&](DataSet& dataSet, bool& accept) {
+        ++calls;
+        accept = !onlyOpen
+            || dataSet.fieldByName(QStringLiteral("Status"))->asString() == QLatin1String("O");
+    });
+    orders->setFiltered(true);
+    orders->open();
+    EXPECT_EQ(walk(orders), (Ids{ 3, 4, 7, 1, 5 }));
+    EXPECT_EQ(orders->recordCount(), 5);
+    EXPECT_FALSE(orders->findKey({ QStringLiteral("C") })) << "FindKey skips hidden records";
+    EXPECT_TRUE(orders->locate(QStringLiteral("Note"), { QStringLiteral("plain") }, 0));
+    EXPECT_FALSE(orders->locate(QStringLiteral("OrdId"), { 2 }, 0));
+    orders->last();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+    orders->prior();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 1);
+    EXPECT_GT(calls, 0);
+
+    orders->setRange({ QStringLiteral("C") }, { QStringLiteral("C") });
+    EXPECT_TRUE(orders->isEmpty()) << "every record of the range is hidden";
+    EXPECT_TRUE(orders->bof() && orders->eof());
+
+    orders->setFiltered(false);
+    EXPECT_FALSE(orders->isEmpty());
+    EXPECT_EQ(walk(orders), (Ids{ 2, 6, 8 }));
+    orders->setFiltered(true);
+    EXPECT_TRUE(orders->isEmpty());
+
+    // A filter whose condition changed applies again on refresh.
+    onlyOpen = false;
+    orders->refresh();
+    EXPECT_EQ(walk(orders), (Ids{ 2, 6, 8 }));
+}
+
+TEST_F(TableCursorTest, DetailFollowsItsMasterAndCanBeRelinked)
+{
+    Table* orders = openTable(QStringLiteral("Orders"));
+    DataSource ordersSource;
+    ordersSource.setDataSet(orders);
+    Table* lines = makeTable(QStringLiteral("Lines"));
+    lines->setMasterSource(&ordersSource);
+    lines->setMasterFields(QStringLiteral("OrdId"));
+    lines->open();
+    auto items = [&] {
+        QStringList list;
+        for (lines->first(); !lines->eof(); lines->next())
+            list << lines->fieldByName(QStringLiteral("Item"))->asString();
+        return list.join(QLatin1Char(','));
+    };
+    EXPECT_EQ(items(), QStringLiteral("a1,a2"));
+    orders->next();
+    EXPECT_EQ(items(), QStringLiteral("b1"));
+    orders->next();
+    EXPECT_TRUE(lines->isEmpty());
+    ASSERT_TRUE(orders->findKey({ 4 }));
+    EXPECT_EQ(lines->fieldByName(QStringLiteral("Item"))->asString(), QStringLiteral("d1"))
+        << "a move by FindKey is followed at once";
+    EXPECT_EQ(items(), QStringLiteral("d1,d2,d3"));
+    EXPECT_EQ(lines->recordCount(), 3);
+
+    lines->setMasterSource(nullptr);
+    EXPECT_EQ(lines->recordCount(), 6);
+    lines->setMasterSource(&ordersSource);
+    EXPECT_EQ(items(), QStringLiteral("d1,d2,d3"));
+    orders->first();
+    EXPECT_EQ(items(), QStringLiteral("a1,a2"));
+}
+
+TEST_F(TableCursorTest, ChainedLookupIgnoresTheLookupTablesRangeAndIsCutToSize)
+{
+    Table* regions = openTable(QStringLiteral("Regions"));
+    Table* customers = makeTable(QStringLiteral("Customers"));
+    customers->addField(QStringLiteral("CustId"), FieldType::Integer);
+    customers->addField(QStringLiteral("RegionId"), FieldType::Integer);
+    customers->addLookupField(QStringLiteral("RegionTitle"), FieldType::String, 20,
+        QStringLiteral("RegionId"), regions, QStringLiteral("RegionId"), QStringLiteral("Title"));
+    customers->open();
+    Table* orders = makeTable(QStringLiteral("Orders"));
+    orders->addField(QStringLiteral("OrdId"), FieldType::Integer);
+    orders->addField(QStringLiteral("CustId"), FieldType::Integer);
+    orders->addLookupField(QStringLiteral("Region"), FieldType::String, 5, QStringLiteral("CustId"),
+        customers, QStringLiteral("CustId"), QStringLiteral("RegionTitle"));
+    orders->open();
+
+    // The lookup tables stand elsewhere, within ranges and filters that exclude the records.
+    customers->setRange({ 3 }, { 3 });
+    customers->setOnFilterRecord([](DataSet&, bool& accept) { accept = false; });
+    customers->setFiltered(true);
+    regions->setRange({ 99 }, { 99 });
+
+    const std::pair<int, const char*> expected[]
+        = { { 1, "South" }, { 2, "North" }, { 3, "North" }, { 4, "South" } };
+    for (const auto& [id, region] : expected) {
+        ASSERT_TRUE(orders->findKey({ id }));
+        EXPECT_EQ(
+            orders->fieldByName(QStringLiteral("Region"))->asString(), QString::fromLatin1(region));
+    }
+    EXPECT_TRUE(customers->isEmpty());
+    EXPECT_EQ(customers->fieldByName(QStringLiteral("RegionTitle"))->asString(), QString());
+
+    // A lookup table that is not even open still answers.
+    regions->close();
+    orders->first();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Region"))->asString(), QStringLiteral("South"));
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Region"))->fieldKind(), FieldKind::Lookup);
+}
+
+TEST_F(TableCursorTest, SearchTextIsTakenLiterally)
+{
+    const QString injection = QStringLiteral("O'Brien\"; DROP TABLE \"Orders\"; --");
+    Table* orders = openTable(QStringLiteral("Orders"));
+    struct Case {
+        QString text;
+        int options;
+        int found; // 0: none
+    };
+    const Case cases[] = {
+        { injection, 0, 2 },
+        { injection.toLower(), LocateCaseInsensitive, 2 },
+        { QStringLiteral("O'Brien"), LocatePartialKey, 2 },
+        { QStringLiteral("50%"), LocatePartialKey | LocateCaseInsensitive, 3 }, // not 4 ("500 off")
+        { QStringLiteral("50%"), LocatePartialKey, 3 },
+        { QStringLiteral("5_0"), LocatePartialKey | LocateCaseInsensitive, 0 },
+        { QStringLiteral("5*"), LocatePartialKey, 0 },
+        { QStringLiteral("' OR '1'='1"), LocatePartialKey | LocateCaseInsensitive, 0 },
+        { QStringLiteral("CAFÉ"), LocateCaseInsensitive, 8 },
+        { QStringLiteral("caf"), LocatePartialKey | LocateCaseInsensitive, 8 },
+        { QStringLiteral("PLAIN"), LocatePartialKey, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        orders->first();
+        EXPECT_EQ(orders->locate(QStringLiteral("Note"), { c.text }, c.options), c.found != 0);
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), c.found ? c.found : 1);
+    }
+    orders->setIndexFieldNames(QStringLiteral("Note"));
+    EXPECT_TRUE(orders->findKey({ injection }));
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 2);
+    EXPECT_EQ(openTable(QStringLiteral("Orders"))->recordCount(), 8) << "the table is still there";
+    EXPECT_THROW(
+        orders->locate(QStringLiteral("OrdId"), { QStringLiteral("x") }, 0), EConvertError);
+}
+
+TEST_F(TableCursorTest, BookmarksReturnToTheirRecord)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("1"));
+    ASSERT_TRUE(orders->findKey({ QStringLiteral("2024-01-07") }));
+    const TableBookmark mark = orders->bookmark();
+    orders->last();
+    orders->gotoBookmark(mark);
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 3);
+    orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+    EXPECT_TRUE(orders->bookmarkValid(mark));
+    data.exec(QStringLiteral("DELETE FROM \"Orders\" WHERE \"OrdId\" = 3"));
+    EXPECT_FALSE(orders->bookmarkValid(mark));
+    EXPECT_THROW(orders->gotoBookmark(mark), EDatabaseError);
+}
+
+class TableWriteTest : public ::testing::Test, public TableTestBase {
+protected:
+    Table* pictures()
+    {
+        Table* table = openTable(QStringLiteral("Pictures"));
+        return table;
+    }
+    static QString order(Table* table)
+    {
+        QStringList list;
+        for (table->first(); !table->eof(); table->next())
+            list << table->fieldByName(QStringLiteral("Description"))->asString();
+        return list.join(QLatin1Char(','));
+    }
+};
+
+TEST_F(TableWriteTest, PostKeepsTheCursorOnTheRecordAtItsNewPosition)
+{
+    Table* table = pictures();
+    ASSERT_TRUE(table->findKey({ 7, 1 }));
+    table->edit();
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(3);
+    table->post();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Description"))->asString(), QStringLiteral("one"));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Pos"))->asInteger(), 3);
+    table->prior();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Description"))->asString(), QStringLiteral("two"));
+    EXPECT_EQ(order(table), QStringLiteral("two,one,other"));
+
+    // Insert: an auto-increment number, and the cursor on the new record.
+    table->insert();
+    table->fieldByName(QStringLiteral("OwnerId"))->setAsInteger(7);
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(1);
+    table->fieldByName(QStringLiteral("Description"))
+        ->setAsString(QStringLiteral("a long description"));
+    table->post();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("PicId"))->asInteger(), 6);
+    EXPECT_EQ(
+        table->fieldByName(QStringLiteral("Description"))->asString(), QStringLiteral("a long des"))
+        << "text is cut to the field's size";
+    EXPECT_EQ(order(table), QStringLiteral("a long des,two,one,other"));
+
+    // Delete stands on the next record.
+    ASSERT_TRUE(table->findKey({ 7, 2 }));
+    table->deleteRecord();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Description"))->asString(), QStringLiteral("one"));
+    table->last();
+    table->deleteRecord();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Description"))->asString(), QStringLiteral("one"));
+    EXPECT_EQ(openTable(QStringLiteral("Pictures"))->recordCount(), 2) << "written to the database";
+}
+
+TEST_F(TableWriteTest, UniqueViolationRaisesAndLeavesTheRecordUnwritten)
+{
+    Table* table = pictures();
+    table->insert();
+    table->fieldByName(QStringLiteral("OwnerId"))->setAsInteger(7);
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(2);
+    EXPECT_THROW(table->post(), EDatabaseError);
+    EXPECT_EQ(table->state(), DataSetState::Insert);
+    table->cancel();
+    EXPECT_EQ(table->recordCount(), 3);
+
+    ASSERT_TRUE(table->findKey({ 7, 1 }));
+    table->edit();
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(2);
+    EXPECT_THROW(table->post(), EDatabaseError);
+    table->cancel();
+    EXPECT_EQ(order(table), QStringLiteral("one,two,other"));
+}
+
+TEST_F(TableWriteTest, BeforePostSeesTheRecordAndReadOnlyTablesRefuseChanges)
+{
+    Table* table = makeTable(QStringLiteral("Pictures"));
+    table->setBeforePost([](DataSet& dataSet) {
+        dataSet.fieldByName(QStringLiteral("ChangedDt"))->setAsDateTime(45301.0);
+    });
+    table->open();
+    table->edit();
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("changed"));
+    table->post();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("ChangedDt"))->asDateTime(), 45301.0);
+    EXPECT_EQ(
+        table->fieldByName(QStringLiteral("ChangedDt"))->asString(), QStringLiteral("2024-01-10"));
+
+    Table* readOnly = makeTable(QStringLiteral("Pictures"));
+    readOnly->setReadOnly(true);
+    readOnly->open();
+    EXPECT_FALSE(readOnly->canModify());
+    EXPECT_THROW(readOnly->edit(), EDatabaseError);
+    EXPECT_THROW(readOnly->fieldByName(QStringLiteral("Pos"))->setAsInteger(1), EDatabaseError);
+}
+
+class TableDatabaseTest : public ::testing::Test { };
+
+TEST_F(TableDatabaseTest, ConnectFailsForAMissingOrForeignFile)
+{
+    SqliteFixture data(QStringLiteral("CREATE TABLE t (x INTEGER);"));
+    TableDatabase database;
+    database.setDatabaseName(QStringLiteral("ALIAS"));
+    database.setAliasName(data.folder());
+    database.setFileName(QStringLiteral("missing.db"));
+    EXPECT_THROW(database.connect(), EDatabaseError);
+    EXPECT_FALSE(database.connected());
+    EXPECT_FALSE(QFile::exists(data.folder() + QStringLiteral("/missing.db"))) << "never created";
+
+    QFile junk(data.folder() + QStringLiteral("/junk.db"));
+    ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+    junk.write(QByteArray(4096, 'x'));
+    junk.close();
+    database.setFileName(QStringLiteral("junk.db"));
+    EXPECT_THROW(database.connect(), EDatabaseError);
+
+    // A table opened on a database that cannot connect fails with the database error too.
+    Table table;
+    table.setDatabaseName(QStringLiteral("ALIAS"));
+    table.setTableName(QStringLiteral("t"));
+    EXPECT_THROW(table.open(), EDatabaseError);
+
+    database.setFileName(data.fileName());
+    table.open();
+    EXPECT_TRUE(table.active());
+    database.disconnect();
+    EXPECT_FALSE(table.active()) << "disconnecting closes the tables";
+    table.setTableName(QStringLiteral("nope"));
+    EXPECT_THROW(table.open(), EDatabaseError);
+}
+
+class TableFieldTest : public ::testing::Test, public TableTestBase { };
+
+TEST_F(TableFieldTest, DescriptorsHaveTheClassLibraryDefaults)
+{
+    Table* orders = openTable(QStringLiteral("Orders"));
+    struct Case {
+        const char* name;
+        FieldType type;
+        int width;
+        Qt::Alignment alignment;
+    };
+    const Case cases[] = {
+        { "ordid", FieldType::Integer, 11, Qt::AlignRight },
+        { "STATUS", FieldType::String, 1, Qt::AlignLeft },
+        { "OrdDate", FieldType::Date, 10, Qt::AlignLeft },
+        { "Amount", FieldType::Float, 10, Qt::AlignRight },
+        { "Note", FieldType::String, 40, Qt::AlignLeft },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Field* f = orders->fieldByName(QString::fromLatin1(c.name));
+        EXPECT_EQ(f->dataType(), c.type);
+        EXPECT_EQ(f->displayWidth(), c.width);
+        EXPECT_EQ(f->alignment(), c.alignment);
+        EXPECT_TRUE(f->visible());
+        EXPECT_EQ(f->displayLabel(), f->fieldName());
+    }
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->dataSize(), 41);
+    EXPECT_THROW(orders->fieldByName(QStringLiteral("Missing")), EDatabaseError);
+    EXPECT_EQ(orders->findField(QStringLiteral("Missing")), nullptr);
+}
+
+TEST_F(TableFieldTest, ValuesConvertAndShowThroughFormatsAndEvents)
+{
+    Table* orders = makeTable(QStringLiteral("Orders"));
+    Field* amount = orders->addField(QStringLiteral("Amount"), FieldType::Float);
+    amount->setDisplayFormat(QStringLiteral("#,###,##0.00"));
+    Field* date = orders->addField(QStringLiteral("OrdDate"), FieldType::Date);
+    date->setDisplayFormat(QStringLiteral("ddmmmyyyy"));
+    Field* paid = orders->addField(QStringLiteral("PaidDate"), FieldType::Date);
+    paid->setOnGetText([](Field& f, QString& text, bool) {
+        text = f.isNull() ? QStringLiteral("         ") : f.asString();
+    });
+    Field* note = orders->addField(QStringLiteral("Note"), FieldType::String, 40);
+    Field* id = orders->addField(QStringLiteral("OrdId"), FieldType::Integer);
+    orders->open();
+    ASSERT_TRUE(orders->findKey({ 8 }));
+    EXPECT_EQ(amount->asFloat(), 80.0);
+    EXPECT_EQ(amount->asCurrency(), 800000);
+    EXPECT_EQ(amount->displayText(), QStringLiteral("80.00"));
+    EXPECT_EQ(date->displayText(), QStringLiteral("01Jan2024"));
+    EXPECT_EQ(date->asDateTime(), 45292.0);
+    EXPECT_EQ(paid->displayText(), QStringLiteral("2024-01-15"));
+    EXPECT_EQ(id->asString(), QStringLiteral("8"));
+    EXPECT_EQ(note->asString(), QStringLiteral("Café"));
+    EXPECT_THROW(note->asInteger(), EConvertError);
+    ASSERT_TRUE(orders->findKey({ 1 }));
+    EXPECT_TRUE(paid->isNull());
+    EXPECT_EQ(paid->asDateTime(), 0.0) << "an empty date reads as 0";
+    EXPECT_EQ(paid->displayText(), QStringLiteral("         "));
+    EXPECT_EQ(orders->fieldCount(), 5) << "only the declared fields";
+}
+
+// Records what a control would be told.
+class RecordingLink : public DataLink {
+public:
+    QStringList events;
+
+protected:
+    void activeChanged() override { events << QStringLiteral("active"); }
+    void dataSetChanged() override { events << QStringLiteral("changed"); }
+    void dataSetScrolled() override { events << QStringLiteral("scrolled"); }
+    void recordChanged(Field* field) override
+    {
+        events << QStringLiteral("record ") + field->fieldName();
+    }
+    void editingChanged() override { events << QStringLiteral("editing"); }
+};
+
+TEST_F(TableFieldTest, DataLinksHearOfEveryChangeUnlessControlsAreDisabled)
+{
+    Table* table = makeTable(QStringLiteral("Pictures"));
+    DataSource source;
+    source.setDataSet(table);
+    RecordingLink link;
+    link.setDataSource(&source);
+    link.events.clear();
+
+    table->open();
+    table->next();
+    table->edit();
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("x"));
+    table->cancel();
+    EXPECT_EQ(link.events.join(QLatin1Char('|')),
+        QStringLiteral("active|scrolled|editing|record Description|editing|changed"));
+    EXPECT_TRUE(link.active());
+
+    link.events.clear();
+    table->disableControls();
+    table->first();
+    table->next();
+    EXPECT_TRUE(link.events.isEmpty());
+    table->enableControls();
+    EXPECT_EQ(link.events, QStringList{ QStringLiteral("changed") });
+
+    link.events.clear();
+    table->close();
+    EXPECT_EQ(link.events, QStringList{ QStringLiteral("active") });
+    EXPECT_FALSE(link.active());
+}
+
+} // namespace

@@ -1,0 +1,131 @@
+// The layout engine on the report layer's printer with fixed metrics, read back from its pages.
+#include "layout_fixture.h"
+#include "platform/report/report_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+
+struct PagesFixture {
+    ScriptedPrompts prompts;
+    std::unique_ptr<ReportPrinter> printer = makeFixedMetricsPrinter();
+    ReptFrmObj rp;
+    ListFieldSource ds = invoiceFields();
+
+    // A statement-like layout: boxed data row, a boxed and shaded two-row bold heading over it.
+    PagesFixture()
+    {
+        printer->SetFont(kArial, 10);
+        rp.SetReportPrinter(*printer);
+        rp.SetDefaultFont(kArial, 10);
+        rp.MakeDataRow(QStringLiteral("Data1"), 5, 0, 15, 0, kArial, 10, QString());
+        ds.columns.pop_back(); // no memo
+        rp.AddTableFieldsToRow(QStringLiteral("Data1"), &ds);
+        rp.MakeGrpHdgFromDataRow(QStringLiteral("Hdg1"), QStringLiteral("Data1"), 5, 0.03, 15, 10,
+            kArial, 10, QStringLiteral("B"));
+        rp.SetGrpHdgJust(QStringLiteral("Hdg1"), QStringLiteral("C"));
+        rp.AlignDataRowAndGrpHdg(QStringLiteral("Hdg1"), QStringLiteral("Data1"));
+        printer->SetPageHeadingHandler([this] { rp.PrintGrpHdg(QStringLiteral("Hdg1")); });
+    }
+    QStringList lines(int page) const
+    {
+        QStringList all = pageTranscript(printer->Pages()).split(u'\n');
+        QStringList result;
+        int current = 0;
+        for (const QString& line : all) {
+            if (line.startsWith(QStringLiteral("page ")))
+                ++current;
+            else if (current == page && !line.isEmpty())
+                result << line.trimmed();
+        }
+        return result;
+    }
+};
+
+TEST(ReptFrmOnReportPrinter, HeadingAndDataColumnsLineUpInBoxedShadedCells)
+{
+    PagesFixture f;
+    f.printer->RunPageHeading();
+    f.ds.columns[0].text = QStringLiteral("1001");
+    f.ds.columns[3].text = QStringLiteral("Main Street <&> Depot");
+    f.rp.GetRowTableData(QStringLiteral("Data1"));
+    f.rp.PrintRow(QStringLiteral("Data1"));
+
+    // 8, 9, 30 and 12 characters at 10 points: 1/12 inch each, 0.03 gutters, from 0.5 inch.
+    EXPECT_EQ(f.lines(1),
+        QStringList({
+            "cell x=0.500 y=0.500 w=0.667 h=0.167 box=7 shade=10 C text x=0.542 [Arial 10 B] "
+            "\"Invoice\"",
+            "cell x=1.197 y=0.500 w=0.750 h=0.167 box=7 shade=10 C text x=1.280 [Arial 10 B] "
+            "\"Invoice\"",
+            "cell x=1.977 y=0.500 w=2.500 h=0.167 box=7 shade=10 C text x=3.185 [Arial 10 B] \" \"",
+            "cell x=4.507 y=0.500 w=1.000 h=0.167 box=7 shade=10 C text x=4.965 [Arial 10 B] \" \"",
+            "cell x=0.500 y=0.667 w=0.667 h=0.167 box=11 shade=10 C text x=0.750 [Arial 10 B] "
+            "\"Id\"",
+            "cell x=1.197 y=0.667 w=0.750 h=0.167 box=11 shade=10 C text x=1.405 [Arial 10 B] "
+            "\"Date\"",
+            "cell x=1.977 y=0.667 w=2.500 h=0.167 box=11 shade=10 C text x=2.852 [Arial 10 B] "
+            "\"Site Name\"",
+            "cell x=4.507 y=0.667 w=1.000 h=0.167 box=11 shade=10 C text x=4.798 [Arial 10 B] "
+            "\"Total\"",
+            "cell x=0.500 y=0.833 w=0.667 h=0.167 box=15 shade=0 R text x=0.783 [Arial 10] "
+            "\"1001\"",
+            "cell x=1.197 y=0.833 w=0.750 h=0.167 box=15 shade=0 L text x=1.247 [Arial 10] \"\"",
+            "cell x=1.977 y=0.833 w=2.500 h=0.167 box=15 shade=0 L text x=2.027 [Arial 10] \"Main "
+            "Street <&> Depot\"",
+            "cell x=4.507 y=0.833 w=1.000 h=0.167 box=15 shade=0 R text x=5.457 [Arial 10] \"\"",
+        }));
+}
+
+TEST(ReptFrmOnReportPrinter, ARowAtThreeLinesLeftIsPrintedAndTheNextPageGetsItsHeading)
+{
+    PagesFixture f;
+    f.printer->RunPageHeading();
+    const double lineHeight = f.printer->LineHeight();
+    f.printer->GotoXY(f.printer->SectionLeft(), f.printer->SectionBottom() - 3 * lineHeight);
+    ASSERT_EQ(f.printer->LinesLeft(), 3);
+    f.ds.columns[0].text = QStringLiteral("1001");
+    f.rp.GetRowTableData(QStringLiteral("Data1"));
+    f.rp.PrintRow(QStringLiteral("Data1"));
+    ASSERT_EQ(f.printer->Pages().pageCount(), 2);
+    EXPECT_EQ(pageTexts(f.printer->Pages().pages[0]).last(), QStringLiteral("1001"));
+    EXPECT_EQ(pageTexts(f.printer->Pages().pages[1]),
+        QStringList({ "Invoice", "Invoice", " ", " ", "Id", "Date", "Site Name", "Total" }));
+
+    // With two lines left the row goes to the next page, under its heading.
+    f.printer->GotoXY(f.printer->SectionLeft(), f.printer->SectionBottom() - 2 * lineHeight);
+    f.ds.columns[0].text = QStringLiteral("1002");
+    f.rp.GetRowTableData(QStringLiteral("Data1"));
+    f.rp.PrintRow(QStringLiteral("Data1"));
+    ASSERT_EQ(f.printer->Pages().pageCount(), 3);
+    EXPECT_EQ(pageTexts(f.printer->Pages().pages[2]).mid(8), QStringList({ "1002" }));
+}
+
+TEST(ReptFrmOnReportPrinter, ExtraLinesAndMemosLandInsideTheirCells)
+{
+    PagesFixture f;
+    f.rp.MakeDataRow(QStringLiteral("Note"), 5, 0.25, 0, 0, kArial, 10, QString());
+    f.rp.AddNamedFld(QStringLiteral("Note"), QStringLiteral("Tot"), QStringLiteral("9.99"),
+        QStringLiteral("R"), 8);
+    f.rp.CalculateRowWidths(QStringLiteral("Note"));
+    f.rp.SetFldExBoxLn(QStringLiteral("Note"), QStringLiteral("Tot"), ExBoxLineLeft, 2);
+    f.rp.PrintRow(QStringLiteral("Note"));
+    EXPECT_EQ(f.lines(1).mid(0, 2),
+        QStringList({ "cell x=0.500 y=0.500 w=0.667 h=0.167 box=0 shade=0 R text x=0.783 [Arial "
+                      "10] \"9.99\"",
+            "line 1.167,0.667 - 1.167,0.500 w=0.020" }));
+
+    ListFieldSource memo = invoiceFields();
+    memo.columns[5].text = QStringLiteral("Keys at the front desk");
+    f.rp.MakeDataRow(QStringLiteral("Memo"), 5, 0, 0, 0, kArial, 10, QString());
+    f.rp.AddDataSetFldByName(QStringLiteral("Memo"), &memo, QStringLiteral("Notes"));
+    f.rp.SetRowJust(QStringLiteral("Memo"), QStringLiteral("L"));
+    f.rp.SetColWidth(QStringLiteral("Memo"), 0, 3.0);
+    f.rp.PrintRow(QStringLiteral("Memo"));
+    EXPECT_EQ(f.lines(1).last(),
+        QStringLiteral("text x=0.550 base=0.792 [Arial 10] \"Keys at the front desk\""));
+}
+
+} // namespace

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+
+// The demo database: the suite's database VYX filled with two years of business of a security
+// staffing company, drawn from a seed, so the same seed always gives the same data.
+
+// The company the demo data belongs to, as the system information file keeps it.
+struct DemoCompanyIdentity {
+    QString companyName1;
+    QString companyName2;
+    QString address1;
+    QString address2;
+    QString address3;
+    QString address4;
+    QString telephone1;
+    QString fax1;
+};
+
+struct DemoDataOptions {
+    std::uint64_t seed = 1;
+    // Invoices to create: a few hundred for tests, up to a few million for benchmarks.
+    int invoiceCount = 500;
+    // The last day of the two years the data covers; nothing is dated after it.
+    QDate lastDay = QDate(2026, 11, 30);
+};
+
+struct DemoTableCount {
+    QString table;
+    qint64 rows = 0;
+};
+
+struct DemoDataSummary {
+    QDate firstDay;
+    QDate lastDay;
+    QList<DemoTableCount> tables;
+    double invoicedTotal = 0; // sum of the invoice totals
+    double openBalance = 0; // sum of the balances of the open invoices
+    double unappliedCredit = 0; // sum of the payments' unapplied balances
+    DemoCompanyIdentity company;
+
+    qint64 rows(const QString& table) const;
+};
+
+inline constexpr int kMaxDemoInvoiceCount = 5'000'000;
+
+DemoCompanyIdentity demoCompanyIdentity();
+
+// Writes a new database at `path` (an existing file there is replaced only once the new one is
+// complete). Raises EDemoDataError when the options are out of range or the file cannot be
+// written.
+DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options = {});

@@ -1,0 +1,76 @@
+// vyx-demo-data: writes a demo database VYX.db.
+//   vyx-demo-data [--seed N] [--invoices N] [--last-day YYYY-MM-DD] <file>
+#include "tools/demo_data/demo_data.h"
+#include "tools/demo_data/demo_sqlite.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <cstdio>
+
+namespace {
+
+int fail(const QString& message)
+{
+    std::fprintf(stderr, "vyx-demo-data: %s\n", qPrintable(message));
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Writes a demo database of a staffing company."));
+    parser.addHelpOption();
+    const DemoDataOptions defaults;
+    const QCommandLineOption seed(QStringLiteral("seed"),
+        QStringLiteral("Seed of the data (default 1)."), QStringLiteral("n"),
+        QString::number(defaults.seed));
+    const QCommandLineOption invoices(QStringLiteral("invoices"),
+        QStringLiteral("Number of invoices (default %1).").arg(defaults.invoiceCount),
+        QStringLiteral("n"), QString::number(defaults.invoiceCount));
+    const QCommandLineOption lastDay(QStringLiteral("last-day"),
+        QStringLiteral("Last day of the two years of data (default %1).")
+            .arg(defaults.lastDay.toString(Qt::ISODate)),
+        QStringLiteral("date"), defaults.lastDay.toString(Qt::ISODate));
+    parser.addOptions({ seed, invoices, lastDay });
+    parser.addPositionalArgument(
+        QStringLiteral("file"), QStringLiteral("The database to write, such as Data/VYX.db."));
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("name one database file to write"));
+
+    DemoDataOptions options;
+    bool ok = false;
+    options.seed = parser.value(seed).toULongLong(&ok);
+    if (!ok)
+        return fail(QStringLiteral("the seed is not a whole number"));
+    options.invoiceCount = parser.value(invoices).toInt(&ok);
+    if (!ok)
+        return fail(QStringLiteral("the number of invoices is not a whole number"));
+    options.lastDay = QDate::fromString(parser.value(lastDay), Qt::ISODate);
+
+    try {
+        QElapsedTimer timer;
+        timer.start();
+        const DemoDataSummary summary
+            = writeDemoDatabase(parser.positionalArguments().constFirst(), options);
+        std::printf("%s: %s to %s, written in %.1f s\n",
+            qPrintable(parser.positionalArguments().constFirst()),
+            qPrintable(summary.firstDay.toString(Qt::ISODate)),
+            qPrintable(summary.lastDay.toString(Qt::ISODate)),
+            static_cast<double>(timer.elapsed()) / 1000.0);
+        for (const DemoTableCount& count : summary.tables)
+            std::printf("  %-20s %10lld rows\n", qPrintable(count.table),
+                static_cast<long long>(count.rows));
+        std::printf("  invoiced %.2f, open %.2f, unapplied credit %.2f\n", summary.invoicedTotal,
+            summary.openBalance, summary.unappliedCredit);
+    } catch (const Exception& error) {
+        return fail(error.message());
+    }
+    return 0;
+}
