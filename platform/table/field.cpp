@@ -1,9 +1,10 @@
 #include "platform/table/field.h"
 
+#include "platform/datetime/date_time_format.h"
 #include "platform/table/data_set.h"
 #include "platform/table/database_error.h"
 #include "platform/table/date_text.h"
-#include "platform/table/display_format.h"
+#include "platform/text/number_format.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -271,10 +272,10 @@ QString Field::displayText() const
         if (isDateTimeType(type_))
             return formatDateTime(displayFormat_, asDateTime());
         if (isNumericType(type_))
-            return formatNumber(displayFormat_, asFloat());
+            return formatFloat(displayFormat_, asFloat());
     }
     if (type_ == FieldType::Currency)
-        return formatNumber(QStringLiteral("0.00"), asFloat());
+        return formatFloat(QStringLiteral("0.00"), asFloat());
     return asString();
 }
 
