@@ -1,6 +1,7 @@
 // When each control's events run: the forms' handlers depend on these moments.
 #include "platform/core/exceptions.h"
 #include "probe_form.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 #include "ui_probe_form.h"
 
@@ -11,12 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// Shows the texts of a failed comparison.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << text.toStdString();
-}
 
 namespace {
 
