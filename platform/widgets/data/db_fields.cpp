@@ -30,7 +30,7 @@ QDate calendarDateOf(const Field& field)
 
 DbEdit::DbEdit(QWidget* parent)
     : Edit(parent)
-    , m_link(std::make_unique<FieldLink>([this] { showValue(); }))
+    , FieldBinding([this] { showValue(); })
 {
     connect(this, &QLineEdit::returnPressed, this,
         [this] { runEventHandler([this] { storeText(); }); });
@@ -48,11 +48,11 @@ void DbEdit::showValue()
 
 void DbEdit::storeText()
 {
-    if (!isModified() || !canStore(*m_link))
+    if (!isModified() || !canStore(link()))
         return;
     // Going into edit mode shows the record again: keep what was typed first.
     const QString typed = text();
-    m_link->beginEdit();
+    link().beginEdit();
     field()->setText(typed);
     setModified(false);
 }
@@ -65,7 +65,7 @@ void DbEdit::focusOutEvent(QFocusEvent* event)
 
 DbDatePictureField::DbDatePictureField(QWidget* parent)
     : DatePictureField(parent)
-    , m_link(std::make_unique<FieldLink>([this] { showValue(); }))
+    , FieldBinding([this] { showValue(); })
 {
     connect(this, &QLineEdit::returnPressed, this,
         [this] { runEventHandler([this] { storeDate(); }); });
@@ -83,10 +83,10 @@ void DbDatePictureField::showValue()
 
 void DbDatePictureField::storeDate()
 {
-    if (!isModified() || !canStore(*m_link))
+    if (!isModified() || !canStore(link()))
         return;
     const QDate typed = date();
-    m_link->beginEdit();
+    link().beginEdit();
     if (typed.isValid())
         field()->setAsDateTime(encodeDate(typed.year(), typed.month(), typed.day()));
     else
@@ -103,7 +103,7 @@ void DbDatePictureField::focusOutEvent(QFocusEvent* event)
 
 DbComboDlgEdit::DbComboDlgEdit(QWidget* parent)
     : QWidget(parent)
-    , m_link(std::make_unique<FieldLink>([this] { showValue(); }))
+    , FieldBinding([this] { showValue(); })
     , m_edit(new QLineEdit(this))
     , m_button(new QToolButton(this))
 {

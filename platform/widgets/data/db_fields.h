@@ -13,21 +13,13 @@
 #include "platform/widgets/data/field_link.h"
 #include "platform/widgets/picture_fields.h"
 
-#include <memory>
-
 class QToolButton;
 
-class DbEdit : public Edit {
+class DbEdit : public Edit, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbEdit(QWidget* parent = nullptr);
     ~DbEdit() override;
-
-    void setDataSource(DataSource* source) { m_link->bindTo(source); }
-    DataSource* dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString& name) { m_link->setFieldName(name); }
-    const QString& dataField() const { return m_link->fieldName(); }
-    Field* field() const { return m_link->field(); }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -36,21 +28,14 @@ private:
     void showValue();
     void storeText();
 
-    std::unique_ptr<FieldLink> m_link;
     bool m_showing = false;
 };
 
-class DbDatePictureField : public DatePictureField {
+class DbDatePictureField : public DatePictureField, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbDatePictureField(QWidget* parent = nullptr);
     ~DbDatePictureField() override;
-
-    void setDataSource(DataSource* source) { m_link->bindTo(source); }
-    DataSource* dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString& name) { m_link->setFieldName(name); }
-    const QString& dataField() const { return m_link->fieldName(); }
-    Field* field() const { return m_link->field(); }
 
 protected:
     void focusOutEvent(QFocusEvent* event) override;
@@ -58,11 +43,9 @@ protected:
 private:
     void showValue();
     void storeDate();
-
-    std::unique_ptr<FieldLink> m_link;
 };
 
-class DbComboDlgEdit : public QWidget {
+class DbComboDlgEdit : public QWidget, public FieldBinding {
     Q_OBJECT
 public:
     explicit DbComboDlgEdit(QWidget* parent = nullptr);
@@ -70,19 +53,12 @@ public:
 
     Event<> OnCustomDlg;
 
-    void setDataSource(DataSource* source) { m_link->bindTo(source); }
-    DataSource* dataSource() const { return m_link->dataSource(); }
-    void setDataField(const QString& name) { m_link->setFieldName(name); }
-    const QString& dataField() const { return m_link->fieldName(); }
-    Field* field() const { return m_link->field(); }
-
     QString text() const;
     QToolButton* button() const { return m_button; }
 
 private:
     void showValue();
 
-    std::unique_ptr<FieldLink> m_link;
     QLineEdit* m_edit;
     QToolButton* m_button;
 };

@@ -3,6 +3,7 @@
 #include "platform/app/event_guard.h"
 #include "platform/table/data_set.h"
 #include "platform/table/table.h"
+#include "platform/widgets/data/cursor_excursion.h"
 
 #include <QAbstractTableModel>
 #include <QHBoxLayout>
@@ -258,10 +259,17 @@ void DbGrid::readWindow(int row)
             current = 0;
         } else {
             const int fit = rowsThatFit();
-            m_reading = true;
-            source.disableControls();
+            struct Reading {
+                bool& flag;
+                Reading(bool& value)
+                    : flag(value)
+                {
+                    flag = true;
+                }
+                ~Reading() { flag = false; }
+            } reading(m_reading);
             const TableBookmark home = source.bookmark();
-            try {
+            readAwayFromCursor(source, [&] {
                 auto readFrom = [&](int wanted) {
                     rows.clear();
                     const int back = -source.moveBy(-wanted);
@@ -275,19 +283,14 @@ void DbGrid::readWindow(int row)
                         if (i + 1 == fit)
                             bottomIsLast = source.moveBy(1) == 0;
                     }
-                    source.gotoBookmark(home);
                 };
                 readFrom(row);
                 // Near the end, fill the screen with the records before the current one.
-                if (int(rows.size()) < fit && !topIsFirst)
+                if (int(rows.size()) < fit && !topIsFirst) {
+                    source.gotoBookmark(home);
                     readFrom(row + fit - int(rows.size()));
-            } catch (...) {
-                source.enableControls();
-                m_reading = false;
-                throw;
-            }
-            source.enableControls();
-            m_reading = false;
+                }
+            });
         }
     }
 

@@ -3,6 +3,7 @@
 #include "platform/app/event_guard.h"
 #include "platform/table/data_set.h"
 #include "platform/table/table.h"
+#include "platform/widgets/data/cursor_excursion.h"
 
 class DbLookupCombo::Link : public DataLink {
 public:
@@ -56,17 +57,10 @@ void DbLookupCombo::refreshList()
     auto* table = qobject_cast<Table*>(lookupTable());
     if (table && table->active() && !table->isEmpty() && !m_lookupField.isEmpty()) {
         Field* field = table->fieldByName(m_lookupField);
-        table->disableControls();
-        const TableBookmark home = table->bookmark();
-        try {
+        readAwayFromCursor(*table, [&] {
             for (table->first(); !table->eof(); table->next())
                 values << field->text();
-            table->gotoBookmark(home);
-        } catch (...) {
-            table->enableControls();
-            throw;
-        }
-        table->enableControls();
+        });
     }
     clear();
     addItems(values);

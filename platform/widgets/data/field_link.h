@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class FieldLink : public DataLink {
 public:
@@ -53,4 +54,26 @@ protected:
 private:
     std::function<void()> m_valueChanged;
     QString m_fieldName;
+};
+
+// The data source and field settings that every single-field data-aware control offers.
+class FieldBinding {
+public:
+    explicit FieldBinding(std::function<void()> valueChanged)
+        : m_link(std::make_unique<FieldLink>(std::move(valueChanged)))
+    {
+    }
+    virtual ~FieldBinding() = default;
+
+    void setDataSource(DataSource* source) { m_link->bindTo(source); }
+    DataSource* dataSource() const { return m_link->dataSource(); }
+    void setDataField(const QString& name) { m_link->setFieldName(name); }
+    const QString& dataField() const { return m_link->fieldName(); }
+    Field* field() const { return m_link->field(); }
+
+protected:
+    FieldLink& link() const { return *m_link; }
+
+private:
+    std::unique_ptr<FieldLink> m_link;
 };
