@@ -4,7 +4,9 @@
 #include "foundation/routines/string_routines.h"
 #include "platform/app/prompt_service.h"
 #include "platform/datetime/calendar.h"
+#include "platform/table/data_set.h"
 #include "platform/widgets/attached_button.h"
+#include "platform/widgets/data/db_fields.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 #include "ui_sel_date_dlg.h"
@@ -57,9 +59,16 @@ TSelDateDlg::TSelDateDlg(QWidget* parent)
     m_ui->TodayBtn->OnClick = [this] { TodayBtnClick(); };
     m_ui->NoDay1Btn->OnClick = [this] { NoDayBtnClick(); };
     created();
+    // The program body creates the one instance, which the forms then reach as SelDateDlg.
+    if (!SelDateDlg)
+        SelDateDlg = this;
 }
 
-TSelDateDlg::~TSelDateDlg() = default;
+TSelDateDlg::~TSelDateDlg()
+{
+    if (SelDateDlg == this)
+        SelDateDlg = nullptr;
+}
 
 bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
 {
@@ -71,16 +80,56 @@ bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
     return exec() == mrOk;
 }
 
+namespace {
+constexpr const char* kInvalidRequest = "Invalid Request to display Calendar to set date";
+}
+
 void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect)
 {
-    auto* field = button ? qobject_cast<DatePictureField*>(button->attachedControl()) : nullptr;
-    if (!field) {
-        PromptService::current().showMessage("Invalid Request to display Calendar to set date");
+    QWidget* control = button ? button->attachedControl() : nullptr;
+    auto* field = qobject_cast<DatePictureField*>(control);
+    if (!field || qobject_cast<DbDatePictureField*>(control)) {
+        PromptService::current().showMessage(kInvalidRequest);
         return;
     }
-    if (!showFor("Select " + whatToSelect, startOfField(field->date())))
+    const double start = field->isEmpty() ? 0.0 : valueOf(field->date());
+    if (!showFor("Select " + whatToSelect, startOf(start)))
         return;
     field->setDate(SelectedDate < 1.0 ? QDate() : dateOf(SelectedDate));
+}
+
+void TSelDateDlg::SetAttachedBtnDBDate(AttachedButton* button)
+{
+    auto* field = qobject_cast<DbDatePictureField*>(button ? button->attachedControl() : nullptr);
+    chooseForField(field ? field->dataSource() : nullptr, field ? field->dataField() : QString());
+}
+
+void TSelDateDlg::SetTwwDBComboDlgDate(DbComboDlgEdit* combo)
+{
+    chooseForField(combo ? combo->dataSource() : nullptr, combo ? combo->dataField() : QString());
+}
+
+void TSelDateDlg::chooseForField(DataSource* source, const QString& fieldName)
+{
+    DataSet* dataSet = source ? source->dataSet() : nullptr;
+    Field* field = dataSet && !fieldName.isEmpty() ? dataSet->findField(fieldName) : nullptr;
+    if (!field
+        || (field->dataType() != FieldType::Date && field->dataType() != FieldType::DateTime)) {
+        PromptService::current().showMessage(kInvalidRequest);
+        return;
+    }
+    if (dataSet->isEmpty() && dataSet->state() != DataSetState::Insert)
+        return;
+    const double start = field->isNull() ? 0.0 : field->asDateTime();
+    if (!showFor("Select " + field->displayLabel(), startOf(start)))
+        return;
+    if (dataSet->state() != DataSetState::Edit && dataSet->state() != DataSetState::Insert)
+        dataSet->edit();
+    // "No Date" empties the field; the null date value itself is never stored.
+    if (SelectedDate < 1.0)
+        field->clear();
+    else
+        field->setAsDateTime(SelectedDate);
 }
 
 bool TSelDateDlg::GetDate(const QString& title, double date)
@@ -88,10 +137,9 @@ bool TSelDateDlg::GetDate(const QString& title, double date)
     return showFor(title, dateOf(date));
 }
 
-QDate TSelDateDlg::startOfField(const QDate& fieldDate)
+QDate TSelDateDlg::startOf(double value)
 {
-    // A field date on or before 30 Dec 1899 counts as empty: the calendar starts at today.
-    return fieldDate.isValid() && valueOf(fieldDate) >= 1.0 ? fieldDate : QDate::currentDate();
+    return value >= 1.0 ? dateOf(value) : QDate::currentDate();
 }
 
 void TSelDateDlg::ShowSelection()

@@ -9,6 +9,8 @@
 #include <memory>
 
 class AttachedButton;
+class DataSource;
+class DbComboDlgEdit;
 class MonthCalendar;
 class DatePictureField;
 
@@ -27,6 +29,11 @@ public:
 
     // Sets the date of the picture field attached to the button; the title is "Select " + what.
     void SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect);
+    // Sets the date field behind the data-aware picture field attached to the button; the title is
+    // "Select " + the field's display label. After "No Date" the field is cleared.
+    void SetAttachedBtnDBDate(AttachedButton* button);
+    // The same for the date field behind a data-aware combo edit.
+    void SetTwwDBComboDlgDate(DbComboDlgEdit* combo);
     // Opens on the given date with the given title; true when closed with OK, the choice is then
     // in SelectedDate.
     bool GetDate(const QString& title, double date);
@@ -37,8 +44,11 @@ private:
     // Resets the choice, opens the dialog on startDate (today when it is outside the calendar's
     // range) and tells whether it was closed with OK.
     bool showFor(const QString& title, const QDate& startDate);
-    // Where the calendar starts for a field's date.
-    static QDate startOfField(const QDate& fieldDate);
+    // Where the calendar starts for a control's date value: a value below 1.0 (on or before
+    // 30 Dec 1899) counts as empty, and the calendar starts at today.
+    static QDate startOf(double value);
+    // The data-aware variants: checks the field, opens the dialog and stores the choice.
+    void chooseForField(DataSource* source, const QString& fieldName);
 
     void ShowSelection();
     void FormActivate();
@@ -65,5 +75,5 @@ private:
     bool m_showing = false;
 };
 
-// The program's one instance.
+// The program's one instance: the first dialog created, until it is destroyed.
 extern TSelDateDlg* SelDateDlg;
