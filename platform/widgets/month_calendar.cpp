@@ -1,5 +1,6 @@
 #include "platform/widgets/month_calendar.h"
 
+#include <QTableView>
 #include <QTextCharFormat>
 
 MonthCalendar::MonthCalendar(QWidget* parent)
@@ -10,10 +11,13 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setNavigationBarVisible(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, Qt::red);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(palette);
+    // The active day in red; the navigation bar keeps the normal colours.
+    if (auto* days = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        QPalette palette = days->palette();
+        palette.setColor(QPalette::Highlight, Qt::red);
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        days->setPalette(palette);
+    }
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
     setWeekdayTextFormat(Qt::Saturday, weekend);
