@@ -149,3 +149,26 @@ TEST(EventTiming, AnEscapingExceptionIsReportedWhereTheOutermostHandlerRan)
     EXPECT_EQ(prompts->shownTexts(), QStringList{ "outer failure" });
     EXPECT_TRUE(form.ui()->ActiveCb->isChecked()); // the program went on
 }
+
+TEST(EventTiming, AHandlerInsideAModalLoopIsReportedThereAndTheLoopGoesOn)
+{
+    ScopedScriptedPrompts prompts;
+    ProbeForm form;
+    form.show();
+    ProbeForm dialog;
+    dialog.ui()->SecondRb->OnClick = [] { throw EConvertError("inner failure"); };
+    bool outerFinished = false;
+    int dialogResult = -1;
+    form.ui()->ActiveCb->OnClick = [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.ui()->SecondRb->click(); // fails inside the dialog's own loop
+            dialog.ui()->OKBtn->click();
+        });
+        dialogResult = dialog.exec();
+        outerFinished = true;
+    };
+    form.ui()->ActiveCb->click();
+    EXPECT_EQ(prompts->shownTexts(), QStringList{ "inner failure" });
+    EXPECT_EQ(dialogResult, mrOk);
+    EXPECT_TRUE(outerFinished);
+}
