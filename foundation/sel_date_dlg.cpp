@@ -77,6 +77,8 @@ bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
     const bool inRange = startDate.isValid() && startDate >= MonthCalendar::firstDate()
         && startDate <= MonthCalendar::lastDate();
     m_ui->OvcCalendar1->setDate(inRange ? startDate : QDate::currentDate());
+    // Nothing of a former "No Date" carries over, whether or not the window gets activated.
+    setCalendarVisible(true);
     return exec() == mrOk;
 }
 
