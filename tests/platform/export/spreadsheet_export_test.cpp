@@ -118,9 +118,7 @@ TEST_F(SpreadsheetExportTest, CsvHoldsEveryPrintedTextInReadingOrderQuotedByRfc4
     writeCsvFile(pages(), path(QStringLiteral("sample.csv")));
     EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.csv") });
 
-    QFile file(path(QStringLiteral("sample.csv")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray data = file.readAll();
+    const QByteArray data = readFileBytes(path(QStringLiteral("sample.csv")));
     EXPECT_FALSE(data.contains('\f'));
     QString error;
     const QList<QStringList> rows = parseCsv(data, &error);
@@ -201,9 +199,7 @@ TEST_F(SpreadsheetExportTest, AFailedWriteLeavesNoNewFileAndKeepsAnEarlierOne)
             for (const bool earlier : { false, true }) {
                 QFile::remove(target);
                 if (earlier) {
-                    QFile old(target);
-                    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-                    old.write("earlier");
+                    ASSERT_TRUE(writeFileBytes(target, "earlier"));
                 }
                 FaultyFileSystem faulty;
                 faulty.failOn(operation);
@@ -212,9 +208,7 @@ TEST_F(SpreadsheetExportTest, AFailedWriteLeavesNoNewFileAndKeepsAnEarlierOne)
                 EXPECT_EQ(
                     files(), earlier ? QStringList{ QFileInfo(target).fileName() } : QStringList());
                 if (earlier) {
-                    QFile old(target);
-                    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
-                    EXPECT_EQ(old.readAll(), QByteArray("earlier"));
+                    EXPECT_EQ(readFileBytes(target), QByteArray("earlier"));
                 }
             }
             QFile::remove(target);
