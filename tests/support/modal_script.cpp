@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QTimer>
 
 ModalScript::ModalScript()
@@ -20,15 +21,25 @@ ModalScript& ModalScript::then(Step step)
     return *this;
 }
 
+bool ModalScript::eventFilter(QObject* watched, QEvent* event)
+{
+    // A window that hides ends its showing; shown again, it takes the next step.
+    if (watched == current_ && event->type() == QEvent::Hide) {
+        current_->removeEventFilter(this);
+        current_ = nullptr;
+    }
+    return false;
+}
+
 void ModalScript::poll()
 {
-    if (current_ && current_->isVisible())
+    if (current_)
         return; // the step left the window open for now; it is handled
-    current_ = nullptr;
     QWidget* window = QApplication::activeModalWidget();
     if (!window || !window->isVisible() || QApplication::activeWindow() != window)
         return;
     current_ = window;
+    window->installEventFilter(this);
     seen_ << window->windowTitle();
     if (steps_.empty()) {
         ++unexpected_;

@@ -28,6 +28,9 @@ public:
     // The titles of the windows answered, in order.
     const QStringList& seen() const { return seen_; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void poll();
 
