@@ -121,8 +121,11 @@ Page& ReportPrinter::currentPage()
 
 void ReportPrinter::SetFont(const QString& name, double points)
 {
-    font_.name = name;
-    font_.points = points;
+    // A blank name keeps the current family and a size below one point prints at one point, so
+    // a cell whose font was never set still prints instead of failing the whole report.
+    if (!name.trimmed().isEmpty())
+        font_.name = name;
+    font_.points = points < 1 ? 1 : points;
 }
 
 int ReportPrinter::TextWidthPixels(const QString& text) const

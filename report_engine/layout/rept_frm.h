@@ -7,11 +7,13 @@
 
 #include <QString>
 
-class ReportPrinter;
-
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
+
+class DataSet;
+class ReportPrinter;
 
 // The tabular layout engine of the report programs. A report run makes one object, hands it the
 // running report printer, describes the report as named rows of cells and named heading groups,
@@ -72,19 +74,28 @@ public:
         const QString& RowName, ReptFieldSource* iDataSet, const QString& iFname);
     void AddDataSetFieldsToRow(const QString& RowName, ReptFieldSource* iDataSet);
     void AddDataSetFieldsWithLabelsToRow(const QString& RowName, ReptFieldSource* iDataSet);
-    void AddTableFldByIdx(const QString& RowName, ReptFieldSource* iDataSet, int iFIdx)
+    // The same for a table layer dataset, read through an adapter the object keeps.
+    void AddDataSetFldByIdx(const QString& RowName, DataSet* iDataSet, int iFIdx);
+    void AddDataSetFldByName(const QString& RowName, DataSet* iDataSet, const QString& iFname);
+    void AddDataSetFieldsToRow(const QString& RowName, DataSet* iDataSet);
+    void AddDataSetFieldsWithLabelsToRow(const QString& RowName, DataSet* iDataSet);
+    // Twins of the AddDataSet... operations, for either kind of dataset.
+    template <typename Source>
+    void AddTableFldByIdx(const QString& RowName, Source* iDataSet, int iFIdx)
     {
         AddDataSetFldByIdx(RowName, iDataSet, iFIdx);
     }
-    void AddTableFldByName(const QString& RowName, ReptFieldSource* iDataSet, const QString& iFname)
+    template <typename Source>
+    void AddTableFldByName(const QString& RowName, Source* iDataSet, const QString& iFname)
     {
         AddDataSetFldByName(RowName, iDataSet, iFname);
     }
-    void AddTableFieldsToRow(const QString& RowName, ReptFieldSource* iDataSet)
+    template <typename Source> void AddTableFieldsToRow(const QString& RowName, Source* iDataSet)
     {
         AddDataSetFieldsToRow(RowName, iDataSet);
     }
-    void AddTableFieldsWithLabelsToRow(const QString& RowName, ReptFieldSource* iDataSet)
+    template <typename Source>
+    void AddTableFieldsWithLabelsToRow(const QString& RowName, Source* iDataSet)
     {
         AddDataSetFieldsWithLabelsToRow(RowName, iDataSet);
     }
@@ -191,7 +202,7 @@ private:
         const QString& grpName, int colNo, double width, const QString& routine);
     std::optional<double> fldWidth(const QString& rowName, const QString& fldName);
 
-    void selectCellFont(ReptPrinter& printer, const tCellRec& cell, const QString& routine) const;
+    void selectCellFont(ReptPrinter& printer, const tCellRec& cell) const;
     double pageWidthForFitting(ReptPrinter& printer);
     void fitRowToPage(const QString& rowName, tRowRec& row, ReptPrinter& printer);
     void newPageWhenFewLinesLeft(ReptPrinter& printer);
@@ -201,6 +212,8 @@ private:
     void printMemoCell(
         const tCellRec& cell, double x, ReptPrinter::Justify justify, const QString& routine);
     void getCellTableData(tCellRec& cell, const QString& routine);
+    // The adapter of a table layer dataset (null for null).
+    ReptFieldSource* fieldSource(DataSet* dataSet);
 
     QString defFontName_;
     SmallInt defFontSize_ = 0;
@@ -210,6 +223,7 @@ private:
     ReptPrinter* reportPrinter_ = nullptr;
     SmallInt linesLeftBeforeNewPage_ = 3;
     std::unique_ptr<ReptPrinter> ownedSeam_; // over the report layer's printer
+    std::map<const DataSet*, std::unique_ptr<ReptFieldSource>> dataSetSources_;
 };
 
 template <typename Change>

@@ -28,15 +28,10 @@ StackPos stackPos(std::size_t row, std::size_t rowCount)
 
 // ---- computed widths ----
 
-void ReptFrmObj::selectCellFont(
-    ReptPrinter& printer, const tCellRec& cell, const QString& routine) const
+void ReptFrmObj::selectCellFont(ReptPrinter& printer, const tCellRec& cell) const
 {
     const tCommProp& props = cell.CommProp;
-    // A blank name or a size below 1 would silently print in the previous family at 1 point.
-    if (TrimControls(props.FontName).isEmpty() || props.FontSize < 1) {
-        throw EReptFrmError(
-            ReptFrmMsg::cellFontUnusable(props.FontName, props.FontSize, cell.Fname, routine));
-    }
+    // The printer keeps its family for a blank name and prints a size below 1 at one point.
     printer.SetFont(props.FontName, props.FontSize);
     printer.SetBold(props.Bold);
     printer.SetItalic(props.Italic);
@@ -62,7 +57,7 @@ void ReptFrmObj::CalculateRowWidths(const QString& RowName)
             throw EReptFrmError(
                 ReptFrmMsg::displayLenOutOfBounds(length, cell.Fname, kCalculateRowWidths));
         }
-        selectCellFont(printer, cell, kCalculateRowWidths);
+        selectCellFont(printer, cell);
         // The mean of two estimates: a run of "X" letters and the average character width.
         const int xRun = printer.TextWidth(QString(length, u'X'));
         const int pixels = (xRun + length * printer.AverageCharWidth()) / 2;

@@ -155,14 +155,6 @@ QString unknownJustification(const QString& just, const QString& routine)
         + QStringLiteral(")  in PrintCellUsingSetTabs Rtn called from :") + routine);
 }
 
-QString cellFontUnusable(
-    const QString& fontName, int fontSize, const QString& fname, const QString& routine)
-{
-    return msg(QStringLiteral("Font name blank or font size below 1 (") + fontName
-        + QStringLiteral(", ") + num(fontSize) + QStringLiteral(") For FieldName ") + fname
-        + QStringLiteral("\r") + routine);
-}
-
 QString tableNotOpen(const QString& tableName, const QString& where, const QString& routine)
 {
     return msg(QStringLiteral("Table: ") + tableName + QStringLiteral(" not open  in ") + where

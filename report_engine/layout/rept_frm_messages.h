@@ -37,8 +37,6 @@ QString displayLenOutOfBounds(int displayLen, const QString& fname, const QStrin
 QString extraWidthOutOfRange(int width);
 QString negativePrintWidth(const QString& routine);
 QString unknownJustification(const QString& just, const QString& routine);
-QString cellFontUnusable(
-    const QString& fontName, int fontSize, const QString& fname, const QString& routine);
 // `where` is the cell routine that read the table ("PrintCellTableMemoData",
 // "GetTCellTableData").
 QString tableNotOpen(const QString& tableName, const QString& where, const QString& routine);

@@ -90,7 +90,7 @@ void ReptFrmObj::printCell(const tCellRec& cell, double x, const QString& routin
         justify = ReptPrinter::Justify::Right;
     else
         throw EReptFrmError(ReptFrmMsg::unknownJustification(cell.Just, routine));
-    selectCellFont(printer, cell, routine);
+    selectCellFont(printer, cell);
     printer.ClearTabs();
     const tCommProp& props = cell.CommProp;
     if (cell.IsADataSetMemoField) {

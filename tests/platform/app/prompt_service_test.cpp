@@ -61,6 +61,7 @@ TEST(ScriptedPrompts, AnUnattendedRunTakesItsScriptAndLogFromTheEnvironment)
     f.close();
     qputenv("VYX_PROMPT_SCRIPT", script.toLocal8Bit());
     qputenv("VYX_PROMPT_LOG", log.toLocal8Bit());
+    auto saved = PromptService::install(nullptr);
     ASSERT_TRUE(ScriptedPromptService::installFromEnvironment());
     qunsetenv("VYX_PROMPT_SCRIPT");
     qunsetenv("VYX_PROMPT_LOG");
@@ -72,7 +73,7 @@ TEST(ScriptedPrompts, AnUnattendedRunTakesItsScriptAndLogFromTheEnvironment)
     EXPECT_EQ(prompts.chooseFile({}), std::optional<QString>("/tmp/a b.csv"));
     EXPECT_EQ(
         prompts.chooseFile({ FileDialogRequest::Mode::Open, "Open", "", "", "" }), std::nullopt);
-    PromptService::install(nullptr);
+    PromptService::install(std::move(saved));
 
     QFile written(log);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));

@@ -77,6 +77,18 @@ TEST(ReportPrinter, FixedMetricsMeasureEveryCharacterAlike)
     EXPECT_NEAR(printer->LineHeight(), 0.2, 1e-12);
 }
 
+TEST(ReportPrinter, BlankFontNameKeepsTheFamilyAndTinySizesPrintAtOnePoint)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Times New Roman"), 10);
+    printer->SetFont(QStringLiteral("  "), 0);
+    EXPECT_EQ(printer->Font().name, QStringLiteral("Times New Roman"));
+    EXPECT_EQ(printer->Font().points, 1);
+    EXPECT_EQ(printer->AverageCharWidthPixels(), 6);
+    printer->SetFont(QString(), -4);
+    EXPECT_EQ(printer->Font().points, 1);
+}
+
 TEST(ReportPrinter, LinesLeftCountsWholeLinesAndCrLfBreaksThePageWithItsHeading)
 {
     auto printer = makeFixedMetricsPrinter();

@@ -8,6 +8,8 @@
 namespace {
 
 const QString kArial = QStringLiteral("Arial");
+ReptFieldSource* const kNoSource = nullptr;
+DataSet* const kNoTable = nullptr;
 
 // A layout with a data row of two cells, an empty data row, a two-row heading group with one
 // column, a group with a data row added, a group left without rows, and dataset cells.
@@ -69,18 +71,18 @@ TEST(ReptFrmMessages, EveryFailureCarriesItsFullText)
             [](F& f) { f.rp.MakeGrpHdg(QStringLiteral("g"), 1, 0, 0, 0, 0, kArial, 0, QString()); },
             "Input font size and default font size zero :\rRtn: MakeGrp : G" },
         { "dataset nil by index", false,
-            [](F& f) { f.rp.AddDataSetFldByIdx(QStringLiteral("data1"), nullptr, 2); },
+            [](F& f) { f.rp.AddDataSetFldByIdx(QStringLiteral("data1"), kNoSource, 2); },
             "Specified Table Nil\rRtn: AddTableFldByIdx : data1-2" },
         { "dataset nil by name", false,
             [](F& f) {
-                f.rp.AddTableFldByName(QStringLiteral("Data1"), nullptr, QStringLiteral("InvId"));
+                f.rp.AddTableFldByName(QStringLiteral("Data1"), kNoTable, QStringLiteral("InvId"));
             },
             "Specified Table Nil\rRtn: AddDataSetFldByName : Data1-InvId" },
         { "dataset nil, all fields", false,
-            [](F& f) { f.rp.AddTableFieldsToRow(QStringLiteral("Data1"), nullptr); },
+            [](F& f) { f.rp.AddTableFieldsToRow(QStringLiteral("Data1"), kNoSource); },
             "Specified Table Nil\rRtn: AddTableFieldsToRow : -" },
         { "dataset nil, fields with labels", false,
-            [](F& f) { f.rp.AddDataSetFieldsWithLabelsToRow(QStringLiteral("Data1"), nullptr); },
+            [](F& f) { f.rp.AddDataSetFieldsWithLabelsToRow(QStringLiteral("Data1"), kNoTable); },
             "Specified Table Nil\rRtn: AddTableFieldsWithLabelsToRow : -" },
         { "field index", false,
             [](F& f) { f.rp.AddDataSetFldByIdx(QStringLiteral("Data1"), &f.ds, 6); },
@@ -204,20 +206,6 @@ TEST(ReptFrmMessages, EveryFailureCarriesItsFullText)
                 f.rp.PrintRow(QStringLiteral("Data1"));
             },
             "Unknown Justification (X)  in PrintCellUsingSetTabs Rtn called from :PrintRow" },
-        { "blank font reaching the printer", true,
-            [](F& f) {
-                f.rp.SetFldFont(
-                    QStringLiteral("Data1"), QStringLiteral("DATA1-1"), QStringLiteral(" "), 10);
-                f.rp.PrintRow(QStringLiteral("Data1"));
-            },
-            "Font name blank or font size below 1 ( , 10) For FieldName DATA1-1\rPrintRow" },
-        { "font size 0 reaching the printer", true,
-            [](F& f) {
-                f.rp.SetRowFont(QStringLiteral("Data1"), kArial, 0);
-                f.rp.CalculateRowWidths(QStringLiteral("Data1"));
-            },
-            "Font name blank or font size below 1 (Arial, 0) For FieldName DATA1-0\r"
-            "CalculateRowWidths" },
         { "closed table read", true,
             [](F& f) {
                 f.ds.active = false;
