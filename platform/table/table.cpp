@@ -1329,8 +1329,15 @@ bool Table::firstKeyBounds(RowStore& bounds)
     if (order_.empty() || masterEmpty_)
         return false;
     const QByteArray name = schema().columns[size_t(order_[0])].quoted;
+    // Asked apart: SQLite reads a lone min() or max() from one end of the index, but min() and
+    // max() in one query make it scan every row.
+    RowStore low(1), high(1);
+    aggregate("min(" + name + ")", low);
+    aggregate("max(" + name + ")", high);
     bounds.reset(2);
-    aggregate("min(" + name + "), max(" + name + ")", bounds);
+    bounds.appendNullRow();
+    bounds.set(0, 0, low.cell(0, 0));
+    bounds.set(0, 1, high.cell(0, 0));
     return !bounds.cell(0, 0).isNull() && !bounds.cell(0, 1).isNull();
 }
 
