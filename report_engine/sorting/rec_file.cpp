@@ -2,10 +2,9 @@
 
 #include "foundation/language/translation.h"
 #include "foundation/routines/file_routines.h"
+#include "foundation/routines/string_routines.h"
 #include "platform/core/checked_int.h"
 #include "platform/files/file_system.h"
-
-#include <QRandomGenerator>
 
 #include <bit>
 #include <cerrno>
@@ -18,21 +17,6 @@ constexpr qsizetype kAppendBlockBytes = 64 * 1024;
 QString tr(const char* text)
 {
     return Translate(QLatin1String(text));
-}
-
-// Work-file names come from a generator of their own, seeded from the system's entropy, so that
-// no other code reseeding a shared generator can make two programs draw the same names.
-QString drawTempName()
-{
-    static QRandomGenerator generator = QRandomGenerator::securelySeeded();
-    QString name;
-    for (int i = 0; i < 8; ++i) {
-        if (generator.bounded(2) == 0)
-            name.append(QChar(u'A' + generator.bounded(26)));
-        else
-            name.append(QChar(u'0' + generator.bounded(10)));
-    }
-    return name;
 }
 
 // Record buffers hold UTF-16 code units; the file holds them little-endian.
@@ -185,7 +169,7 @@ bool TzRecFile::OpenTempFile(
     FileSystem& files = FileSystem::current();
     int error = EEXIST;
     while (error == EEXIST) {
-        FFileName = MakeFileName(folder, drawTempName(), TempFileExt);
+        FFileName = MakeFileName(folder, GetRandomAlphaStr(8), TempFileExt);
         FFileHandle = files.createNewRandomAccess(FFileName, 0600, error);
     }
     CheckIOResult(error, "Creating File (Rewrite)");
