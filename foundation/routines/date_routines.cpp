@@ -6,14 +6,10 @@
 #include "platform/datetime/date_time_format.h"
 #include "platform/text/number_format.h"
 
-#include <array>
 #include <cmath>
 #include <optional>
 
 namespace {
-
-constexpr std::array<const char*, 12> kMonthAbbreviations
-    = { "JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC" };
 
 const QString kNoDateText = QStringLiteral("         ");
 
@@ -55,9 +51,9 @@ void NullDate(double& date)
 QString MonthAbbrToNum(const QString& text)
 {
     const QString upper = UpperCaseAscii(text);
-    for (int i = 0; i < int(kMonthAbbreviations.size()); ++i) {
-        if (upper == QLatin1StringView(kMonthAbbreviations[size_t(i)]))
-            return QStringLiteral("%1").arg(i + 1, 2, 10, QLatin1Char('0'));
+    for (int month = 1; month <= 12; ++month) {
+        if (upper == UpperCaseAscii(shortMonthName(month)))
+            return QStringLiteral("%1").arg(month, 2, 10, QLatin1Char('0'));
     }
     return {};
 }

@@ -2,16 +2,13 @@
 
 #include "platform/core/checked_int.h"
 #include "platform/core/exceptions.h"
+#include "platform/datetime/date_time_format.h"
 
 #include <QRegularExpressionValidator>
 
-#include <array>
 #include <limits>
 
 namespace {
-
-const std::array<QString, 12> kMonthAbbreviations
-    = { "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec" };
 
 // Day, month and year stand at fixed places of the picture "dd nnn yyyy".
 constexpr int kDayAt = 0, kDayLength = 2;
@@ -71,9 +68,9 @@ std::optional<QDate> DatePictureField::parse(const QString& shown)
     if (!allDigits(day) || !allDigits(year))
         return std::nullopt;
     int monthNo = 0;
-    for (int i = 0; i < 12; ++i)
-        if (month.compare(kMonthAbbreviations[i], Qt::CaseInsensitive) == 0)
-            monthNo = i + 1;
+    for (int i = 1; i <= 12; ++i)
+        if (month.compare(shortMonthName(i), Qt::CaseInsensitive) == 0)
+            monthNo = i;
     if (monthNo == 0)
         return std::nullopt;
     int yearNo = year.toInt();
@@ -93,7 +90,7 @@ QString DatePictureField::format(const QDate& date)
         return QString();
     return QStringLiteral("%1 %2 %3")
         .arg(date.day(), 2, 10, QChar(u'0'))
-        .arg(kMonthAbbreviations[date.month() - 1])
+        .arg(shortMonthName(date.month()))
         .arg(date.year(), 4, 10, QChar(u'0'));
 }
 
