@@ -10,11 +10,6 @@ bool isTrimmed(QChar c)
     return c.unicode() <= 32;
 }
 
-QChar upperAscii(QChar c)
-{
-    return c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 32) : c;
-}
-
 // Offset of each non-overlapping occurrence of `delimiter`, left to right.
 QList<qsizetype> delimiterOffsets(const QString& text, const QString& delimiter)
 {
@@ -40,7 +35,7 @@ QRandomGenerator& generator()
 QString UpperCaseAscii(QString text)
 {
     for (QChar& c : text)
-        c = upperAscii(c);
+        c = UpperCaseAsciiChar(c);
     return text;
 }
 

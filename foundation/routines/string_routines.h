@@ -17,6 +17,11 @@ QString CopyText(const QString& text, qsizetype position, qsizetype count);
 
 // Upper-cases the letters a to z only; every other character stays.
 QString UpperCaseAscii(QString text);
+// The same for one character: the suite's case folding wherever it ignores case.
+inline QChar UpperCaseAsciiChar(QChar c)
+{
+    return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+}
 
 // Removes every leading and trailing character whose code is 32 or below (blanks and controls).
 QString TrimControls(const QString& text);

@@ -31,17 +31,12 @@ QString cannotSort()
 }
 
 // The suite's case-insensitive comparison: a-z equal A-Z, every other unit by its code.
-char16_t foldAscii(char16_t c)
-{
-    return c >= u'a' && c <= u'z' ? char16_t(c - (u'a' - u'A')) : c;
-}
-
 int compareText(QStringView a, QStringView b)
 {
     const qsizetype n = std::min(a.size(), b.size());
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = foldAscii(a[i].unicode());
-        const char16_t y = foldAscii(b[i].unicode());
+        const char16_t x = UpperCaseAsciiChar(a[i]).unicode();
+        const char16_t y = UpperCaseAsciiChar(b[i]).unicode();
         if (x != y)
             return x < y ? -1 : 1;
     }
