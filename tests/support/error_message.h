@@ -1,11 +1,11 @@
 #pragma once
 
 #include "platform/core/exceptions.h"
+#include "support/qt_printers.h"
 
 #include <QString>
 
 #include <functional>
-#include <ostream>
 
 // The message of the `E` that `action` raises, or "<no error>".
 template <typename E> QString messageOf(const std::function<void()>& action)
@@ -16,10 +16,4 @@ template <typename E> QString messageOf(const std::function<void()>& action)
         return e.message();
     }
     return QStringLiteral("<no error>");
-}
-
-// Lets failed expectations show texts readably, with the line breaks of messages visible.
-inline void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << '"' << QString(text).replace(u'\r', QStringLiteral("\\r")).toStdString() << '"';
 }

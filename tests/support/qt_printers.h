@@ -5,10 +5,11 @@
 
 #include <ostream>
 
-// Lets GoogleTest show Qt texts readably in failure messages.
+// Lets GoogleTest show Qt texts readably in failure messages, with the line breaks of messages
+// visible.
 inline void PrintTo(const QString& text, std::ostream* out)
 {
-    *out << '"' << text.toStdString() << '"';
+    *out << '"' << QString(text).replace(u'\r', QStringLiteral("\\r")).toStdString() << '"';
 }
 
 inline void PrintTo(const QStringList& list, std::ostream* out)

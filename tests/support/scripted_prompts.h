@@ -1,26 +1,43 @@
 #pragma once
 
 #include "platform/app/prompt_service.h"
+#include "platform/app/screen_cursor.h"
+
+#include <QList>
 
 #include <memory>
 
-// Installs a scripted prompt service for a scope and puts the previous one back at its end.
-class ScopedScriptedPrompts {
+// Installs a scripted prompt service of type `Service` for a scope and puts the previous one back
+// at its end.
+template <typename Service> class ScopedPrompts {
 public:
-    ScopedScriptedPrompts()
+    ScopedPrompts()
     {
-        auto service = std::make_unique<ScriptedPromptService>();
+        auto service = std::make_unique<Service>();
         prompts_ = service.get();
         previous_ = PromptService::install(std::move(service));
     }
-    ~ScopedScriptedPrompts() { PromptService::install(std::move(previous_)); }
-    ScopedScriptedPrompts(const ScopedScriptedPrompts&) = delete;
-    ScopedScriptedPrompts& operator=(const ScopedScriptedPrompts&) = delete;
+    ~ScopedPrompts() { PromptService::install(std::move(previous_)); }
+    ScopedPrompts(const ScopedPrompts&) = delete;
+    ScopedPrompts& operator=(const ScopedPrompts&) = delete;
 
-    ScriptedPromptService& operator*() const { return *prompts_; }
-    ScriptedPromptService* operator->() const { return prompts_; }
+    Service& operator*() const { return *prompts_; }
+    Service* operator->() const { return prompts_; }
 
 private:
-    ScriptedPromptService* prompts_ = nullptr;
+    Service* prompts_ = nullptr;
     std::unique_ptr<PromptService> previous_;
+};
+
+using ScopedScriptedPrompts = ScopedPrompts<ScriptedPromptService>;
+
+// A scripted prompt service that also records the screen cursor each prompt was shown with.
+class CursorRecordingPrompts : public ScriptedPromptService {
+public:
+    PromptButton ask(const PromptRequest& request) override
+    {
+        cursors.append(ScreenCursor::shape());
+        return ScriptedPromptService::ask(request);
+    }
+    QList<CursorShape> cursors;
 };

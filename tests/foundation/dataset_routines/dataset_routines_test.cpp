@@ -162,35 +162,23 @@ TEST(HideAllForms, HidesVisibleFormsButNotMdiChildren)
 TEST(ConfirmWarning, ShowsTheExactTextWithYesAndNoAndTheArrowCursor)
 {
     // Records the cursor while the question is up.
-    class CursorWatchingPrompts : public ScriptedPromptService {
-    public:
-        PromptButton ask(const PromptRequest& request) override
-        {
-            cursors.append(ScreenCursor::shape());
-            return ScriptedPromptService::ask(request);
-        }
-        QList<CursorShape> cursors;
-    };
-    auto service = std::make_unique<CursorWatchingPrompts>();
-    CursorWatchingPrompts& prompts = *service;
-    auto previous = PromptService::install(std::move(service));
+    ScopedPrompts<CursorRecordingPrompts> prompts;
 
     const QString question = "Cannot Find Temporary Files Directory :/opt/vyx/Temp/\r.. Create ?";
-    prompts.scriptButton(PromptButton::Yes);
-    prompts.scriptButton(PromptButton::No);
+    prompts->scriptButton(PromptButton::Yes);
+    prompts->scriptButton(PromptButton::No);
     ScreenCursor::setShape(CursorShape::HourGlass);
     EXPECT_TRUE(ConfirmWarning(question));
     EXPECT_FALSE(ConfirmWarning(question));
     EXPECT_EQ(ScreenCursor::shape(), CursorShape::HourGlass) << "restored afterwards";
     ScreenCursor::setShape(CursorShape::Default);
 
-    ASSERT_EQ(prompts.shown().size(), 2);
-    const PromptRequest& shown = prompts.shown()[0].request;
+    ASSERT_EQ(prompts->shown().size(), 2);
+    const PromptRequest& shown = prompts->shown()[0].request;
     EXPECT_EQ(shown.text, question);
     EXPECT_EQ(shown.kind, PromptKind::Warning);
     EXPECT_EQ(shown.buttons, (QList<PromptButton>{ PromptButton::Yes, PromptButton::No }));
-    EXPECT_EQ(prompts.cursors, (QList<CursorShape>{ CursorShape::Arrow, CursorShape::Arrow }));
-    PromptService::install(std::move(previous));
+    EXPECT_EQ(prompts->cursors, (QList<CursorShape>{ CursorShape::Arrow, CursorShape::Arrow }));
 }
 
 TEST(DeleteRegKey, DeletesTheKeyWithItsSubKeysAndIsAlwaysTrue)

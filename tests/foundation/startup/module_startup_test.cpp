@@ -17,31 +17,13 @@
 
 namespace {
 
-// Records the cursor each box was shown with.
-class CursorRecordingPrompts : public ScriptedPromptService {
-public:
-    PromptButton ask(const PromptRequest& request) override
-    {
-        cursors.append(ScreenCursor::shape());
-        return ScriptedPromptService::ask(request);
-    }
-    QList<CursorShape> cursors;
-};
-
 class ModuleStartupTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        auto service = std::make_unique<CursorRecordingPrompts>();
-        prompts_ = service.get();
-        previous_ = PromptService::install(std::move(service));
-    }
     void TearDown() override
     {
         FinalizeVyxGlb();
         SetModuleContext(RunningModuleContext());
         Application::instance().resetTerminated();
-        PromptService::install(std::move(previous_));
         Registry::setDefaultFileName({});
     }
 
@@ -59,8 +41,8 @@ protected:
     }
 
     SuiteRun suite_;
-    CursorRecordingPrompts* prompts_ = nullptr;
-    std::unique_ptr<PromptService> previous_;
+    // Records the cursor each box was shown with.
+    ScopedPrompts<CursorRecordingPrompts> prompts_;
 };
 
 TEST_F(ModuleStartupTest, SwitchesOfTheCommandLine)

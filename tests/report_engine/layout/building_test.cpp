@@ -40,13 +40,13 @@ TEST(ReptFrmBuilding, GroupHeadingRowsAreNamedByGroupAndNumberAndNotMadeTwice)
     EXPECT_TRUE(f.row(QStringLiteral("HDG1.0")).CommProp.Bold);
 
     // The second group record is made before its first row name is found taken.
-    EXPECT_EQ(reptFrmError([&] { f.hdgGroup(QStringLiteral("Hdg1"), 2); }),
+    EXPECT_EQ(messageOf<EReptFrmError>([&] { f.hdgGroup(QStringLiteral("Hdg1"), 2); }),
         kPrefix + QStringLiteral("Row Name for group already exist:\rRtn: MakeGrpHdg : HDG1.0"));
     EXPECT_EQ(f.rp.Grps().count(), 2);
     EXPECT_EQ(f.rp.Rows().count(), 3);
 
     // Zero rows fail before anything is made.
-    EXPECT_EQ(reptFrmError([&] { f.hdgGroup(QStringLiteral("Hdg2"), 0); }),
+    EXPECT_EQ(messageOf<EReptFrmError>([&] { f.hdgGroup(QStringLiteral("Hdg2"), 0); }),
         kPrefix
             + QStringLiteral("Number of Headings Rows requested for group < 1 \rRtn: MakeGrpHdg"));
     EXPECT_EQ(f.rp.Grps().count(), 2);
@@ -83,7 +83,7 @@ TEST(ReptFrmBuilding, FontDefaultsAndAttributesOfMadeRows)
             QStringLiteral("%1/%2/%3").arg(c.fontName).arg(c.fontSize).arg(c.attrib).toStdString());
         LayoutFixture f;
         f.rp.SetDefaultFont(QString::fromLatin1(c.defName), c.defSize);
-        const QString error = reptFrmError([&] {
+        const QString error = messageOf<EReptFrmError>([&] {
             f.rp.MakeDataRow(QStringLiteral(" data1 "), 0, 0, 0, 0, QString::fromLatin1(c.fontName),
                 c.fontSize, QString::fromLatin1(c.attrib));
         });
@@ -92,7 +92,7 @@ TEST(ReptFrmBuilding, FontDefaultsAndAttributesOfMadeRows)
             EXPECT_EQ(f.rp.Rows().count(), 0);
             continue;
         }
-        ASSERT_EQ(error, QString());
+        ASSERT_EQ(error, QStringLiteral("<no error>"));
         f.rp.AddSimpleFld(QStringLiteral("Data1"), QStringLiteral("x"), QStringLiteral("L"), 1);
         const tCommProp& props = f.cell(QStringLiteral("DATA1"), 0).CommProp; // copied from the row
         EXPECT_EQ(props.FontName, QString::fromLatin1(c.wantName));
@@ -104,7 +104,7 @@ TEST(ReptFrmBuilding, FontDefaultsAndAttributesOfMadeRows)
 
     // Groups check their font under the routine name "MakeGrp".
     LayoutFixture f;
-    EXPECT_EQ(reptFrmError([&] {
+    EXPECT_EQ(messageOf<EReptFrmError>([&] {
         f.rp.MakeGrpHdg(QStringLiteral("tot1"), 2, 0, 0, 0, 0, QString(), 10, QString());
     }),
         kPrefix
@@ -259,7 +259,7 @@ TEST(ReptFrmBuilding, HeadingGroupFromADataRowTakesItsHeadings)
 
     // A cell without a heading text cannot give a heading column.
     f.rp.AddSimpleFld(QStringLiteral("Data1"), QStringLiteral("x"), QStringLiteral("L"), 0);
-    EXPECT_EQ(reptFrmError([&] {
+    EXPECT_EQ(messageOf<EReptFrmError>([&] {
         f.rp.MakeGrpHdgFromDataRow(
             QStringLiteral("Hdg2"), QStringLiteral("Data1"), 0, 0, 0, 0, kArial, 10, QString());
     }),

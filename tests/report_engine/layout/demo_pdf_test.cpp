@@ -137,10 +137,10 @@ TEST(ReptFrmDemo, StatementPrintsToPdfWithItsHeadingOnEveryPageOverAlignedRows)
     const QString pdf = QDir(qEnvironmentVariable("VYX_TEST_BINARY_DIR", QDir::tempPath()))
                             .filePath(QStringLiteral("layout_demo.pdf"));
     QFile::remove(pdf);
-    ScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts;
     DemoStatement demo(pdf);
     ASSERT_TRUE(demo.system.Execute());
-    EXPECT_TRUE(prompts.shownTexts().isEmpty());
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
 
     const QString text = pdfText(pdf);
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);

@@ -3,44 +3,20 @@
 #include "platform/app/prompt_service.h"
 #include "report_engine/layout/rept_frm.h"
 #include "scripted_printer.h"
+#include "support/error_message.h"
+#include "support/scripted_prompts.h"
 
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
-
-// Installs a scripted prompt service for the life of a test fixture.
-class ScriptedPrompts {
-public:
-    ScriptedPrompts()
-    {
-        auto service = std::make_unique<ScriptedPromptService>();
-        service_ = service.get();
-        previous_ = PromptService::install(std::move(service));
-    }
-    ~ScriptedPrompts() { PromptService::install(std::move(previous_)); }
-    ScriptedPrompts(const ScriptedPrompts&) = delete;
-    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
-    QStringList shownTexts() const { return service_->shownTexts(); }
-
-private:
-    ScriptedPromptService* service_;
-    std::unique_ptr<PromptService> previous_;
-};
 
 // A layout object whose message boxes are recorded, with a scripted printer at hand.
 struct LayoutFixture {
-    ScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts;
     ScriptedPrinter printer;
     ReptFrmObj rp;
 
-    QStringList shown() const { return prompts.shownTexts(); }
+    QStringList shown() const { return prompts->shownTexts(); }
 
     // A data row (margin 5, no gutter, full box, Arial 10) or heading row.
     void dataRow(const QString& name, double gutter = 0)
@@ -72,17 +48,6 @@ struct LayoutFixture {
         return texts;
     }
 };
-
-// The message of the EReptFrmError that `action` raises, or "" when it raises none.
-template <typename Action> QString reptFrmError(Action action)
-{
-    try {
-        action();
-    } catch (const EReptFrmError& e) {
-        return e.message();
-    }
-    return QString();
-}
 
 // The invoice fields of a statement report: five visible, one hidden, one memo.
 inline ListFieldSource invoiceFields()

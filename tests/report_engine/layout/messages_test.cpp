@@ -28,7 +28,8 @@ struct MessageFixture : LayoutFixture {
         rp.AddGrpHdg(QStringLiteral("Mixed"), QStringLiteral("Total"), QStringLiteral("R"), 0);
         rp.AddRowToGrp(QStringLiteral("Mixed"), QStringLiteral("Data1"));
         rp.MakeHdgRow(QStringLiteral("Bare.0"), 0, 0, 0, 0, kArial, 10, QString());
-        reptFrmError([&] { hdgGroup(QStringLiteral("Bare"), 1); }); // group stays, rowless
+        messageOf<EReptFrmError>(
+            [&] { hdgGroup(QStringLiteral("Bare"), 1); }); // group stays, rowless
         dataRow(QStringLiteral("Inv"));
         rp.AddTableFieldsToRow(QStringLiteral("Inv"), &ds);
     }
@@ -239,7 +240,7 @@ TEST(ReptFrmMessages, EveryFailureCarriesItsFullText)
         MessageFixture f;
         if (c.withPrinter)
             f.rp.SetReportPrinter(f.printer);
-        EXPECT_EQ(reptFrmError([&] { c.action(f); }),
+        EXPECT_EQ(messageOf<EReptFrmError>([&] { c.action(f); }),
             QStringLiteral("(ReptFrmObj) ReptFrm Error  :\r") + c.message);
         EXPECT_TRUE(f.shown().isEmpty());
     }

@@ -9,7 +9,7 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 
 struct PagesFixture {
-    ScriptedPrompts prompts;
+    ScopedScriptedPrompts prompts;
     std::unique_ptr<ReportPrinter> printer = makeFixedMetricsPrinter();
     ReptFrmObj rp;
     ListFieldSource ds = invoiceFields();

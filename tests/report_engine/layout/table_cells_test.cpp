@@ -79,7 +79,7 @@ TEST(ReptFrmTableCells, CellsTakeTheFieldDescriptorsAndTheCurrentRecord)
         QStringList({ "Memo 0.300-2.200 L 'Gate code 1234'" }));
 
     f.invoices.close();
-    EXPECT_EQ(reptFrmError([&] { f.rp.GetRowTableData(QStringLiteral("Data1")); }),
+    EXPECT_EQ(messageOf<EReptFrmError>([&] { f.rp.GetRowTableData(QStringLiteral("Data1")); }),
         QStringLiteral("(ReptFrmObj) ReptFrm Error  :\rTable: InvMast not open  in "
                        "GetTCellTableData Rtn called from :GetRowTableData"));
 }

@@ -1,6 +1,7 @@
-#include "error_message.h"
 #include "report_engine/sorting/rec_file.h"
+#include "support/error_message.h"
 #include "support/faulty_file_system.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,19 +21,6 @@ QString framed(const QString& inner, const QString& fileName = {})
     if (!fileName.isEmpty())
         text += QStringLiteral("\r Filename : ") + fileName;
     return text;
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 // The real files, with faults injected on request: names reported taken, short transfers.
@@ -103,7 +91,7 @@ protected:
 TEST_F(RecFileTest, RecordsAreRawUtf16LittleEndianCutOrPaddedToTheLength)
 {
     const QString name = path("keys.dat");
-    writeBytes(name, {});
+    EXPECT_TRUE(writeFileBytes(name, {}));
     TzRecFile file;
     ASSERT_TRUE(file.OpenReadWrite(name, 4));
     EXPECT_EQ(file.AddRec(QStringLiteral("AB")), 0);
@@ -116,7 +104,7 @@ TEST_F(RecFileTest, RecordsAreRawUtf16LittleEndianCutOrPaddedToTheLength)
     EXPECT_EQ(file.GetRec(1), QStringLiteral("ABCD"));
     EXPECT_EQ(file.GetRec(2), raw);
     file.CloseRecFile();
-    EXPECT_EQ(readBytes(name),
+    EXPECT_EQ(readFileBytes(name, "<missing>"),
         QByteArray("A\0B\0\0\0\0\0"
                    "A\0B\0C\0D\0"
                    "\x00\xD8\x00\x00\xFE\xFF\x01\xDC",
@@ -127,7 +115,7 @@ TEST_F(RecFileTest, RecordsAreRawUtf16LittleEndianCutOrPaddedToTheLength)
 TEST_F(RecFileTest, CountsWholeRecordsAndClearsThem)
 {
     const QString name = path("ten.dat");
-    writeBytes(name, QByteArray(10, 'x'));
+    EXPECT_TRUE(writeFileBytes(name, QByteArray(10, 'x')));
     TzRecFile file;
     file.OpenReadWrite(name, 2);
     EXPECT_EQ(file.RecCount(), 2);
@@ -139,12 +127,12 @@ TEST_F(RecFileTest, CountsWholeRecordsAndClearsThem)
 TEST_F(RecFileTest, CreateFileEmptiesAndLeavesTheObjectInactive)
 {
     const QString name = path("made.dat");
-    writeBytes(name, "old content");
+    EXPECT_TRUE(writeFileBytes(name, "old content"));
     TzRecFile file;
     EXPECT_TRUE(file.CreateFile(name, 3));
     EXPECT_EQ(file.RecFileState(), stInactive);
     EXPECT_TRUE(file.FileName().isEmpty());
-    EXPECT_EQ(readBytes(name), QByteArray());
+    EXPECT_EQ(readFileBytes(name, "<missing>"), QByteArray());
     EXPECT_TRUE(file.OpenReadOnly(name, 3));
     EXPECT_EQ(file.RecFileState(), stEditing);
 }
@@ -152,7 +140,7 @@ TEST_F(RecFileTest, CreateFileEmptiesAndLeavesTheObjectInactive)
 TEST_F(RecFileTest, MisuseAndFailuresGiveTheirMessages)
 {
     const QString existing = path("data.dat");
-    writeBytes(existing, QByteArray(8, 'a'));
+    EXPECT_TRUE(writeFileBytes(existing, QByteArray(8, 'a')));
     const QString missing = path("missing.dat");
     const QString inactiveTexts
         = QStringLiteral("Must be in Edit or Browse Mode to Perform this operation :");
@@ -222,7 +210,7 @@ TEST_F(RecFileTest, AFailedOpenCanBeRetried)
         QStringLiteral("<no error>"));
     EXPECT_EQ(file.RecFileState(), stInactive);
     EXPECT_EQ(file.FileName(), name);
-    writeBytes(name, {});
+    EXPECT_TRUE(writeFileBytes(name, {}));
     EXPECT_TRUE(file.OpenReadOnly(name, 2));
 }
 
@@ -273,7 +261,7 @@ TEST_F(RecFileTest, ShortTransfersAreReported)
     FaultyFiles files;
     FileSystemOverride use(files);
     const QString name = path("short.dat");
-    writeBytes(name, {});
+    EXPECT_TRUE(writeFileBytes(name, {}));
     TzRecFile file;
     file.OpenReadWrite(name, 2);
     files.shortWrites = true;

@@ -1,5 +1,5 @@
-#include "error_message.h"
 #include "report_engine/sorting/string_parts.h"
+#include "support/error_message.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "error_message.h"
 #include "foundation/database/vyx_schema.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "report_engine/sorting/temp_db_index.h"
+#include "support/error_message.h"
 #include "support/sqlite_fixture.h"
 
 #include <QDir>

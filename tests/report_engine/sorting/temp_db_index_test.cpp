@@ -1,8 +1,8 @@
-#include "error_message.h"
 #include "fake_sort_table.h"
 #include "report_engine/sorting/file_sorter.h"
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "report_engine/sorting/temp_db_index.h"
+#include "support/error_message.h"
 
 #include <QApplication>
 #include <QDir>
