@@ -21,11 +21,12 @@ private:
     QTemporaryDir dir_;
 };
 
-// The whole content of a file; empty when it cannot be read.
-inline QByteArray readFileBytes(const QString& path)
+// The whole content of a file; `ifUnreadable` (empty unless given) when it cannot be read, so a
+// test can tell a missing file from an empty one.
+inline QByteArray readFileBytes(const QString& path, const QByteArray& ifUnreadable = {})
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : ifUnreadable;
 }
 
 // Creates or replaces a file with the bytes; false when that fails.

@@ -1,6 +1,7 @@
 #include "foundation/language/translation.h"
 #include "foundation/routines/file_routines.h"
 #include "support/faulty_file_system.h"
+#include "support/temp_folder.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -37,9 +38,7 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     void store(const QString& name, const QByteArray& content)
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        ASSERT_TRUE(writeFileBytes(path(name), content));
     }
     // Names the table in the language ini file and loads it.
     void useTable(const QString& name, const QByteArray& content)

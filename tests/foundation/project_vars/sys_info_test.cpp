@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "support/faulty_file_system.h"
 #include "support/scripted_prompts.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,19 +17,6 @@
 namespace {
 
 const char* const kRunSetup = "\rRun setup to reinstall the program correctly.";
-
-QByteArray contentOf(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& fileName, const QByteArray& content)
-{
-    QFile file(fileName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(content);
-}
 
 class SysInfoFile : public ::testing::Test {
 protected:
@@ -53,10 +41,10 @@ TEST_F(SysInfoFile, CompanyRecordsRoundTripThroughTheFile)
     saved.Address4 = "Attn: Billing";
     saved.Telephone1 = "(214) 555-0142";
     saved.Fax1 = "(214) 555-0143";
-    writeFile(infoFile(), QByteArray(TSysInfo::ImageSize, '\0'));
+    EXPECT_TRUE(writeFileBytes(infoFile(), QByteArray(TSysInfo::ImageSize, '\0')));
     saved.SaveToSysInfoFile(infoFile());
 
-    const QByteArray stored = contentOf(infoFile());
+    const QByteArray stored = readFileBytes(infoFile());
     EXPECT_EQ(stored.size(), TSysInfo::ImageSize);
     EXPECT_FALSE(stored.contains("Commerce")) << "the file is stored transformed";
 
@@ -79,7 +67,7 @@ TEST_F(SysInfoFile, WrongSizesAndMissingFileGiveTheirCodes)
     EXPECT_EQ(info.GetInfo(infoFile()), 1);
     for (int size : { 0, 1529, 1531, 3060 }) {
         SCOPED_TRACE(size);
-        writeFile(infoFile(), QByteArray(size, 'x'));
+        EXPECT_TRUE(writeFileBytes(infoFile(), QByteArray(size, 'x')));
         EXPECT_EQ(info.GetInfo(infoFile()), 3);
     }
     EXPECT_EQ(info.DataBuf(), QByteArray(TSysInfo::ImageSize, '\0'))
@@ -88,7 +76,7 @@ TEST_F(SysInfoFile, WrongSizesAndMissingFileGiveTheirCodes)
     // At start-up the wrong size is reported and the start goes on with the fields as they were.
     tProjectVar vars;
     vars.CompanyName1 = "Kept";
-    writeFile(infoFile(), QByteArray(1531, 'x'));
+    EXPECT_TRUE(writeFileBytes(infoFile(), QByteArray(1531, 'x')));
     EXPECT_NO_THROW(vars.LoadFromSysInfoFile(infoFile()));
     EXPECT_EQ(vars.CompanyName1, "Kept");
     EXPECT_EQ(prompts_->shownTexts(),
@@ -102,7 +90,7 @@ TEST_F(SysInfoFile, SevenSavesKeepSixGenerationsNewestFirst)
     for (int save = 1; save <= 8; ++save) {
         info.SetCompanyName1(QStringLiteral("Save %1").arg(save));
         ASSERT_EQ(info.SaveInfo(infoFile()), 0);
-        written.append(contentOf(infoFile()));
+        written.append(readFileBytes(infoFile()));
         if (save == 1) {
             EXPECT_EQ(files(), QStringList{ "VyxInfo.sys" }) << "nothing to back up yet";
         } else if (save == 2) {
@@ -113,13 +101,13 @@ TEST_F(SysInfoFile, SevenSavesKeepSixGenerationsNewestFirst)
         (QStringList{ "VyxInfo.bk0", "VyxInfo.bk1", "VyxInfo.bk2", "VyxInfo.bk3", "VyxInfo.bk4",
             "VyxInfo.bk5", "VyxInfo.sys" }));
     for (int g = 0; g <= 5; ++g)
-        EXPECT_EQ(contentOf(backup(g)), written[6 - g]) << "generation " << g;
+        EXPECT_EQ(readFileBytes(backup(g)), written[6 - g]) << "generation " << g;
     EXPECT_TRUE(prompts_->shownTexts().isEmpty());
 }
 
 TEST_F(SysInfoFile, BackupRefusesWrongSettings)
 {
-    writeFile(infoFile(), "content");
+    EXPECT_TRUE(writeFileBytes(infoFile(), "content"));
     const struct {
         int maxHistory;
         const char* ext;
@@ -138,7 +126,7 @@ TEST_F(SysInfoFile, BackupRefusesWrongSettings)
         EXPECT_EQ(prompts_->shownTexts(),
             c.message ? QStringList{ QString::fromLatin1(c.message) } : QStringList{});
     }
-    EXPECT_EQ(contentOf(backup(0)), "content");
+    EXPECT_EQ(readFileBytes(backup(0)), "content");
     EXPECT_TRUE(BackupFile(5, dir_.filePath("absent.sys"), ".bk")) << "nothing to back up";
 }
 
@@ -160,9 +148,10 @@ TEST_F(SysInfoFile, FailedBackupLeavesTheFileAndReturnsFour)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(backup(0));
-        writeFile(infoFile(), "original");
-        if (c.withGeneration)
-            writeFile(backup(0), "older");
+        EXPECT_TRUE(writeFileBytes(infoFile(), "original"));
+        if (c.withGeneration) {
+            EXPECT_TRUE(writeFileBytes(backup(0), "older"));
+        }
         prompts_->clear();
         FaultyFileSystem faulty;
         faulty.failOn(FaultyFileSystem::Operation::Rename);
@@ -170,7 +159,7 @@ TEST_F(SysInfoFile, FailedBackupLeavesTheFileAndReturnsFour)
         tProjectVar vars;
         vars.CompanyName1 = "New";
         EXPECT_NO_THROW(vars.SaveToSysInfoFile(infoFile()));
-        EXPECT_EQ(contentOf(infoFile()), "original");
+        EXPECT_EQ(readFileBytes(infoFile()), "original");
         const QStringList shown = prompts_->shownTexts();
         ASSERT_EQ(shown.size(), 2);
         if (!c.message.isEmpty()) {

@@ -1,5 +1,6 @@
 #include "foundation/routines/file_routines.h"
 #include "support/faulty_file_system.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,15 +16,9 @@ protected:
     QString path(const QString& name) const { return folder.filePath(name); }
     void store(const QString& name, const QByteArray& content)
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        ASSERT_TRUE(writeFileBytes(path(name), content));
     }
-    QByteArray stored(const QString& name) const
-    {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    QByteArray stored(const QString& name) const { return readFileBytes(path(name), "<missing>"); }
     QStringList names() const
     {
         return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);

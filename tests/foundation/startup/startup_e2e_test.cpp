@@ -2,6 +2,7 @@
 // as the suite runs its modules: alone, with /CHAINED, or through the launcher.
 #include "platform/ini/ini_file.h"
 #include "suite_run.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,13 +24,6 @@ void setValue(const QString& file, const char* section, const char* key, const c
 {
     IniFile(file).writeString(
         QString::fromLatin1(section), QString::fromLatin1(key), QString::fromLatin1(value));
-}
-
-void writeFile(const QString& file, const QByteArray& content)
-{
-    QFile out(file);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    out.write(content);
 }
 
 enum class Start { Alone, Chained, Launcher };
@@ -62,14 +56,15 @@ const FailureRow kFailureRows[] = {
     { "temp folder missing and cannot be created",
         [](SuiteRun& s) {
             QDir(s.folders().programFolder + "Temp").removeRecursively();
-            writeFile(s.folders().programFolder + "Temp", "a file in the way");
+            EXPECT_TRUE(writeFileBytes(s.folders().programFolder + "Temp", "a file in the way"));
         },
         Start::Alone, {}, { "Yes" },
         { "Cannot Find Temporary Files Directory :{P}Temp/\r.. Create ?",
             "Cannot create Temporary Directory .. Exiting Appplication" } },
     { "main ini missing", [](SuiteRun& s) { QFile::remove(mainIni(s)); }, Start::Alone, {}, {},
         { str("Unable to locate Main\rini file:{P}VYX.ini", kRunSetup) } },
-    { "data path missing", [](SuiteRun& s) { writeFile(mainIni(s), "[DATA]\nother=1\n"); },
+    { "data path missing",
+        [](SuiteRun& s) { EXPECT_TRUE(writeFileBytes(mainIni(s), "[DATA]\nother=1\n")); },
         Start::Alone, {}, {},
         { str("Unable read System Data Path in\rini file:{P}VYX.ini", kResolve) } },
     { "data path ERROR", [](SuiteRun& s) { setValue(mainIni(s), "DATA", "path", "ERROR"); },
@@ -103,7 +98,8 @@ const FailureRow kFailureRows[] = {
         { str("Unable to locate System Variables\rini file:{R}/DataVyxSys.ini", kRunSetup) } },
     { "system information file of the wrong size, then no user",
         [](SuiteRun& s) {
-            writeFile(s.folders().dataFolder + "VyxInfo.sys", QByteArray(1529, 'x'));
+            EXPECT_TRUE(
+                writeFileBytes(s.folders().dataFolder + "VyxInfo.sys", QByteArray(1529, 'x')));
         },
         Start::Alone, {}, {},
         { str("Error # 3 Reading System Information\rfile:{D}VyxInfo.sys", kRunSetup),

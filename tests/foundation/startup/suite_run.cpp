@@ -1,17 +1,13 @@
 #include "suite_run.h"
 
+#include "support/temp_folder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QThread>
 
 namespace {
-
-QString readText(const QString& fileName)
-{
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-}
 
 // The log writes "\r", "\n" and "\" of a text as two characters each.
 QString unescape(const QString& text)
@@ -116,12 +112,14 @@ SuiteRun::Result SuiteRun::collect(QProcess& process)
     Result result;
     result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     result.output = QString::fromLocal8Bit(process.readAll());
-    for (const QString& line : readText(root() + QStringLiteral("/prompts.log")).split(u'\n')) {
+    for (const QString& line :
+        QString::fromUtf8(readFileBytes(root() + QStringLiteral("/prompts.log"))).split(u'\n')) {
         const QStringList fields = line.split(QLatin1Char('\t'));
         if (fields.size() >= 3 && fields[0] == QLatin1String("box"))
             result.boxes.append(unescape(fields[2]));
     }
-    for (const QString& line : readText(root() + QStringLiteral("/trace")).split(u'\n')) {
+    for (const QString& line :
+        QString::fromUtf8(readFileBytes(root() + QStringLiteral("/trace"))).split(u'\n')) {
         if (line == QLatin1String("window"))
             result.windowCreated = true;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -146,7 +144,8 @@ bool SuiteRun::waitForWindow(int timeoutMs) const
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!deadline.hasExpired()) {
-        if (readText(root() + QStringLiteral("/trace")).startsWith(QLatin1String("window")))
+        if (QString::fromUtf8(readFileBytes(root() + QStringLiteral("/trace")))
+                .startsWith(QLatin1String("window")))
             return true;
         QThread::msleep(20);
     }

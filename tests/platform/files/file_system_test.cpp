@@ -1,5 +1,6 @@
 #include "platform/files/file_system.h"
 #include "support/faulty_file_system.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,9 +25,7 @@ protected:
     }
     void write(const QString& name, const QByteArray& content)
     {
-        QFile file(path(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
+        ASSERT_TRUE(writeFileBytes(path(name), content));
     }
     int permissions(const QString& name) const
     {

@@ -1,5 +1,6 @@
 #include "platform/ini/ini_file.h"
 #include "support/faulty_file_system.h"
+#include "support/temp_folder.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,17 +16,8 @@ namespace {
 class IniFileTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(folder.isValid()); }
-    void store(const QByteArray& content)
-    {
-        QFile file(name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(content);
-    }
-    QByteArray stored() const
-    {
-        QFile file(name);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
+    void store(const QByteArray& content) { ASSERT_TRUE(writeFileBytes(name, content)); }
+    QByteArray stored() const { return readFileBytes(name, "<missing>"); }
 
     QTemporaryDir folder;
     QString name = folder.filePath("VyxSys.ini");
