@@ -16,24 +16,6 @@
 
 TSelDateDlg* SelDateDlg = nullptr;
 
-namespace {
-
-// The calendar day of a date value; a null QDate for a value outside years 1 to 9999.
-QDate dateOf(double value)
-{
-    CalendarDate day;
-    if (!tryDecodeDate(value, day))
-        return QDate();
-    return QDate(day.year, day.month, day.day);
-}
-
-double valueOf(const QDate& date)
-{
-    return encodeDate(date.year(), date.month(), date.day());
-}
-
-} // namespace
-
 TSelDateDlg::TSelDateDlg(QWidget* parent)
     : FormBase(parent)
     , SelectedDate(NullDateValue())
@@ -94,10 +76,10 @@ void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& what
         PromptService::current().showMessage(kInvalidRequest);
         return;
     }
-    const double start = field->isEmpty() ? 0.0 : valueOf(field->date());
+    const double start = field->isEmpty() ? 0.0 : fromQDate(field->date());
     if (!showFor("Select " + whatToSelect, startOf(start)))
         return;
-    field->setDate(SelectedDate < 1.0 ? QDate() : dateOf(SelectedDate));
+    field->setDate(SelectedDate < 1.0 ? QDate() : toQDate(SelectedDate));
 }
 
 void TSelDateDlg::SetAttachedBtnDBDate(AttachedButton* button)
@@ -136,12 +118,12 @@ void TSelDateDlg::chooseForField(DataSource* source, const QString& fieldName)
 
 bool TSelDateDlg::GetDate(const QString& title, double date)
 {
-    return showFor(title, dateOf(date));
+    return showFor(title, toQDate(date));
 }
 
 QDate TSelDateDlg::startOf(double value)
 {
-    return value >= 1.0 ? dateOf(value) : QDate::currentDate();
+    return value >= 1.0 ? toQDate(value) : QDate::currentDate();
 }
 
 void TSelDateDlg::ShowSelection()
@@ -154,7 +136,7 @@ void TSelDateDlg::ShowSelection()
         // The year the user is typing stays as typed while it names the calendar's year.
         if (m_ui->SelYear->text().toInt() != date.year() || m_ui->SelYear->text().isEmpty())
             m_ui->SelYear->setText(QString::number(date.year()));
-        SelectedDate = valueOf(date) >= 1.0 ? valueOf(date) : NullDateValue();
+        SelectedDate = fromQDate(date) >= 1.0 ? fromQDate(date) : NullDateValue();
     } else {
         m_ui->SelDay->setText(QString());
         m_ui->SelMth->setCurrentIndex(-1);

@@ -69,6 +69,19 @@ double encodeDate(int year, int month, int day)
     return date;
 }
 
+QDate toQDate(double date)
+{
+    CalendarDate day;
+    if (!tryDecodeDate(date, day))
+        return QDate();
+    return QDate(day.year, day.month, day.day);
+}
+
+double fromQDate(const QDate& date)
+{
+    return encodeDate(date.year(), date.month(), date.day());
+}
+
 bool tryDecodeDate(double date, CalendarDate& result)
 {
     // 1 January 0001 and 31 December 9999 bound the calendar.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 
 // Dates and times as the Windows class library holds them: a double counting days since
@@ -38,6 +39,11 @@ bool tryDecodeDate(double date, CalendarDate& result);
 double encodeTime(int hour, int minute, int second, int millisecond);
 // The clock time of the fraction of `dateTime`, to the nearest millisecond.
 ClockTime decodeTime(double dateTime);
+
+// The same day as Qt's date, for widgets that show or pick a day: a null QDate for a value that is
+// not a day of years 1 to 9999; encoding a QDate raises as encodeDate does.
+QDate toQDate(double date);
+double fromQDate(const QDate& date);
 
 // 1 for Sunday to 7 for Saturday.
 int dayOfWeek(double date);

@@ -20,10 +20,9 @@ bool canStore(const FieldLink& link)
 
 QDate calendarDateOf(const Field& field)
 {
-    CalendarDate day;
-    if (field.isNull() || field.asDateTime() < 1.0 || !tryDecodeDate(field.asDateTime(), day))
+    if (field.isNull() || field.asDateTime() < 1.0)
         return QDate();
-    return QDate(day.year, day.month, day.day);
+    return toQDate(field.asDateTime());
 }
 
 } // namespace
@@ -88,7 +87,7 @@ void DbDatePictureField::storeDate()
     const QDate typed = date();
     link().beginEdit();
     if (typed.isValid())
-        field()->setAsDateTime(encodeDate(typed.year(), typed.month(), typed.day()));
+        field()->setAsDateTime(fromQDate(typed));
     else
         field()->clear();
     setModified(false);

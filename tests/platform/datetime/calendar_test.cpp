@@ -33,7 +33,16 @@ TEST(Calendar, KnownDaysConvertBothWays)
         EXPECT_EQ(decoded.year, c.year);
         EXPECT_EQ(decoded.month, c.month);
         EXPECT_EQ(decoded.day, c.day);
+        // Qt's date of the same day, for the widgets, agrees both ways.
+        EXPECT_EQ(toQDate(c.value + (c.value < 0 ? -0.75 : 0.75)), QDate(c.year, c.month, c.day));
+        EXPECT_EQ(fromQDate(QDate(c.year, c.month, c.day)), c.value);
     }
+    for (const double outside : { -693594.0, 2958466.0, std::nan("") }) {
+        SCOPED_TRACE(outside);
+        EXPECT_TRUE(toQDate(outside).isNull());
+    }
+    EXPECT_THROW(fromQDate(QDate()), EConvertError);
+    EXPECT_THROW(fromQDate(QDate(10000, 1, 1)), EConvertError);
 }
 
 TEST(Calendar, EveryDayOfTheCalendarRoundTrips)
