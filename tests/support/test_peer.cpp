@@ -1,11 +1,12 @@
 #include "support/test_peer.h"
 
+#include "support/built_programs.h"
+
 #include <QDeadlineTimer>
 
 QString TestPeer::programPath()
 {
-    return qEnvironmentVariable("VYX_TEST_BINARY_DIR")
-        + QStringLiteral("/tests/helpers/peer/vyx_test_peer");
+    return builtProgram(QStringLiteral("tests/helpers/peer/vyx_test_peer"));
 }
 
 TestPeer::TestPeer(const QStringList& arguments)

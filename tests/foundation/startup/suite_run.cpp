@@ -1,5 +1,6 @@
 #include "suite_run.h"
 
+#include "support/built_programs.h"
 #include "support/temp_folder.h"
 
 #include <QDeadlineTimer>
@@ -28,16 +29,9 @@ QString unescape(const QString& text)
 
 } // namespace
 
-QString SuiteRun::launcherPath()
-{
-    return qEnvironmentVariable("VYX_TEST_BINARY_DIR")
-        + QStringLiteral("/tools/launcher/vyx-launcher");
-}
-
 QString SuiteRun::probePath()
 {
-    return qEnvironmentVariable("VYX_TEST_BINARY_DIR")
-        + QStringLiteral("/tests/helpers/module_probe/vyx_module_probe");
+    return builtProgram(QStringLiteral("tests/helpers/module_probe/vyx_module_probe"));
 }
 
 SuiteRun::SuiteRun(bool withDatabase)
@@ -87,7 +81,7 @@ SuiteRun::Result SuiteRun::runProgram(
 
 SuiteRun::Result SuiteRun::runLauncher(const QStringList& arguments, const QStringList& answers)
 {
-    return run(launcherPath(), arguments, answers);
+    return run(launcherProgram(), arguments, answers);
 }
 
 SuiteRun::Result SuiteRun::run(
@@ -95,10 +89,7 @@ SuiteRun::Result SuiteRun::run(
 {
     QFile::remove(root() + QStringLiteral("/prompts.log"));
     QFile::remove(root() + QStringLiteral("/trace"));
-    QFile script(root() + QStringLiteral("/answers"));
-    if (script.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        script.write(answers.join(QLatin1Char('\n')).toUtf8() + '\n');
-    script.close();
+    writeFileBytes(root() + QStringLiteral("/answers"), answers.join(u'\n').toUtf8() + '\n');
     QProcess process;
     process.setProcessEnvironment(environment());
     process.setProcessChannelMode(QProcess::MergedChannels);
@@ -135,7 +126,7 @@ std::unique_ptr<QProcess> SuiteRun::startLauncher(const QStringList& arguments)
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(environment());
     process->setProcessChannelMode(QProcess::MergedChannels);
-    process->start(launcherPath(), arguments);
+    process->start(launcherProgram(), arguments);
     process->waitForStarted(10000);
     return process;
 }

@@ -47,7 +47,6 @@ public:
     // Waits until the probe's main form was created (reads the trace); false after the timeout.
     bool waitForWindow(int timeoutMs = 20000) const;
 
-    static QString launcherPath();
     static QString probePath();
 
 private:

@@ -1,4 +1,5 @@
 // The launcher's broadcasts reach every suite program of the desktop under the suite's names.
+#include "support/built_programs.h"
 #include "support/test_peer.h"
 
 #include <QProcess>
@@ -6,12 +7,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QString launcherPath()
-{
-    return qEnvironmentVariable("VYX_TEST_BINARY_DIR")
-        + QStringLiteral("/tools/launcher/vyx-launcher");
-}
 
 TEST(Launcher, BroadcastsTheSuitesMessages)
 {
@@ -30,7 +25,7 @@ TEST(Launcher, BroadcastsTheSuitesMessages)
         const QString idLine = listener.readLine();
         ASSERT_TRUE(idLine.startsWith("id "));
         QProcess launcher;
-        launcher.start(launcherPath(), c.arguments);
+        launcher.start(launcherProgram(), c.arguments);
         ASSERT_TRUE(launcher.waitForStarted(20000));
         const qint64 pid = launcher.processId();
         ASSERT_TRUE(launcher.waitForFinished(20000));
@@ -47,7 +42,7 @@ TEST(Launcher, RefusesAWrongCommandLine)
             QStringList{ "folders", "/tmp/x", "--y", "1" }, QStringList{ "show" } }) {
         SCOPED_TRACE(arguments.join(' ').toStdString());
         QProcess launcher;
-        launcher.start(launcherPath(), arguments);
+        launcher.start(launcherProgram(), arguments);
         ASSERT_TRUE(launcher.waitForFinished(20000));
         EXPECT_EQ(launcher.exitCode(), 2);
     }
