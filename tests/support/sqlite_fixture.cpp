@@ -1,5 +1,7 @@
 #include "support/sqlite_fixture.h"
 
+#include "platform/table/table_database.h"
+
 #include <QDir>
 
 #include <sqlite3.h>
@@ -14,6 +16,13 @@ SqliteFixture::SqliteFixture(const QString& sql, const QString& fileName)
 QString SqliteFixture::filePath() const
 {
     return QDir(dir_.path()).filePath(fileName_);
+}
+
+void SqliteFixture::connect(TableDatabase& database) const
+{
+    database.setAliasName(folder());
+    database.setFileName(fileName());
+    database.connect();
 }
 
 void SqliteFixture::exec(const QString& sql) const

@@ -235,9 +235,7 @@ CREATE TABLE "NoVisits" ("VisId" INTEGER NOT NULL DEFAULT 0, "Seen" DATE);
 CREATE UNIQUE INDEX "NoVisits: 0 - VisId" ON "NoVisits"("VisId");
 )sql")
     {
-        database.setAliasName(data.folder());
-        database.setFileName(data.fileName());
-        database.connect();
+        data.connect(database);
         visits.setDatabase(&database);
         visits.setTableName("Visits");
         visits.addField("VisId", FieldType::Integer);

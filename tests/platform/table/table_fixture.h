@@ -76,9 +76,7 @@ protected:
         : data(QString::fromUtf8(kTableFixtureSql))
     {
         database.setDatabaseName(QStringLiteral("TEST"));
-        database.setAliasName(data.folder());
-        database.setFileName(data.fileName());
-        database.connect();
+        data.connect(database);
     }
 
     Table* makeTable(const QString& name, const QString& indexName = QString())

@@ -44,9 +44,7 @@ protected:
         : data(QString::fromUtf8(kDataControlsSql))
     {
         database.setDatabaseName(QStringLiteral("CONTROLS"));
-        database.setAliasName(data.folder());
-        database.setFileName(data.fileName());
-        database.connect();
+        data.connect(database);
     }
 
     // A table on `name` with a data source, opened unless `open` is false.

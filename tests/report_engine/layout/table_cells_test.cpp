@@ -28,9 +28,7 @@ struct TableCells : LayoutFixture {
     TableCells()
     {
         database.setDatabaseName(QStringLiteral("CELLS"));
-        database.setAliasName(data.folder());
-        database.setFileName(data.fileName());
-        database.connect();
+        data.connect(database);
         invoices.setObjectName(QStringLiteral("InvMast"));
         invoices.setDatabase(&database);
         invoices.setTableName(QStringLiteral("Invoices"));

@@ -35,9 +35,7 @@ protected:
         : data(vyxSchemaSql() + QString::fromUtf8(kInvoices))
     {
         database.setDatabaseName(QStringLiteral("VYX"));
-        database.setAliasName(data.folder());
-        database.setFileName(data.fileName());
-        database.connect();
+        data.connect(database);
         temp = data.folder() + QStringLiteral("/Temp");
         QDir().mkpath(temp);
     }
