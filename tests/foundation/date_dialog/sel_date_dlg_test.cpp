@@ -9,13 +9,12 @@
 #include "platform/widgets/data/db_fields.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
+#include "support/modal_script.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_fixture.h"
 #include "ui_sel_date_dlg.h"
 
-#include <QApplication>
 #include <QTest>
-#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -45,18 +44,6 @@ void typeYear(Ui::TSelDateDlg& ui, const char* year)
     QTest::keyClicks(ui.SelYear, year);
 }
 
-// Runs the action once the dialog is up and active. The dialog processes pending events while
-// it prepares its selection, so a plain zero timer could fire before it is even shown.
-void whenActive(QDialog& dialog, const std::function<void()>& action)
-{
-    QTimer::singleShot(5, &dialog, [&dialog, action] {
-        if (dialog.isVisible() && QApplication::activeWindow() == &dialog)
-            action();
-        else
-            whenActive(dialog, action);
-    });
-}
-
 void click(QAbstractButton* button)
 {
     QTest::mouseClick(button, Qt::LeftButton);
@@ -68,7 +55,8 @@ protected:
     // active, then leaves it with OK (or the button the steps name).
     void runDialog(const Steps& steps, bool cancel = false)
     {
-        whenActive(dialog, [&] {
+        ModalScript script;
+        script.then([&](QWidget&) {
             steps(*dialog.ui());
             shownDay = dialog.ui()->SelDay->text();
             calendarShown = dialog.ui()->OvcCalendar1->isVisible();
@@ -185,24 +173,26 @@ TEST_F(SelDateDlgTest, ShowsTheSelectionAndHidesTheCalendarForNoDate)
 
 TEST_F(SelDateDlgTest, GetDateReportsOkAndTheChoice)
 {
-    whenActive(dialog, [&] {
-        click(dialog.ui()->DaySpin->upButton());
-        click(dialog.ui()->OKBtn);
-    });
+    ModalScript script;
+    script
+        .then([&](QWidget&) {
+            click(dialog.ui()->DaySpin->upButton());
+            click(dialog.ui()->OKBtn);
+        })
+        .then([&](QWidget&) { QTest::keyClick(dialog.ui()->SelYear, Qt::Key_Escape); })
+        .then([&](QWidget&) {
+            click(dialog.ui()->DaySpin->downButton());
+            EXPECT_EQ(dialog.ui()->OvcCalendar1->date(), QDate(1, 1, 1));
+            click(dialog.ui()->OKBtn);
+        });
     // 45000 is 14 Mar 2023.
     EXPECT_TRUE(dialog.GetDate("Pick", 45000.0));
     EXPECT_EQ(dialog.SelectedDate, 45001.0);
     EXPECT_EQ(dialog.windowTitle(), "Pick");
 
-    whenActive(dialog, [&] { QTest::keyClick(dialog.ui()->SelYear, Qt::Key_Escape); });
     EXPECT_FALSE(dialog.GetDate("Pick", 45000.0));
 
     // From 1 Jan 0001 a step back is ignored; a date before 31 Dec 1899 is stored as no date.
-    whenActive(dialog, [&] {
-        click(dialog.ui()->DaySpin->downButton());
-        EXPECT_EQ(dialog.ui()->OvcCalendar1->date(), QDate(1, 1, 1));
-        click(dialog.ui()->OKBtn);
-    });
     EXPECT_TRUE(dialog.GetDate("Pick", -693593.0));
     EXPECT_EQ(dialog.SelectedDate, -693594.0);
 }
@@ -253,19 +243,14 @@ CREATE UNIQUE INDEX "NoVisits: 0 - VisId" ON "NoVisits"("VisId");
     // Runs the steps in the dialog opened by `open`, then OK (or Cancel).
     void runDb(const std::function<void()>& open, const Steps& steps, bool cancel = false)
     {
-        whenActive(dialog, [&] {
+        ModalScript script;
+        script.then([&](QWidget&) {
             steps(*dialog.ui());
             click(cancel ? dialog.ui()->CancelBtn : dialog.ui()->OKBtn);
         });
         open();
     }
-    QDate seen() const
-    {
-        CalendarDate day;
-        if (!tryDecodeDate(visits.fieldByName("Seen")->asDateTime(), day))
-            return QDate();
-        return QDate(day.year, day.month, day.day);
-    }
+    QDate seen() const { return toQDate(visits.fieldByName("Seen")->asDateTime()); }
 
     SqliteFixture data;
     TableDatabase database;
