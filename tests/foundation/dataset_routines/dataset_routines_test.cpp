@@ -1,3 +1,4 @@
+#include "data_set_messages.h"
 #include "foundation/routines/dataset_routines.h"
 #include "foundation/routines/register_msg.h"
 #include "platform/app/application.h"
@@ -59,10 +60,8 @@ protected:
         new FakeDataSet("Detail", sites, log); // owned by a dataset: not visited
         closedOne = new FakeDataSet("Closed", panel, log, false);
         previous = Application::instance().setMessageHandler([this](AppMessage& m, bool&) {
-            for (auto [id, name] : { std::pair{ OpenDataMsg, "OpenData" },
-                     { CloseDataMsg, "CloseData" }, { RefreshDataMsg, "RefreshData" } })
-                if ((m.id & 0xFFFF) == id)
-                    log.append(name);
+            if (const char* name = dataSetMessageName(m))
+                log.append(name);
             if (onMessage)
                 onMessage();
         });

@@ -1,4 +1,5 @@
 // The dataset routines over real tables of the table layer, reached through its adapter.
+#include "data_set_messages.h"
 #include "foundation/routines/dataset_routines.h"
 #include "foundation/routines/table_data_set_access.h"
 #include "platform/app/application.h"
@@ -33,10 +34,8 @@ protected:
         openOne->open();
         onPanel->open();
         previous = Application::instance().setMessageHandler([this](AppMessage& m, bool&) {
-            for (auto [id, name] : { std::pair{ OpenDataMsg, "OpenData" },
-                     { CloseDataMsg, "CloseData" }, { RefreshDataMsg, "RefreshData" } })
-                if ((m.id & 0xFFFF) == id)
-                    posted.append(name);
+            if (const char* name = dataSetMessageName(m))
+                posted.append(name);
         });
     }
     void TearDown() override
