@@ -6,6 +6,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/ipc/named_mutex.h"
 #include "platform/ipc/shared_memory.h"
+#include "platform/text/text_encoding.h"
 
 #include <cstring>
 
@@ -26,29 +27,6 @@ QString handleOf(const QString& line)
 {
     const QString trimmed = line.trimmed();
     return trimmed.mid(trimmed.indexOf(QLatin1Char('=')) + 1);
-}
-
-// The lines of the text as the string list of the class library splits them: at CR LF, CR or LF;
-// a break at the end does not start another line.
-QStringList splitLines(const QString& text)
-{
-    QStringList lines;
-    QString current;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            lines.append(current);
-            current.clear();
-            if (c == QLatin1Char('\r') && i + 1 < text.size()
-                && text.at(i + 1) == QLatin1Char('\n'))
-                ++i;
-        } else {
-            current.append(c);
-        }
-    }
-    if (!current.isEmpty())
-        lines.append(current);
-    return lines;
 }
 
 // A decimal number as the command and client lines carry it; 0 when it is not one.
