@@ -314,10 +314,8 @@ void Table::resolveOrder()
             }
         order_ = index_ ? index_->columns : columns;
     } else if (!indexName_.trimmed().isEmpty()) {
-        bool isNumber = false;
-        const int number = indexName_.section(QLatin1Char('-'), 0, 0).trimmed().toInt(&isNumber);
-        if (isNumber)
-            index_ = s.indexByNumber(number);
+        if (const std::optional<int> number = indexNumberOf(indexName_))
+            index_ = s.indexByNumber(*number);
         for (size_t i = 0; !index_ && i < s.indexes.size(); ++i)
             if (s.indexes[i].nameText.trimmed().compare(indexName_.trimmed(), Qt::CaseInsensitive)
                 == 0)

@@ -57,10 +57,10 @@ TableSchema TableSchema::read(SqliteConnection& connection, const QString& table
         IndexDef index;
         index.sqlName = sqlName;
         index.nameText = sqlName.mid(prefix.size());
-        bool ok = false;
-        index.number = index.nameText.section(QLatin1Char('-'), 0, 0).trimmed().toInt(&ok);
-        if (!ok)
+        const std::optional<int> number = indexNumberOf(index.nameText);
+        if (!number)
             continue; // not one of the numbered indexes
+        index.number = *number;
         index.unique = unique;
         StatementScope scope(
             connection.statement("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
@@ -97,4 +97,11 @@ const IndexDef* TableSchema::indexByNumber(int number) const
         if (index.number == number)
             return &index;
     return nullptr;
+}
+
+std::optional<int> indexNumberOf(const QString& nameText)
+{
+    bool ok = false;
+    const int number = nameText.section(QLatin1Char('-'), 0, 0).trimmed().toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 class SqliteConnection;
@@ -45,3 +46,7 @@ struct TableSchema {
     int columnIndex(const QString& name) const;
     const IndexDef* indexByNumber(int number) const;
 };
+
+// The number an index's name text starts with, before its "-" (" 5 - Status+ClnId" and "5"
+// give 5); nothing when that part is not a number.
+std::optional<int> indexNumberOf(const QString& nameText);
