@@ -226,10 +226,10 @@ void ModuleStartup()
 {
     moduleEnded = false;
     const TModuleContext& context = ModuleContext();
-    SysCloseMsg = RegisterMsg(QStringLiteral("Zarc VyxV7 System Close"));
+    SysCloseMsg = RegisterMsg(QLatin1String(kSysCloseMsgName));
     ShowWndMsg = RegisterMsg(ShowWindowMsgName(context.programFile));
-    ReleaseResourceMsg = RegisterMsg(QStringLiteral("Zarc VyxV7 Release Resource"));
-    UnderControlMsg = RegisterMsg(QStringLiteral("Zarc VyxV7 Under Control Command"));
+    ReleaseResourceMsg = RegisterMsg(QLatin1String(kReleaseResourceMsgName));
+    UnderControlMsg = RegisterMsg(QLatin1String(kUnderControlMsgName));
 
     ProjectVar = new tProjectVar;
     ChainedList = new TzChainedList;

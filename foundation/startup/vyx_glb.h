@@ -14,11 +14,17 @@ class TzVyxPassVars;
 // every global set and ProjectVar loaded and valid, or ends it: one message box was shown, the
 // application was told to terminate, and ModuleEnded() is true.
 
+// The names the messages are registered under, the same in every program (the menu's stand-in
+// broadcasts them too).
+inline constexpr const char* kSysCloseMsgName = "Zarc VyxV7 System Close";
+inline constexpr const char* kReleaseResourceMsgName = "Zarc VyxV7 Release Resource";
+inline constexpr const char* kUnderControlMsgName = "Zarc VyxV7 Under Control Command";
+
 // Registered message ids.
-extern Word SysCloseMsg; // "Zarc VyxV7 System Close"
-extern Word ShowWndMsg; // "Zarc VyxV7 ShowWindow " + the full path of this program file
-extern Word ReleaseResourceMsg; // "Zarc VyxV7 Release Resource"
-extern Word UnderControlMsg; // "Zarc VyxV7 Under Control Command"; nothing reacts to it
+extern Word SysCloseMsg; // kSysCloseMsgName
+extern Word ShowWndMsg; // ShowWindowMsgName of the full path of this program file
+extern Word ReleaseResourceMsg; // kReleaseResourceMsgName
+extern Word UnderControlMsg; // kUnderControlMsgName; nothing reacts to it
 
 // The foundation's global objects, created by ModuleStartup and freed by FinalizeVyxGlb.
 extern tProjectVar* ProjectVar;

@@ -206,9 +206,9 @@ int dispatch(QStringList args)
     if (command == QLatin1String("run"))
         return run(args);
     if (command == QLatin1String("close"))
-        return broadcast(QStringLiteral("Zarc VyxV7 System Close"));
+        return broadcast(QLatin1String(kSysCloseMsgName));
     if (command == QLatin1String("release"))
-        return broadcast(QStringLiteral("Zarc VyxV7 Release Resource"));
+        return broadcast(QLatin1String(kReleaseResourceMsgName));
     if (command == QLatin1String("show") && args.size() == 1)
         return broadcast(ShowWindowMsgName(QFileInfo(args.first()).absoluteFilePath()));
     if (command == QLatin1String("block"))
