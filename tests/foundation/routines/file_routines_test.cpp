@@ -2,10 +2,8 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 
-#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -13,18 +11,14 @@ namespace {
 
 class FileRoutinesTest : public ::testing::Test {
 protected:
-    QString path(const QString& name) const { return folder.filePath(name); }
+    QString path(const QString& name) const { return folder.path(name); }
     void store(const QString& name, const QByteArray& content)
     {
         ASSERT_TRUE(writeFileBytes(path(name), content));
     }
     QByteArray stored(const QString& name) const { return readFileBytes(path(name), "<missing>"); }
-    QStringList names() const
-    {
-        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
-    }
 
-    QTemporaryDir folder;
+    TempFolder folder;
 };
 
 TEST(FileNames, FoldersAndExtensions)
@@ -93,7 +87,7 @@ TEST_F(FileRoutinesTest, CopyReplacesTheTargetOnlyWhenComplete)
         const FileSystemOverride use(faulty);
         EXPECT_THROW(CopyFileStreams(path("source.bmp"), path("target.bmp")), EStreamError);
         EXPECT_EQ(stored("target.bmp"), "old");
-        EXPECT_EQ(names(), QStringList({ "new.bmp", "source.bmp", "target.bmp" }));
+        EXPECT_EQ(folder.files(), QStringList({ "new.bmp", "source.bmp", "target.bmp" }));
     }
 }
 
@@ -107,7 +101,7 @@ TEST_F(FileRoutinesTest, CopyRefusesAMissingSourceAndCopyingOntoItself)
         EXPECT_EQ(stored("target.bmp"), "old");
     }
     EXPECT_THROW(CopyFileStreams(path("target.bmp"), path("no/such/folder/x.bmp")), EStreamError);
-    EXPECT_EQ(names(), QStringList{ "target.bmp" });
+    EXPECT_EQ(folder.files(), QStringList{ "target.bmp" });
 }
 
 TEST_F(FileRoutinesTest, UniqueTempFileNames)

@@ -2,9 +2,7 @@
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -18,11 +16,7 @@ namespace {
 
 class FileSystemTest : public ::testing::Test {
 protected:
-    QString path(const QString& name) const { return folder.filePath(name); }
-    QStringList names() const
-    {
-        return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
-    }
+    QString path(const QString& name) const { return folder.path(name); }
     void write(const QString& name, const QByteArray& content)
     {
         ASSERT_TRUE(writeFileBytes(path(name), content));
@@ -34,7 +28,7 @@ protected:
         return int(info.st_mode & 0777);
     }
 
-    QTemporaryDir folder;
+    TempFolder folder;
     FileSystem& files = FileSystem::standard();
 };
 
@@ -47,7 +41,7 @@ TEST_F(FileSystemTest, ReplaceCreatesOrReplacesWholeContentKeepingPermissionsAnd
     files.replaceAtomically(path("a.ini"), QByteArray("second, longer"));
     EXPECT_EQ(files.readAll(path("a.ini")), "second, longer");
     EXPECT_EQ(permissions("a.ini"), 0640);
-    EXPECT_EQ(names(), QStringList{ "a.ini" });
+    EXPECT_EQ(folder.files(), QStringList{ "a.ini" });
 }
 
 TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
@@ -60,7 +54,7 @@ TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
         faulty.failOn(failing);
         EXPECT_THROW(faulty.replaceAtomically(path("data.ini"), QByteArray("new")), EStreamError);
         EXPECT_EQ(files.readAll(path("data.ini")), "old content");
-        EXPECT_EQ(names(), QStringList{ "data.ini" });
+        EXPECT_EQ(folder.files(), QStringList{ "data.ini" });
     }
 }
 
