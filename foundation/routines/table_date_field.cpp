@@ -1,0 +1,35 @@
+#include "foundation/routines/table_date_field.h"
+
+#include "foundation/routines/date_routines.h"
+#include "platform/table/field.h"
+
+bool TableDateField::isNull() const
+{
+    return field_.isNull();
+}
+
+double TableDateField::dateValue() const
+{
+    return field_.asDateTime();
+}
+
+void TableDateField::setDateValue(double date)
+{
+    field_.setAsDateTime(date);
+}
+
+void TableDateField::assignText(const QString& text)
+{
+    field_.setAsString(text);
+}
+
+void TableDateFieldGetText(Field& sender, QString& text, bool displayText)
+{
+    DateFieldGetText(TableDateField(sender), text, displayText);
+}
+
+void TableDateFieldSetText(Field& sender, const QString& text)
+{
+    TableDateField field(sender);
+    DateFieldSetText(field, text);
+}
