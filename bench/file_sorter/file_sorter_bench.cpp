@@ -62,7 +62,8 @@ double sortWithFileSorter(const std::vector<QString>& keys, const QString& folde
     return seconds;
 }
 
-double sortWithGnuSort(const std::vector<QString>& keys, const QString& folder)
+double sortWithGnuSort(
+    const std::vector<QString>& keys, const QString& folder, const QStringList& extra)
 {
     const QString input = folder + QStringLiteral("/keys.txt");
     QFile file(input);
@@ -82,7 +83,8 @@ double sortWithGnuSort(const std::vector<QString>& keys, const QString& folder)
     sort.setStandardOutputFile(folder + QStringLiteral("/sorted.txt"));
     QElapsedTimer timer;
     timer.start();
-    sort.start(QStringLiteral("sort"), { QStringLiteral("--stable"), input });
+    sort.start(QStringLiteral("sort"),
+        QStringList{ QStringLiteral("--stable") } + extra + QStringList{ input });
     if (!sort.waitForFinished(-1) || sort.exitCode() != 0)
         std::exit(1);
     return timer.nsecsElapsed() / 1e9;
@@ -99,10 +101,13 @@ int main(int argc, char** argv)
     const std::vector<QString> keys = makeKeys(count, distinct);
 
     const double ours = sortWithFileSorter(keys, folder.path());
-    const double gnu = sortWithGnuSort(keys, folder.path());
+    const double gnu = sortWithGnuSort(keys, folder.path(), {});
+    const double gnuOneThread
+        = sortWithGnuSort(keys, folder.path(), { QStringLiteral("--parallel=1") });
     std::printf("keys %d (%d distinct values of %d characters)\n", count, distinct, kKeyLength);
     std::printf("TzFileSorter          %.3f s\n", ours);
     std::printf("LC_ALL=C sort --stable %.3f s\n", gnu);
     std::printf("ratio                 %.2f\n", ours / gnu);
+    std::printf("(sort --parallel=1    %.3f s, ratio %.2f)\n", gnuOneThread, ours / gnuOneThread);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 
 #include <cstdio>
@@ -47,25 +48,6 @@ void setTabs(ReportPrinter& p, int box, int shade)
     for (const Column& column : kColumns)
         p.SetTab(std::nullopt, column.justify, column.width, 5, box, shade);
 }
-
-// Nothing to show or ask: the run writes its file.
-class SilentUi : public ReportUi {
-public:
-    bool runSetup(const QString&, ReportSetupChoice&) override { return true; }
-    std::unique_ptr<ReportStatus> openStatus(const QString&) override
-    {
-        struct Quiet : ReportStatus {
-            void setText(const QString&) override { }
-            bool cancelled() override { return false; }
-        };
-        return std::make_unique<Quiet>();
-    }
-    void showPreview(const QString&, const PageModel&, const PreviewSettings&,
-        const std::function<void()>&) override
-    {
-    }
-    bool choosePrinter(QPrinter&) override { return false; }
-};
 
 void writeHtmlTable(const QString& fileName, int rows)
 {
@@ -105,6 +87,10 @@ int main(int argc, char** argv)
         return 2;
     }
     const int rows = QString::fromLocal8Bit(argv[1]).toInt();
+    // Windows that need no person: the run writes its file and shows nothing.
+    const QString outputFolder = QFileInfo(QString::fromLocal8Bit(argv[2])).absolutePath();
+    qputenv("VYX_REPORT_OUTPUT_DIR", outputFolder.toLocal8Bit());
+    ReportUi::installFromEnvironment();
     if (argc > 3)
         writeHtmlTable(QString::fromLocal8Bit(argv[3]), rows);
 
@@ -137,7 +123,6 @@ int main(int argc, char** argv)
     shell.OnRowAfter = [&row, rows](ReportPrinter&, bool& valid) { valid = row < rows; };
 
     ReportSystem system;
-    system.SetUi(std::make_shared<SilentUi>());
     system.AllowSetup = false;
     system.DefaultDest = ReportDestination::File;
     system.NativeOutput = false;

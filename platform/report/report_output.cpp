@@ -354,7 +354,12 @@ void writeFileAtomically(const QString& path, const std::function<void(QIODevice
 {
     FileSystem::current().replaceAtomically(path, [&write](WritableFile& file) {
         FileDevice device(file);
-        write(device);
+        try {
+            write(device);
+        } catch (...) {
+            device.finish(); // the file's own failure, when there was one, is the cause to report
+            throw;
+        }
         device.finish();
     });
 }

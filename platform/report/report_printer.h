@@ -122,9 +122,10 @@ public:
     // At the current x position, which then moves past the text.
     void Print(const QString& text);
 
-    // Prints the memo's text word-wrapped between its start and end (plus nothing else), one
-    // wrapped line per printed line. `maxLines` 0 prints all lines. The cursor stays on the last
-    // printed line.
+    // Prints the memo's text word-wrapped between its start and end, one wrapped line per printed
+    // line (a new line between them, with the automatic break); line breaks of the text are kept
+    // and a word wider than the area stands alone. `maxLines` 0 prints all lines. The cursor
+    // stays on the last printed line.
     void PrintMemo(const MemoBuffer& memo, int maxLines = 0);
 
     // --- Position and pen -------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #include "platform/report/report_ui.h"
 
 #include "platform/report/preview_window.h"
+#include "platform/report/report_output.h"
 #include "platform/report/setup_dialog.h"
 
 #include <QApplication>
@@ -181,4 +182,62 @@ std::shared_ptr<ReportUi> ReportUi::current()
 std::shared_ptr<ReportUi> ReportUi::install(std::shared_ptr<ReportUi> ui)
 {
     return std::exchange(installedUi(), std::move(ui));
+}
+
+namespace {
+
+class UnattendedReportUi final : public ReportUi {
+public:
+    explicit UnattendedReportUi(QString folder)
+        : folder_(std::move(folder))
+    {
+    }
+
+    bool runSetup(const QString&, ReportSetupChoice&) override { return true; }
+
+    std::unique_ptr<ReportStatus> openStatus(const QString&) override
+    {
+        struct Silent final : ReportStatus {
+            void setText(const QString&) override { }
+            bool cancelled() override { return false; }
+        };
+        return std::make_unique<Silent>();
+    }
+
+    void showPreview(const QString& title, const PageModel& pages, const PreviewSettings&,
+        const std::function<void()>&) override
+    {
+        const QString stem = nextStem(QStringLiteral("preview"));
+        writeFileAtomically(stem + QStringLiteral(".pdf"),
+            [&](QIODevice& device) { writePdf(pages, device, title); });
+        writeFileAtomically(stem + QStringLiteral(".txt"),
+            [&](QIODevice& device) { device.write(pageTranscript(pages).toUtf8()); });
+    }
+
+    bool choosePrinter(QPrinter& printer) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(nextStem(QStringLiteral("printed")) + QStringLiteral(".pdf"));
+        return true;
+    }
+
+private:
+    QString nextStem(const QString& kind)
+    {
+        return QStringLiteral("%1/%2-%3").arg(folder_).arg(++count_).arg(kind);
+    }
+
+    QString folder_;
+    int count_ = 0;
+};
+
+} // namespace
+
+bool ReportUi::installFromEnvironment()
+{
+    const QString folder = qEnvironmentVariable("VYX_REPORT_OUTPUT_DIR");
+    if (folder.isEmpty())
+        return false;
+    install(std::make_shared<UnattendedReportUi>(folder));
+    return true;
 }

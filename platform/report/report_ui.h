@@ -45,6 +45,12 @@ public:
     static std::shared_ptr<ReportUi> current();
     // Installs `ui` (null: the widget windows again) and returns the one it replaces.
     static std::shared_ptr<ReportUi> install(std::shared_ptr<ReportUi> ui);
+    // An unattended run: when VYX_REPORT_OUTPUT_DIR names a folder, installs windows that need
+    // no person. The setup dialog keeps the program's choice, the status window is silent, the
+    // preview writes the pages to "<n>-preview.pdf" and their transcript to "<n>-preview.txt"
+    // in that folder, and printing goes to "<n>-printed.pdf" (n counts the windows shown).
+    // Returns false when the variable is not set.
+    static bool installFromEnvironment();
 
     // Setup dialog: false when cancelled.
     virtual bool runSetup(const QString& title, ReportSetupChoice& choice) = 0;

@@ -36,8 +36,6 @@ public:
     void InsertRec(qint32 InsertPos, qint32 Value, const QChar* Key);
     qint32 Get(qint32 i) const;
     qint32 RecCount() const { return FIndexPtr.size(); }
-    // The record number at a position already known to be valid.
-    qint32 At(qint32 i) const { return FIndexPtr.at(i); }
     // The key kept beside the record number at a valid position, borrowed until the next insert.
     QString KeyAt(qint32 i) const;
     // A hint that the keys at valid positions first .. last will be read soon; false when they

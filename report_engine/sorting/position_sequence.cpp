@@ -26,7 +26,7 @@ struct PositionSequence::Leaf : Node {
 };
 
 // Inner nodes keep running totals: ends[i] is the number of entries below children 0 .. i, so
-// that finding the child of a position is a binary search. Inserting adds one to the totals
+// that finding the child of a position is one count over them. Inserting adds one to the totals
 // after the child, a price paid once per key against the many reads of a search.
 struct PositionSequence::Inner : Node {
     qint32 ends[kInnerCapacity + 1];

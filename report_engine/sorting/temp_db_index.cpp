@@ -8,6 +8,7 @@
 #include "platform/core/checked_int.h"
 #include "report_engine/sorting/file_sorter.h"
 #include "report_engine/sorting/string_parts.h"
+#include "report_engine/sorting/table_sort_source.h"
 #include "report_engine/sorting/tdb_idx_form.h"
 
 #include <QStringList>
@@ -209,6 +210,15 @@ void TzTempDbIndex::Error(const QString& Msg) const
 void TzTempDbIndex::FreeSorter()
 {
     FFileSorter.reset();
+}
+
+void TzTempDbIndex::UseTtbTable(Table* ATtbTable, const QString& APrimaryIndexName,
+    const QString& APrimaryIndexFieldName, const QString& AName, const QString& TempFilePath)
+{
+    std::unique_ptr<SortTable> source
+        = ATtbTable ? std::make_unique<TableSortSource>(*ATtbTable) : nullptr;
+    UseTtbTable(source.get(), APrimaryIndexName, APrimaryIndexFieldName, AName, TempFilePath);
+    tableSource_ = std::move(source);
 }
 
 void TzTempDbIndex::UseTtbTable(SortTable* ATtbTable, const QString& APrimaryIndexName,
@@ -697,6 +707,15 @@ QVariant TzTempDbIndex::CurrFieldValueByName(const QString& FieldName)
     QVariant value;
     GetSortedFieldValue(value, index);
     return value;
+}
+
+bool TzTempDbIndex::ChangetoSimilarTable(Table* ATable)
+{
+    std::unique_ptr<SortTable> source
+        = ATable ? std::make_unique<TableSortSource>(*ATable) : nullptr;
+    ChangetoSimilarTable(source.get());
+    tableSource_ = std::move(source);
+    return true;
 }
 
 bool TzTempDbIndex::ChangetoSimilarTable(SortTable* ATable)

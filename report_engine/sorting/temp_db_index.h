@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class Table;
 class TzFileSorter;
 class TzTDbIdxForm;
 
@@ -83,6 +84,8 @@ public:
 
     // Starts over on a table (not owned): no sort fields, no sort. The primary key field names
     // are separated by ";" (at most 4 segments).
+    void UseTtbTable(Table* ATtbTable, const QString& APrimaryIndexName,
+        const QString& APrimaryIndexFieldName, const QString& AName, const QString& TempFilePath);
     void UseTtbTable(SortTable* ATtbTable, const QString& APrimaryIndexName,
         const QString& APrimaryIndexFieldName, const QString& AName, const QString& TempFilePath);
     void SortByCI(const QString& FieldNames);
@@ -106,6 +109,7 @@ public:
     void NextRaw();
     bool GetSortedFieldValue(QVariant& Value, qint32 Index);
     QVariant CurrFieldValueByName(const QString& FieldName);
+    bool ChangetoSimilarTable(Table* ATable);
     bool ChangetoSimilarTable(SortTable* ATable);
 
     qint32 RecCount() const;
@@ -141,6 +145,8 @@ private:
     QString FIndexName;
     TzTempDbIndexFieldList FIndexedFields;
     SortTable* FTable = nullptr;
+    // The adapter when the table was given as a table component.
+    std::unique_ptr<SortTable> tableSource_;
     QString FPrimaryIndexName;
     QString FPrimaryIndexFieldName;
     qint32 FPrimaryIndexNo = 0;

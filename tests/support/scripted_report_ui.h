@@ -10,14 +10,16 @@
 
 // The windows of a report run as a script: what the setup dialog answers, after how many status
 // texts the status window is cancelled, what the preview does, and where the print dialog sends
-// the pages. It records every window and status text in `shown`.
+// the pages. It records every window and status text in `shown`. The common test main installs
+// one for every test, so no report window waits for a person.
 class ScriptedReportUi : public ReportUi {
 public:
     bool setupAccepted = true;
     std::function<void(ReportSetupChoice&)> setupAnswer; // changes the choice when set
     int cancelAtStatusText = 0; // 0: never
-    bool printerAccepted = true;
-    QString printToPdf; // the print dialog sends the pages to this PDF file when set
+    // The print dialog sends the pages to this PDF file; without one it is cancelled, so that no
+    // test prints on paper.
+    QString printToPdf;
     std::function<void(const PageModel&, const PreviewSettings&, const std::function<void()>&)>
         onPreview;
     QStringList shown;
@@ -47,11 +49,11 @@ public:
     bool choosePrinter(QPrinter& printer) override
     {
         shown << QStringLiteral("print dialog");
-        if (!printToPdf.isEmpty()) {
-            printer.setOutputFormat(QPrinter::PdfFormat);
-            printer.setOutputFileName(printToPdf);
-        }
-        return printerAccepted;
+        if (printToPdf.isEmpty())
+            return false;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(printToPdf);
+        return true;
     }
 
 private:

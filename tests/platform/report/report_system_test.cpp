@@ -290,7 +290,7 @@ TEST_F(ReportSystemTest, PrinterDestinationPrintsThroughTheSystemPrintDialog)
     EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList());
     EXPECT_EQ(text.count(QLatin1Char('\f')), kBlocks);
 
-    report.ui->printerAccepted = false; // the print dialog cancelled: not a completed run
+    report.ui->printToPdf.clear(); // the print dialog cancelled: not a completed run
     EXPECT_FALSE(report.system.Execute());
 }
 
@@ -505,7 +505,14 @@ TEST_F(ReportSystemTest, AFailingFileReachesTheCallerAndLeavesNoFile)
             const FileSystemOverride use(files);
             SampleReport run;
             run.toFile(path(QStringLiteral("out.file")), format);
-            EXPECT_THROW(run.system.Execute(), EStreamError) << static_cast<int>(operation);
+            // The file's own failure reaches the caller, not a later one of the writer.
+            try {
+                run.system.Execute();
+                ADD_FAILURE() << "no error for operation " << static_cast<int>(operation);
+            } catch (const EStreamError& error) {
+                EXPECT_TRUE(error.message().startsWith(QStringLiteral("Injected failure")))
+                    << error.message().toStdString();
+            }
             EXPECT_TRUE(this->files().isEmpty()) << static_cast<int>(operation);
         }
     }
@@ -600,4 +607,34 @@ TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
     writeHtml(pages, html);
     EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
     EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
+}
+
+TEST_F(ReportSystemTest, AnUnattendedRunWritesWhatItWouldShow)
+{
+    const std::shared_ptr<ReportUi> previous = ReportUi::install(nullptr);
+    qunsetenv("VYX_REPORT_OUTPUT_DIR");
+    EXPECT_FALSE(ReportUi::installFromEnvironment());
+    qputenv("VYX_REPORT_OUTPUT_DIR", dir.path().toLocal8Bit());
+    ASSERT_TRUE(ReportUi::installFromEnvironment());
+    qunsetenv("VYX_REPORT_OUTPUT_DIR");
+
+    SampleReport preview;
+    preview.system.SetUi(nullptr);
+    preview.system.AllowSetup = true;
+    EXPECT_TRUE(preview.system.Execute());
+    SampleReport printed;
+    printed.system.SetUi(nullptr);
+    printed.system.DefaultDest = ReportDestination::Printer;
+    EXPECT_TRUE(printed.system.Execute());
+    ReportUi::install(previous);
+
+    EXPECT_EQ(files(),
+        (QStringList{ QStringLiteral("1-preview.pdf"), QStringLiteral("1-preview.txt"),
+            QStringLiteral("2-printed.pdf") }));
+    QFile transcript(path(QStringLiteral("1-preview.txt")));
+    ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(transcript.readAll()), pageTranscript(preview.system.LastPages()));
+    const QString text = runTool(QStringLiteral("pdftotext"),
+        { QStringLiteral("-layout"), path(QStringLiteral("2-printed.pdf")), QStringLiteral("-") });
+    EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList());
 }

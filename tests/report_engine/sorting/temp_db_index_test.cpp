@@ -46,6 +46,8 @@ protected:
         table.addField(QStringLiteral("Lines"), SortFieldType::SmallInt);
         table.addField(QStringLiteral("Amount"), SortFieldType::Currency);
         table.addField(QStringLiteral("Paid"), SortFieldType::Unsupported);
+        table.addField(QStringLiteral("Posted"), SortFieldType::DateTime);
+        table.addField(QStringLiteral("Started"), SortFieldType::Time);
         table.setPrimaryKey({ QStringLiteral("InvId") });
     }
 
@@ -58,7 +60,9 @@ protected:
                 { QStringLiteral("InvDate"), inv.date },
                 { QStringLiteral("Status"), QString::fromLatin1(inv.status) },
                 { QStringLiteral("RefNo"), QStringLiteral("R%1").arg(inv.id) },
-                { QStringLiteral("Lines"), -inv.id }, { QStringLiteral("Amount"), inv.id * 1.5 } });
+                { QStringLiteral("Lines"), -inv.id }, { QStringLiteral("Amount"), inv.id * 1.5 },
+                { QStringLiteral("Posted"), inv.date + 0.75 },
+                { QStringLiteral("Started"), 0.25 } });
         }
     }
 
@@ -254,7 +258,7 @@ TEST_F(TempDbIndexTest, KeysLayTheFieldsSideBySideAndGiveTheirValuesBack)
 {
     addInvoices({ { 7, "C2", "S1", 45000, "O" } });
     useTable(QStringLiteral("ClnId;InvId"));
-    index.SortByNCI(QStringLiteral("ClnId;InvId;Lines;InvDate;Amount"));
+    index.SortByNCI(QStringLiteral("ClnId;InvId;Lines;InvDate;Amount;Posted;Started"));
     ASSERT_TRUE(index.Sort(false));
     struct Case {
         const char* name;
@@ -267,6 +271,8 @@ TEST_F(TempDbIndexTest, KeysLayTheFieldsSideBySideAndGiveTheirValuesBack)
         { "Lines", 16, 2, QVariant::fromValue<qint16>(-7) },
         { "InvDate", 18, 8, QVariant::fromValue<double>(45000) },
         { "Amount", 26, 8, QVariant::fromValue<double>(10.5) },
+        { "Posted", 34, 8, QVariant::fromValue<double>(45000.75) },
+        { "Started", 42, 8, QVariant::fromValue<double>(0.25) },
     };
     index.FirstRaw();
     for (const Case& c : cases) {
