@@ -1,6 +1,8 @@
 #include "foundation/project_vars/passed_variable_block.h"
 
+#include "foundation/project_vars/field_ref.h"
 #include "foundation/project_vars/project_var.h"
+#include "platform/text/number_format.h"
 #include "platform/text/text_encoding.h"
 
 #include <QtEndian>
@@ -10,97 +12,100 @@
 
 namespace {
 
-using FieldRef = std::variant<bool tProjectVar::*, SmallInt tProjectVar::*, qint32 tProjectVar::*,
-    double tProjectVar::*, QString tProjectVar::*>;
+using FieldRef = ProjectVarField;
 
 struct BlockField {
     int offset;
+    const char* name;
     FieldRef field;
 };
 
 // clang-format off
+#define FIELD(offset, name) { offset, #name, &tProjectVar::name }
+
 const BlockField kBlockFields[] = {
-    {0, &tProjectVar::Passed},
-    {1, &tProjectVar::PgmNameWoExe},
-    {257, &tProjectVar::SubSystemName},
-    {513, &tProjectVar::UserId},
-    {769, &tProjectVar::AuthStr},
-    {1025, &tProjectVar::UserFirstName},
-    {1281, &tProjectVar::UserLastName},
+    FIELD(0, Passed),
+    FIELD(1, PgmNameWoExe),
+    FIELD(257, SubSystemName),
+    FIELD(513, UserId),
+    FIELD(769, AuthStr),
+    FIELD(1025, UserFirstName),
+    FIELD(1281, UserLastName),
     // 1537: the place of ExePath, not carried
-    {1793, &tProjectVar::DataPath},
-    {2050, &tProjectVar::SchStartDow},
-    {2052, &tProjectVar::WeeksInSch},
-    {2054, &tProjectVar::SchEditCutOffHrs},
-    {2056, &tProjectVar::DaysInSch},
-    {2058, &tProjectVar::TimeInclusiveHrsCalc},
-    {2059, &tProjectVar::ShiftEndCutoff},
-    {2060, &tProjectVar::PostShiftsCanOverlap},
-    {2061, &tProjectVar::MilitaryTimeFormat},
-    {2062, &tProjectVar::ActualScheduleCanCrossoverWeek},
-    {2063, &tProjectVar::ScheduleRotationEnabled},
-    {2064, &tProjectVar::ScheduleFuturePlanningEnabled},
-    {2065, &tProjectVar::SchedulerActSchLogChanges},
-    {2066, &tProjectVar::SchedulerSingleDisplay},
-    {2072, &tProjectVar::PayrollMaxRegHrs},
-    {2080, &tProjectVar::PayrollMaxRegHrsDays},
-    {2088, &tProjectVar::PayrollOvertimeFactor},
-    {2096, &tProjectVar::PayrollHolidayFactor},
-    {2104, &tProjectVar::PayrollHolidayOvertimeFactor},
-    {2112, &tProjectVar::PayrollOvertimeMethod},
-    {2114, &tProjectVar::PayrollHolidayMethod},
-    {2116, &tProjectVar::PayrollHolidayOvertimeMethod},
-    {2120, &tProjectVar::BillingMaxRegHrs},
-    {2128, &tProjectVar::BillingMaxRegHrsDays},
-    {2136, &tProjectVar::BillingOvertimeFactor},
-    {2144, &tProjectVar::BillingHolidayFactor},
-    {2152, &tProjectVar::BillingHolidayOvertimeFactor},
-    {2160, &tProjectVar::PaymentTermsEnabled},
-    {2162, &tProjectVar::BillingOvertimeMethod},
-    {2164, &tProjectVar::BillingHolidayMethod},
-    {2166, &tProjectVar::BillingHolidayOvertimeMethod},
-    {2168, &tProjectVar::InvPrintCopyNoting},
-    {2169, &tProjectVar::PCSEnabled},
-    {2170, &tProjectVar::PCSGridRefreshRateSecs},
-    {2172, &tProjectVar::TimeZonesEnabled},
-    {2176, &tProjectVar::DispatchTimeZone},
-    {2180, &tProjectVar::DaylightSavingRegion},
-    {2184, &tProjectVar::BranchesEnabled},
-    {2185, &tProjectVar::BranchLoginEnabled},
-    {2186, &tProjectVar::CityLabel},
-    {2442, &tProjectVar::StateLabel},
-    {2698, &tProjectVar::ZipEnabled},
-    {2699, &tProjectVar::ZipLabel},
-    {2955, &tProjectVar::SSNLabel},
-    {3211, &tProjectVar::OtherEmpIdLabel},
-    {3467, &tProjectVar::EqOpClsLabel},
-    {3723, &tProjectVar::EqOpClsName},
-    {3979, &tProjectVar::TaxesEnabled},
-    {3980, &tProjectVar::Tax2Enabled},
-    {3982, &tProjectVar::Country},
-    {3984, &tProjectVar::Region},
-    {3986, &tProjectVar::AccPacIntegEnabled},
-    {3987, &tProjectVar::QuickBooksIntegEnabled},
-    {3988, &tProjectVar::EnableEmailOfReports},
-    {3989, &tProjectVar::PassedString1},
-    {4246, &tProjectVar::PassedSmallInt1},
-    {4248, &tProjectVar::PassedLongInt1},
-    {4252, &tProjectVar::LoginBrnId},
-    {4256, &tProjectVar::LoginBrnName},
-    {4512, &tProjectVar::CompanyName1},
-    {4768, &tProjectVar::CompanyName2},
-    {5024, &tProjectVar::Address1},
-    {5280, &tProjectVar::Address2},
-    {5536, &tProjectVar::Address3},
-    {5792, &tProjectVar::Address4},
-    {6048, &tProjectVar::Telephone1},
-    {6304, &tProjectVar::Fax1},
+    FIELD(1793, DataPath),
+    FIELD(2050, SchStartDow),
+    FIELD(2052, WeeksInSch),
+    FIELD(2054, SchEditCutOffHrs),
+    FIELD(2056, DaysInSch),
+    FIELD(2058, TimeInclusiveHrsCalc),
+    FIELD(2059, ShiftEndCutoff),
+    FIELD(2060, PostShiftsCanOverlap),
+    FIELD(2061, MilitaryTimeFormat),
+    FIELD(2062, ActualScheduleCanCrossoverWeek),
+    FIELD(2063, ScheduleRotationEnabled),
+    FIELD(2064, ScheduleFuturePlanningEnabled),
+    FIELD(2065, SchedulerActSchLogChanges),
+    FIELD(2066, SchedulerSingleDisplay),
+    FIELD(2072, PayrollMaxRegHrs),
+    FIELD(2080, PayrollMaxRegHrsDays),
+    FIELD(2088, PayrollOvertimeFactor),
+    FIELD(2096, PayrollHolidayFactor),
+    FIELD(2104, PayrollHolidayOvertimeFactor),
+    FIELD(2112, PayrollOvertimeMethod),
+    FIELD(2114, PayrollHolidayMethod),
+    FIELD(2116, PayrollHolidayOvertimeMethod),
+    FIELD(2120, BillingMaxRegHrs),
+    FIELD(2128, BillingMaxRegHrsDays),
+    FIELD(2136, BillingOvertimeFactor),
+    FIELD(2144, BillingHolidayFactor),
+    FIELD(2152, BillingHolidayOvertimeFactor),
+    FIELD(2160, PaymentTermsEnabled),
+    FIELD(2162, BillingOvertimeMethod),
+    FIELD(2164, BillingHolidayMethod),
+    FIELD(2166, BillingHolidayOvertimeMethod),
+    FIELD(2168, InvPrintCopyNoting),
+    FIELD(2169, PCSEnabled),
+    FIELD(2170, PCSGridRefreshRateSecs),
+    FIELD(2172, TimeZonesEnabled),
+    FIELD(2176, DispatchTimeZone),
+    FIELD(2180, DaylightSavingRegion),
+    FIELD(2184, BranchesEnabled),
+    FIELD(2185, BranchLoginEnabled),
+    FIELD(2186, CityLabel),
+    FIELD(2442, StateLabel),
+    FIELD(2698, ZipEnabled),
+    FIELD(2699, ZipLabel),
+    FIELD(2955, SSNLabel),
+    FIELD(3211, OtherEmpIdLabel),
+    FIELD(3467, EqOpClsLabel),
+    FIELD(3723, EqOpClsName),
+    FIELD(3979, TaxesEnabled),
+    FIELD(3980, Tax2Enabled),
+    FIELD(3982, Country),
+    FIELD(3984, Region),
+    FIELD(3986, AccPacIntegEnabled),
+    FIELD(3987, QuickBooksIntegEnabled),
+    FIELD(3988, EnableEmailOfReports),
+    FIELD(3989, PassedString1),
+    FIELD(4246, PassedSmallInt1),
+    FIELD(4248, PassedLongInt1),
+    FIELD(4252, LoginBrnId),
+    FIELD(4256, LoginBrnName),
+    FIELD(4512, CompanyName1),
+    FIELD(4768, CompanyName2),
+    FIELD(5024, Address1),
+    FIELD(5280, Address2),
+    FIELD(5536, Address3),
+    FIELD(5792, Address4),
+    FIELD(6048, Telephone1),
+    FIELD(6304, Fax1),
     // 6560: reserved
-    {6816, &tProjectVar::Version},
-    {7072, &tProjectVar::UpdateNo},
+    FIELD(6816, Version),
+    FIELD(7072, UpdateNo),
     // 7328 to the end: reserved
 };
 // clang-format on
+#undef FIELD
 
 constexpr int kShortTextMax = 255;
 
@@ -164,4 +169,52 @@ void DecodePassedVariables(const QByteArray& image, tProjectVar& vars)
             },
             f.field);
     }
+}
+
+namespace {
+
+const BlockField* fieldNamed(const QString& name)
+{
+    for (const BlockField& f : kBlockFields)
+        if (name.compare(QLatin1String(f.name), Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+} // namespace
+
+QStringList PassedVariableNames()
+{
+    QStringList names;
+    for (const BlockField& f : kBlockFields)
+        names.append(QLatin1String(f.name));
+    return names;
+}
+
+QString PassedVariableText(const tProjectVar& vars, const QString& name)
+{
+    const BlockField* f = fieldNamed(name);
+    return f ? ProjectVarFieldText(vars, f->field) : QString();
+}
+
+bool SetPassedVariableText(tProjectVar& vars, const QString& name, const QString& text)
+{
+    const BlockField* f = fieldNamed(name);
+    if (!f)
+        return false;
+    std::visit(
+        [&](auto member) {
+            auto& value = vars.*member;
+            using T = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<T, bool>)
+                value = strToInt(text) != 0;
+            else if constexpr (std::is_same_v<T, QString>)
+                value = text;
+            else if constexpr (std::is_same_v<T, double>)
+                value = strToFloat(text);
+            else
+                value = checkedCast<T>(strToInt(text));
+        },
+        f->field);
+    return true;
 }

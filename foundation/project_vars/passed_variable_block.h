@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
+#include <QStringList>
 
 class tProjectVar;
 
@@ -15,3 +17,12 @@ QByteArray EncodePassedVariables(const tProjectVar& vars);
 // Sets every carried field from the image (ExePath is not carried). An image shorter than the
 // block reads as if the missing bytes were zero.
 void DecodePassedVariables(const QByteArray& image, tProjectVar& vars);
+
+// The carried fields by name, in block order ("Passed", "PgmNameWoExe", ...), for the tools that
+// show or set a block.
+QStringList PassedVariableNames();
+// The field's value as text: flags "1" or "0", numbers in plain decimal; empty for an unknown name.
+QString PassedVariableText(const tProjectVar& vars, const QString& name);
+// Sets the field (name in any case) from text; false for an unknown name. A number that does not
+// convert raises EConvertError, one beyond the field ERangeError.
+bool SetPassedVariableText(tProjectVar& vars, const QString& name, const QString& text);

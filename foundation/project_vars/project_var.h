@@ -27,6 +27,38 @@ public:
     // Reads every carried field from the passed-variable block; ExePath is not touched.
     void CopyIn();
 
+    // The setup files. A missing file, or a value that breaks a rule, shows its message and ends
+    // the module (see foundation/startup/module_end.h); a strict number that does not convert
+    // raises EConvertError, a value beyond a small-integer field ERangeError.
+
+    // LoadFromSystemVars, LoadFromVersionVars, LoadFromSysInfoFile, in this order.
+    void LoadFromSystemFiles(const QString& SystemVarsIniFileName, const QString& SysInfoFileName,
+        const QString& VersionVarsIniFileName);
+    // The three checks in order; `msg` is the context the invalid-variable message quotes.
+    void EditCheck(const QString& msg);
+
+    // Reads every key of the system setup ini (VyxSys.ini), then validates.
+    void LoadFromSystemVars(const QString& SystemVarsIniFileName);
+    // Writes every key of the system setup ini (which must exist), then validates.
+    void SaveToSystemVars(const QString& SystemVarsIniFileName);
+    void EditCheckSystemVars(const QString& msg);
+    // The display name of the first variable that breaks a rule; empty when all pass.
+    QString GetEditCheckSystemVarsMsg() const;
+
+    // Version and UpdateNo from Version.ini.
+    void LoadFromVersionVars(const QString& VersionVarsIniFileName);
+    // No rule: everything is accepted.
+    void EditCheckVersionVars(const QString& msg);
+
+    // The company identity from the system information file (VyxInfo.sys). A file that cannot be
+    // read or has the wrong size shows "Error # <n> Reading System Information" and start-up goes
+    // on with the company fields as they were.
+    void LoadFromSysInfoFile(const QString& SysInfoFileName);
+    // Writes the company identity into the system information file, which must exist.
+    void SaveToSysInfoFile(const QString& SysInfoFileName);
+    // No rule: everything is accepted.
+    void EditCheckSysInfo(const QString& msg);
+
     bool Passed = false;
     QString PgmNameWoExe;
     QString SubSystemName;
@@ -107,6 +139,8 @@ public:
 
 private:
     std::unique_ptr<TShareStr> ShareStr;
+
+    [[noreturn]] void ShowInvalidVariable(const QString& name, const QString& msg);
 };
 
 // The shared memory of the passed-variable block and its size in characters.

@@ -1,6 +1,7 @@
 #include "foundation/routines/dataset_routines.h"
 
 #include "foundation/routines/register_msg.h"
+#include "foundation/routines/table_data_set_access.h"
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/app/screen_cursor.h"
@@ -20,8 +21,12 @@ namespace {
 
 DataSetResolver& resolver()
 {
-    static DataSetResolver current
-        = [](QObject* component) { return dynamic_cast<TDataSetAccess*>(component); };
+    // A component that implements the interface itself, else a dataset of the table layer.
+    static DataSetResolver current = [](QObject* component) -> TDataSetAccess* {
+        if (auto* own = dynamic_cast<TDataSetAccess*>(component))
+            return own;
+        return TableDataSetAccessOf(component);
+    };
     return current;
 }
 

@@ -8,8 +8,8 @@
 
 class QObject;
 
-// What the dataset routines need of a dataset. The table layer provides it for its tables
-// (through SetDataSetResolver); a component that is not a dataset has none.
+// What the dataset routines need of a dataset. The table layer's datasets have it through an
+// adapter (table_data_set_access.h); a component that is not a dataset has none.
 class TDataSetAccess {
 public:
     virtual ~TDataSetAccess();
@@ -20,7 +20,8 @@ public:
 };
 
 // Finds the dataset behind a component, or null when the component is not a dataset. The default
-// finds components that implement TDataSetAccess themselves.
+// finds components that implement TDataSetAccess themselves and the table layer's datasets
+// (foundation/routines/table_data_set_access.h).
 using DataSetResolver = std::function<TDataSetAccess*(QObject* component)>;
 // Installs the resolver; returns the one it replaces.
 DataSetResolver SetDataSetResolver(DataSetResolver resolver);

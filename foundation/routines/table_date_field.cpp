@@ -23,13 +23,13 @@ void TableDateField::assignText(const QString& text)
     field_.setAsString(text);
 }
 
-void TableDateFieldGetText(Field& sender, QString& text, bool displayText)
+void DateFieldGetText(Field& field, QString& text, bool displayText)
 {
-    DateFieldGetText(TableDateField(sender), text, displayText);
+    DateFieldGetText(TableDateField(field), text, displayText);
 }
 
-void TableDateFieldSetText(Field& sender, const QString& text)
+void DateFieldSetText(Field& field, const QString& text)
 {
-    TableDateField field(sender);
-    DateFieldSetText(field, text);
+    TableDateField date(field);
+    DateFieldSetText(date, text);
 }

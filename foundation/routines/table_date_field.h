@@ -2,16 +2,18 @@
 
 #include "foundation/routines/date_field.h"
 
+#include <QString>
+
 class Field;
 
-// A date field of the table layer as the date routines see it.
-class TableDateField final : public DateField {
+// A date field of the table layer as the date routines see it. The field's own conversion of a
+// text is its AsString assignment, which raises EConvertError for a text it cannot read.
+class TableDateField : public DateField {
 public:
     explicit TableDateField(Field& field)
         : field_(field)
     {
     }
-
     bool isNull() const override;
     double dateValue() const override;
     void setDateValue(double date) override;
@@ -21,6 +23,7 @@ private:
     Field& field_;
 };
 
-// The get-text and set-text events of date fields, ready to bind to a table field.
-void TableDateFieldGetText(Field& sender, QString& text, bool displayText);
-void TableDateFieldSetText(Field& sender, const QString& text);
+// The date-text events for a table layer field, to bind to its OnGetText and OnSetText:
+//   field->setOnGetText([](Field& f, QString& t, bool d) { DateFieldGetText(f, t, d); });
+void DateFieldGetText(Field& field, QString& text, bool displayText);
+void DateFieldSetText(Field& field, const QString& text);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -75,6 +76,28 @@ QList<QPointer<QObject>> Application::components() const
         if (component)
             alive.append(component);
     return alive;
+}
+
+QWidget* Application::mainWindow() const
+{
+    for (const auto& component : components_)
+        if (auto* widget = qobject_cast<QWidget*>(component.data()); widget && widget->isWindow())
+            return widget;
+    return nullptr;
+}
+
+void Application::restore()
+{
+    if (QWidget* window = mainWindow(); window && window->isMinimized())
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+}
+
+void Application::bringToFront()
+{
+    if (QWidget* window = mainWindow()) {
+        window->raise();
+        window->activateWindow();
+    }
 }
 
 int Application::run()

@@ -8,6 +8,8 @@
 #include <functional>
 #include <memory>
 
+class QWidget;
+
 // A registered message as the application's message loop takes it from its queue: posted by the
 // program itself or by another process of the desktop (see platform/ipc/message_bus.h).
 struct AppMessage {
@@ -47,6 +49,13 @@ public:
     // The components that still exist, in creation order (a snapshot: safe to walk while a
     // handler deletes some of them).
     QList<QPointer<QObject>> components() const;
+    // The main window: the first window among the components that still exists (the program
+    // body creates its main form first); null when there is none.
+    QWidget* mainWindow() const;
+    // Restores the main window when it is minimised (the show command "restore").
+    void restore();
+    // Raises the main window and makes it the active window.
+    void bringToFront();
 
     // Runs the message loop until terminate(). Returns at once when already terminated. Once the
     // loop runs, the process reports "ready" to the program that started it.

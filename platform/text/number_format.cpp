@@ -1,7 +1,10 @@
 #include "platform/text/number_format.h"
 
+#include "platform/core/exceptions.h"
+
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -238,4 +241,102 @@ std::optional<int> parseInteger(QStringView text)
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(value);
+}
+
+std::optional<double> parseFloat(QStringView text)
+{
+    const QString trimmed = text.trimmed().toString();
+    const QString upper = trimmed.toUpper();
+    if (upper == QLatin1String("NAN"))
+        return std::numeric_limits<double>::quiet_NaN();
+    if (upper == QLatin1String("INF") || upper == QLatin1String("+INF"))
+        return std::numeric_limits<double>::infinity();
+    if (upper == QLatin1String("-INF"))
+        return -std::numeric_limits<double>::infinity();
+    // Checked here rather than left to from_chars, which has no sign "+" and no "5." form.
+    QByteArray ascii;
+    qsizetype i = 0;
+    const qsizetype n = trimmed.size();
+    auto at = [&](qsizetype k) { return k < n ? trimmed[k].unicode() : u'\0'; };
+    if (at(i) == u'+' || at(i) == u'-') {
+        if (at(i) == u'-')
+            ascii.append('-');
+        ++i;
+    }
+    int digits = 0;
+    bool point = false;
+    for (; i < n; ++i) {
+        const char16_t c = at(i);
+        if (c >= u'0' && c <= u'9') {
+            ascii.append(char(c));
+            ++digits;
+        } else if (c == u'.' && !point) {
+            ascii.append('.');
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (at(i) == u'e' || at(i) == u'E') {
+        ascii.append('e');
+        ++i;
+        if (at(i) == u'+' || at(i) == u'-')
+            ascii.append(char(at(i++)));
+        int exponentDigits = 0;
+        for (; at(i) >= u'0' && at(i) <= u'9'; ++i, ++exponentDigits)
+            ascii.append(char(at(i)));
+        if (exponentDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(
+        ascii.constData(), ascii.constData() + ascii.size(), value, std::chars_format::general);
+    if (error != std::errc() || end != ascii.constData() + ascii.size())
+        return std::nullopt;
+    return value;
+}
+
+QString formatFloatGeneral(double value, int precision)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (value == 0)
+        return QStringLiteral("0");
+    const QString sign = value < 0 ? QStringLiteral("-") : QString();
+    DecimalDigits number = decimalDigitsOf(std::fabs(value));
+    roundTo(number, precision - number.pointAt);
+    while (number.digits.size() > 1 && number.digits.endsWith(QLatin1Char('0')))
+        number.digits.chop(1);
+    const QString& d = number.digits;
+    if (number.pointAt > precision || std::fabs(value) < 0.00001) {
+        QString mantissa = d.left(1);
+        if (d.size() > 1)
+            mantissa += QLatin1Char('.') + d.mid(1);
+        return sign + mantissa + QLatin1Char('E') + QString::number(number.pointAt - 1);
+    }
+    if (number.pointAt <= 0)
+        return sign + QStringLiteral("0.") + QString(-number.pointAt, QLatin1Char('0')) + d;
+    if (number.pointAt >= d.size())
+        return sign + d + QString(number.pointAt - d.size(), QLatin1Char('0'));
+    return sign + d.left(number.pointAt) + QLatin1Char('.') + d.mid(number.pointAt);
+}
+
+int strToInt(const QString& text)
+{
+    if (const auto value = parseInteger(text))
+        return *value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+}
+
+double strToFloat(const QString& text)
+{
+    if (const auto value = parseFloat(text))
+        return *value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
 }

@@ -22,3 +22,19 @@ QString formatFloat(const QString& pattern, double value);
 // optional sign, then decimal digits, or hexadecimal after "$" or "0x"; nothing may follow.
 // Empty when the text is not such a number or does not fit 32 bits.
 std::optional<int> parseInteger(QStringView text);
+
+// Reads a decimal number as the runtime's string-to-float conversion does: blanks around it, an
+// optional sign, digits with at most one "." (at least one digit), an optional exponent "E"
+// with optional sign and digits; "NAN" and "INF" (any case, INF with a sign) read as those
+// values. Empty when the text is not such a number or its value is beyond a double.
+std::optional<double> parseFloat(QStringView text);
+
+// The runtime's general float format: at most `precision` significant digits, no trailing zeros,
+// "." as decimal point; fixed notation unless the value needs more than `precision` digits before
+// the point or is below 0.00001, then "d.dddE<exponent>" ("1.5E20", "1E-6"). "NAN", "INF", "-INF".
+QString formatFloatGeneral(double value, int precision = 15);
+
+// The runtime's raising conversions: EConvertError "'<text>' is not a valid integer value" or
+// "'<text>' is not a valid floating point value".
+int strToInt(const QString& text);
+double strToFloat(const QString& text);

@@ -1,6 +1,10 @@
+#include "platform/core/exceptions.h"
 #include "platform/text/number_format.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -55,6 +59,74 @@ TEST(ParseInteger, ReadsWholeNumbersOnly)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(parseInteger(QString::fromUtf8(c.text)), c.value);
+    }
+}
+
+TEST(ParseFloat, ReadsDecimalNumbersOnly)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        { "0.00", 0.0 },
+        { " 40.5 ", 40.5 },
+        { "-1.25", -1.25 },
+        { "+3", 3.0 },
+        { ".5", 0.5 },
+        { "5.", 5.0 },
+        { "1e3", 1000.0 },
+        { "2.5E-2", 0.025 },
+        { "inf", inf },
+        { "-INF", -inf },
+        { "", std::nullopt },
+        { " ", std::nullopt },
+        { ".", std::nullopt },
+        { "1,5", std::nullopt },
+        { "1.2.3", std::nullopt },
+        { "1e", std::nullopt },
+        { "abc", std::nullopt },
+        { "1e999", std::nullopt },
+        { "0x10", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(parseFloat(QString::fromUtf8(c.text)), c.value);
+    }
+    EXPECT_TRUE(std::isnan(parseFloat(u"NaN").value_or(0)));
+    EXPECT_THROW(strToFloat("4O"), EConvertError);
+    EXPECT_THROW(strToInt(""), EConvertError);
+}
+
+TEST(FormatFloatGeneral, FifteenSignificantDigitsWithoutTrailingZeros)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {
+        { 0, "0" },
+        { 40, "40" },
+        { 40.5, "40.5" },
+        { -1.25, "-1.25" },
+        { 0.01, "0.01" },
+        { 0.1 + 0.2, "0.3" },
+        { 1.0 / 3, "0.333333333333333" },
+        { 0.00001, "0.00001" },
+        { 0.000001, "1E-6" },
+        { 1.5e-7, "1.5E-7" },
+        { 123456789012345.0, "123456789012345" },
+        { 1e15, "1E15" },
+        { 1.5e20, "1.5E20" },
+        { 999999999999999.9, "1E15" },
+        { std::numeric_limits<double>::quiet_NaN(), "NAN" },
+        { -std::numeric_limits<double>::infinity(), "-INF" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(formatFloatGeneral(c.value), QString::fromLatin1(c.text));
+        if (std::isfinite(c.value))
+            EXPECT_EQ(parseFloat(formatFloatGeneral(c.value)).value_or(-1),
+                QString::fromLatin1(c.text).toDouble());
     }
 }
 

@@ -1,0 +1,240 @@
+// vyx-launcher: a command-line stand-in for the suite's menu program.
+//
+//   vyx-launcher folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>]
+//                        [--no-database]
+//       Writes <root>/Program and <root>/Data with valid setup files and the demo database (500
+//       invoices, seed 1 unless told), copying the given program files into the program folder.
+//   vyx-launcher run <program file> --user <id> [--rights <flags>] [--first <name>]
+//                    [--last <name>] [--for <program name>] [--set <Field>=<value>]...
+//                    [-- <further arguments>]
+//       Reads the program folder's VYX.ini and the data folder's setup files through the
+//       foundation, signs the user on, publishes the passed-variable block for the program (by
+//       default the program file's own name), starts the program with /CHAINED and the further
+//       arguments, keeps the block while the program runs, and exits with the program's exit code.
+//   vyx-launcher close | release
+//       Broadcasts "Zarc VyxV7 System Close" or "Zarc VyxV7 Release Resource".
+//   vyx-launcher show <program file>
+//       Broadcasts "Zarc VyxV7 ShowWindow <program file>".
+//   vyx-launcher block
+//       Prints the passed-variable block as this process sees it, one "<Field>=<value>" a line.
+//
+// Messages of the foundation go to the standard error, unless the environment asks for the
+// scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG). Exit code 2 for a wrong command line.
+#include "foundation/launching/chained_list.h"
+#include "foundation/project_vars/passed_variable_block.h"
+#include "foundation/project_vars/project_var.h"
+#include "foundation/routines/register_msg.h"
+#include "foundation/shared_memory/share_str.h"
+#include "foundation/startup/module_end.h"
+#include "foundation/startup/suite_programs.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/app/application.h"
+#include "platform/app/prompt_service.h"
+#include "platform/core/exceptions.h"
+#include "platform/text/number_format.h"
+#include "tools/launcher/suite_folders.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+void print(FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "%s\n", text.toUtf8().constData());
+    std::fflush(stream);
+}
+
+// Shows the foundation's boxes on the standard error and answers with the default button.
+class ConsolePromptService : public PromptService {
+public:
+    PromptButton ask(const PromptRequest& request) override
+    {
+        print(stderr, QtPromptService::displayText(request.text));
+        if (request.defaultButton != PromptButton::None)
+            return request.defaultButton;
+        return request.buttons.isEmpty() ? PromptButton::Ok : request.buttons.first();
+    }
+    std::optional<QString> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
+};
+
+struct UsageError {
+    QString text;
+};
+
+int folders(QStringList args)
+{
+    if (args.isEmpty())
+        throw UsageError{ QStringLiteral("folders: the root folder is missing") };
+    SuiteFolderSpec spec;
+    spec.root = args.takeFirst();
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--no-database")) {
+            spec.database.reset();
+            continue;
+        }
+        if (args.isEmpty())
+            throw UsageError{ QStringLiteral("folders: a value is missing after ") + option };
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--program")) {
+            const qsizetype equals = value.indexOf(QLatin1Char('='));
+            spec.programs.append(equals < 0
+                    ? ProgramCopy{ value, QString() }
+                    : ProgramCopy{ value.left(equals), value.mid(equals + 1) });
+        } else if (option == QLatin1String("--invoices") && spec.database) {
+            spec.database->invoiceCount = strToInt(value);
+        } else if (option == QLatin1String("--seed") && spec.database) {
+            spec.database->seed = std::uint64_t(strToInt(value));
+        } else {
+            throw UsageError{ QStringLiteral("folders: unknown option ") + option };
+        }
+    }
+    const SuiteFolders written = WriteSuiteFolders(spec);
+    print(stdout, QStringLiteral("program folder ") + written.programFolder);
+    print(stdout, QStringLiteral("data folder ") + written.dataFolder);
+    return 0;
+}
+
+// Runs the program with /CHAINED and the further arguments, waiting while it runs; its exit code
+// (1 when it crashed or could not start).
+int startAndWait(const QString& program, const QStringList& arguments)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
+        if (e == QProcess::FailedToStart)
+            loop.quit();
+    });
+    process.start(program, QStringList{ QStringLiteral("/CHAINED") } + arguments);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
+    if (process.error() == QProcess::FailedToStart) {
+        print(stderr,
+            QStringLiteral("Cannot start ") + program + QStringLiteral(": ")
+                + process.errorString());
+        return 1;
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
+}
+
+int run(QStringList args)
+{
+    if (args.isEmpty())
+        throw UsageError{ QStringLiteral("run: the program file is missing") };
+    const QString program = QFileInfo(args.takeFirst()).absoluteFilePath();
+    QString user, rights = QStringLiteral("Y"), first, last;
+    QString target = ProgramNameWoExe(program);
+    QStringList settings, further;
+    while (!args.isEmpty()) {
+        const QString option = args.takeFirst();
+        if (option == QLatin1String("--")) {
+            further = args;
+            break;
+        }
+        if (args.isEmpty())
+            throw UsageError{ QStringLiteral("run: a value is missing after ") + option };
+        const QString value = args.takeFirst();
+        if (option == QLatin1String("--user"))
+            user = value;
+        else if (option == QLatin1String("--rights"))
+            rights = value;
+        else if (option == QLatin1String("--first"))
+            first = value;
+        else if (option == QLatin1String("--last"))
+            last = value;
+        else if (option == QLatin1String("--for"))
+            target = value;
+        else if (option == QLatin1String("--set"))
+            settings.append(value);
+        else
+            throw UsageError{ QStringLiteral("run: unknown option ") + option };
+    }
+
+    // The menu's own start: the program folder's main ini and the data folder's setup files.
+    ProjectVar = new tProjectVar;
+    ProjectVar->ExePath = QFileInfo(program).absolutePath() + QLatin1Char('/');
+    MainIniFile = ProjectVar->ExePath + QStringLiteral("VYX.ini");
+    try {
+        LoadMainIni();
+    } catch (const TModuleEnded&) {
+        return 1;
+    }
+    ProjectVar->Passed = true;
+    ProjectVar->PgmNameWoExe = target;
+    ProjectVar->UserId = user;
+    ProjectVar->AuthStr = rights;
+    ProjectVar->UserFirstName = first;
+    ProjectVar->UserLastName = last;
+    for (const QString& setting : settings) {
+        const qsizetype equals = setting.indexOf(QLatin1Char('='));
+        if (equals < 0
+            || !SetPassedVariableText(*ProjectVar, setting.left(equals), setting.mid(equals + 1)))
+            throw UsageError{ QStringLiteral("run: no such variable: ") + setting };
+    }
+    ProjectVar->SavePvar();
+    return startAndWait(program, further);
+}
+
+int broadcast(const QString& name)
+{
+    BroadcastMsg(RegisterMsg(name), 0, ::getpid());
+    return 0;
+}
+
+int block()
+{
+    tProjectVar vars;
+    vars.CopyIn();
+    for (const QString& name : PassedVariableNames())
+        print(stdout, name + QLatin1Char('=') + PassedVariableText(vars, name));
+    return 0;
+}
+
+int dispatch(QStringList args)
+{
+    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (command == QLatin1String("folders"))
+        return folders(args);
+    if (command == QLatin1String("run"))
+        return run(args);
+    if (command == QLatin1String("close"))
+        return broadcast(QStringLiteral("Zarc VyxV7 System Close"));
+    if (command == QLatin1String("release"))
+        return broadcast(QStringLiteral("Zarc VyxV7 Release Resource"));
+    if (command == QLatin1String("show") && args.size() == 1)
+        return broadcast(ShowWindowMsgName(QFileInfo(args.first()).absoluteFilePath()));
+    if (command == QLatin1String("block"))
+        return block();
+    throw UsageError{ QStringLiteral(
+        "usage: vyx-launcher folders|run|close|release|show|block ... (see the source header)") };
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication qt(argc, argv);
+    if (!ScriptedPromptService::installFromEnvironment())
+        PromptService::install(std::make_unique<ConsolePromptService>());
+    int exitCode = 1;
+    try {
+        Application app;
+        InitializeSharStr();
+        exitCode = dispatch(QCoreApplication::arguments().mid(1));
+    } catch (const UsageError& e) {
+        print(stderr, e.text);
+        exitCode = 2;
+    } catch (const std::exception& e) {
+        print(stderr, QString::fromUtf8(e.what()));
+    }
+    FinalizeVyxGlb();
+    return exitCode;
+}
