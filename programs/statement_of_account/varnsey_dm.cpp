@@ -11,6 +11,12 @@ const QString kDatabase = QStringLiteral("VYX");
 const QString kAmountFormat = QStringLiteral("#########,###0.00");
 const QString kPaymentFormat = QStringLiteral("#,###,##0.00");
 
+// The data module's date-text event of its date fields.
+void GeneralDateGetText(Field& field, QString& text, bool displayText)
+{
+    DateFieldGetText(field, text, displayText);
+}
+
 struct FieldDecl {
     const char* name;
     FieldType type;
@@ -68,7 +74,7 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
     declare(InvMast, "InvId", T::Integer, 0, "Invoice~Id", 10, true);
     Field* invDate = declare(InvMast, "InvDate", T::Date, 0, "Invoice~Date", 13, true);
     invDate->setDisplayFormat(QStringLiteral("ddmmmyyyy"));
-    invDate->setOnGetText(TableDateFieldGetText);
+    invDate->setOnGetText(GeneralDateGetText);
     declare(InvMast, "SiteName", T::String, 50, "Site Name", 20, true);
     declare(InvMast, "Total", T::Float, 0, nullptr, 12, true)->setDisplayFormat(kAmountFormat);
     declare(InvMast, "Balance", T::Float, 0, nullptr, 12, true)->setDisplayFormat(kAmountFormat);
@@ -103,7 +109,7 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
     DpsMastLu = makeTable(this, "DpsMastLu", "DepositMaster", " 0 - DpsID");
     addFields(DpsMastLu, { { "DpsID", T::Integer } });
     DpsMastLu->addField(QStringLiteral("DepositDate"), T::Date)
-        ->setOnGetText(TableDateFieldGetText);
+        ->setOnGetText(GeneralDateGetText);
 
     PymMast = makeTable(this, "PymMast", "PaymentMaster", " 4 - Status+ClnID+DpsID+SeqNo");
     addFields(PymMast,
