@@ -108,8 +108,7 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
 
     DpsMastLu = makeTable(this, "DpsMastLu", "DepositMaster", " 0 - DpsID");
     addFields(DpsMastLu, { { "DpsID", T::Integer } });
-    DpsMastLu->addField(QStringLiteral("DepositDate"), T::Date)
-        ->setOnGetText(GeneralDateGetText);
+    DpsMastLu->addField(QStringLiteral("DepositDate"), T::Date)->setOnGetText(GeneralDateGetText);
 
     PymMast = makeTable(this, "PymMast", "PaymentMaster", " 4 - Status+ClnID+DpsID+SeqNo");
     addFields(PymMast,
