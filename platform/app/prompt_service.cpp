@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -148,7 +149,8 @@ std::optional<QString> QtPromptService::chooseFile(const FileDialogRequest& requ
         start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
     const QString chosen = request.mode == FileDialogRequest::Mode::Open
         ? QFileDialog::getOpenFileName(nullptr, request.caption, start, request.filter)
-        : QFileDialog::getSaveFileName(nullptr, request.caption, start, request.filter);
+        : QFileDialog::getSaveFileName(nullptr, request.caption, start, request.filter, nullptr,
+            request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
     if (chosen.isEmpty())
         return std::nullopt;
     return chosen;
@@ -275,4 +277,25 @@ bool ScriptedPromptService::installFromEnvironment()
     }
     install(std::move(service));
     return true;
+}
+
+QString fileDialogFilter(const QString& pipeFilter)
+{
+    static const QRegularExpression trailingParentheses(QStringLiteral("\\s*\\([^()]*\\)\\s*$"));
+    const QStringList parts = pipeFilter.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        description.remove(trailingParentheses);
+        QStringList patterns;
+        for (const QString& pattern : parts[i + 1].split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            for (const QString& form :
+                { pattern.trimmed(), pattern.trimmed().toLower(), pattern.trimmed().toUpper() }) {
+                if (!patterns.contains(form))
+                    patterns << form;
+            }
+        }
+        filters << QStringLiteral("%1 (%2)").arg(description, patterns.join(QLatin1Char(' ')));
+    }
+    return filters.join(QStringLiteral(";;"));
 }

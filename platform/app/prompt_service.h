@@ -33,8 +33,16 @@ struct FileDialogRequest {
     QString caption;
     QString folder;
     QString fileName;
-    QString filter; // Qt filter text, e.g. "PDF files (*.pdf)"
+    QString filter; // Qt filter text, e.g. "PDF files (*.pdf)"; see fileDialogFilter
+    // Save: the dialog itself asks before an existing file is chosen; off when the caller asks.
+    bool confirmOverwrite = true;
 };
+
+// The class library's filter text, "Description|*.a;*.b" pairs joined by "|", as a Qt filter:
+// "Description (*.a *.b)", pairs joined by ";;". Parentheses that end a description are replaced
+// by the patterns. The patterns match regardless of letter case, as they did on Windows: each is
+// offered in its lower- and upper-case form as well.
+QString fileDialogFilter(const QString& pipeFilter);
 
 class PromptService {
 public:

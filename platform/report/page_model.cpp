@@ -96,3 +96,16 @@ QStringList pageTexts(const Page& page)
     }
     return texts;
 }
+
+double TextRun::anchor() const
+{
+    switch (placed) {
+    case TextJustify::Left:
+        break;
+    case TextJustify::Center:
+        return left + width / 2;
+    case TextJustify::Right:
+        return left + width;
+    }
+    return left;
+}

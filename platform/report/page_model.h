@@ -28,6 +28,8 @@ struct PageFont {
 
 // One piece of text on one line. `left` is where the text starts, `baseline` the line it stands
 // on; `width`, `ascent` and `descent` are the measures at the report printer's fixed resolution.
+// `placed` tells which point of the text was put at the position the report gave (its left
+// edge, centre or right edge): the table exports line texts up on that point.
 struct TextRun {
     double left = 0;
     double baseline = 0;
@@ -36,8 +38,11 @@ struct TextRun {
     double descent = 0;
     PageFont font;
     QString text;
+    TextJustify placed = TextJustify::Left;
 
     double top() const { return baseline - ascent; }
+    // The x of the point the text was placed by.
+    double anchor() const;
 };
 
 // Bits of `TabCell::boxLines`.

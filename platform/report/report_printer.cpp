@@ -223,21 +223,27 @@ void ReportPrinter::PrintTab(const QString& text)
     addItem(std::move(cell));
 }
 
+void ReportPrinter::printPlaced(const QString& text, double left, TextJustify placed)
+{
+    TextRun run = makeRun(text, left);
+    run.placed = placed;
+    x_ = left + run.width;
+    addItem(std::move(run));
+}
+
 void ReportPrinter::PrintLeft(const QString& text, double x)
 {
-    TextRun run = makeRun(text, x);
-    x_ = x + run.width;
-    addItem(std::move(run));
+    printPlaced(text, x, TextJustify::Left);
 }
 
 void ReportPrinter::PrintCenter(const QString& text, double x)
 {
-    PrintLeft(text, x - TextWidth(text) / 2);
+    printPlaced(text, x - TextWidth(text) / 2, TextJustify::Center);
 }
 
 void ReportPrinter::PrintRight(const QString& text, double x)
 {
-    PrintLeft(text, x - TextWidth(text));
+    printPlaced(text, x - TextWidth(text), TextJustify::Right);
 }
 
 void ReportPrinter::Print(const QString& text)

@@ -164,6 +164,8 @@ private:
     void beginPage();
     Page& currentPage();
     TextRun makeRun(const QString& text, double left) const;
+    // Prints the text starting at `left`; `placed` records how the caller positioned it.
+    void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);
     double tabLeft(size_t index) const;
 

@@ -98,3 +98,19 @@ TEST(QtPrompts, DisplayTurnsCarriageReturnsIntoLineBreaks)
             QtPromptService::displayText(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown))
             << c.text;
 }
+
+TEST(FileDialogFilter, TurnsPipeFiltersIntoQtFiltersMatchingEitherCase)
+{
+    const struct {
+        QString pipe;
+        QString qt;
+    } cases[] = {
+        { "PDF Files (*.pdf)|*.pdf", "PDF Files (*.pdf *.PDF)" },
+        { "HTML files (*.html,*.htm)|*.HTML;*.HTM", "HTML files (*.HTML *.html *.HTM *.htm)" },
+        { "Excel Files (*.Csv)|*.Csv", "Excel Files (*.Csv *.csv *.CSV)" },
+        { "Text|*.txt|All files|*", "Text (*.txt *.TXT);;All files (*)" },
+        { "", "" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fileDialogFilter(c.pipe), c.qt) << c.pipe.toStdString();
+}

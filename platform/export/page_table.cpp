@@ -1,0 +1,102 @@
+#include "platform/export/page_table.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+// One text of a page with where it stands.
+struct PlacedText {
+    long lineKey = 0; // top of its printed line, in 1/1000 inch
+    double x = 0; // its position in the line, for the reading order
+    double anchor = 0; // the position that decides its column
+    const TextRun* run = nullptr;
+};
+
+long lineKeyOf(double top)
+{
+    return std::lround(top * 1000);
+}
+
+std::vector<PlacedText> textsOf(const Page& page)
+{
+    std::vector<PlacedText> texts;
+    for (const PageItem& item : page.items) {
+        if (const auto* run = std::get_if<TextRun>(&item)) {
+            if (!run->text.trimmed().isEmpty())
+                texts.push_back({ lineKeyOf(run->top()), run->left, run->anchor(), run });
+        } else if (const auto* cell = std::get_if<TabCell>(&item)) {
+            if (!cell->text.text.trimmed().isEmpty())
+                texts.push_back(
+                    { lineKeyOf(cell->text.top()), cell->left, cell->left, &cell->text });
+        }
+    }
+    return texts;
+}
+
+// The columns: every anchor of the document, sorted, with neighbours closer than the tolerance
+// in one column. Returns the start of each column.
+std::vector<double> columnStarts(const std::vector<std::vector<PlacedText>>& pages)
+{
+    std::vector<double> anchors;
+    for (const auto& texts : pages)
+        for (const PlacedText& text : texts)
+            anchors.push_back(text.anchor);
+    std::sort(anchors.begin(), anchors.end());
+    std::vector<double> starts;
+    double previous = 0;
+    for (const double anchor : anchors) {
+        if (starts.empty() || anchor - previous > kColumnToleranceInches)
+            starts.push_back(anchor);
+        previous = anchor;
+    }
+    return starts;
+}
+
+int columnOf(const std::vector<double>& starts, double anchor)
+{
+    // The last column that starts at or before the anchor (they all start at some anchor).
+    const auto after = std::upper_bound(starts.begin(), starts.end(), anchor);
+    return static_cast<int>(std::distance(starts.begin(), after)) - 1;
+}
+
+PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double>& starts)
+{
+    std::stable_sort(line.begin(), line.end(),
+        [](const PlacedText* a, const PlacedText* b) { return a->x < b->x; });
+    std::map<int, PageTableCell> cells;
+    for (const PlacedText* text : line) {
+        const int column = columnOf(starts, text->anchor);
+        auto [it, added] = cells.try_emplace(
+            column, PageTableCell{ column, text->run->text.trimmed(), text->run->font });
+        if (!added)
+            it->second.text += QLatin1Char(' ') + text->run->text.trimmed();
+    }
+    PageTableRow row;
+    for (auto& [column, cell] : cells)
+        row.cells.push_back(std::move(cell));
+    return row;
+}
+
+} // namespace
+
+PageTable pageTableOf(const PageModel& model)
+{
+    std::vector<std::vector<PlacedText>> pages;
+    for (const Page& page : model.pages)
+        pages.push_back(textsOf(page));
+    const std::vector<double> starts = columnStarts(pages);
+
+    PageTable table;
+    table.columnCount = static_cast<int>(starts.size());
+    for (const auto& texts : pages) {
+        std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
+        for (const PlacedText& text : texts)
+            lines[text.lineKey].push_back(&text);
+        for (auto& [key, line] : lines)
+            table.rows.push_back(rowOf(std::move(line), starts));
+        table.rows.push_back({});
+    }
+    return table;
+}

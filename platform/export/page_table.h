@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/report/page_model.h"
+
+#include <QString>
+
+#include <vector>
+
+// The recorded pages of a report read as a table, for the spreadsheet and csv exports: one row
+// per printed line that holds text, one column per position at which texts line up anywhere in
+// the document, and one empty row after the last line of every page.
+//
+// A text's position is the left edge of its tab cell, or for free text the point it was placed
+// by (left edge, centre or right edge), so a column of right-justified amounts or a page number
+// printed at the right margin stays in one column on every page. Positions closer than
+// kColumnToleranceInches to their neighbour share a column. Texts of one line that fall in one
+// column are joined with a blank, in the order they stand on the line.
+
+inline constexpr double kColumnToleranceInches = 0.02;
+
+struct PageTableCell {
+    int column = 0;
+    QString text;
+    PageFont font;
+};
+
+// The cells of one line in column order, each column at most once; no cells: the empty line
+// that ends a page.
+struct PageTableRow {
+    std::vector<PageTableCell> cells;
+};
+
+struct PageTable {
+    int columnCount = 0;
+    std::vector<PageTableRow> rows;
+};
+
+PageTable pageTableOf(const PageModel& model);
