@@ -5,9 +5,9 @@
 #include <cstdint>
 
 // What the main form asks of the program's selection dialogs ("Select Site", "Select Zone/Sector",
-// "Select Branch") and of the output-file dialog ("Select Report Export File"). Each call shows
-// its dialog and is true when it was closed with OK, leaving the choice in its argument. The
-// program body hands the form the real dialogs; tests answer from a script.
+// "Select Branch"). Each call shows its dialog and is true when it was closed with OK, leaving the
+// choice in its argument. The program body hands the form the real dialogs; tests answer from a
+// script.
 class VarnseyDialogs {
 public:
     struct Site {
@@ -29,7 +29,4 @@ public:
     virtual bool SelectSite(Site& choice) = 0;
     virtual bool SelectZone(Zone& choice) = 0;
     virtual bool SelectBranch(Branch& choice) = 0;
-    // The file for PDF (type 1) or HTML (type 2) output of the report unit; the file name is
-    // returned also when the dialog was cancelled.
-    virtual bool ChooseOutputFile(const QString& unitName, int outTypIdx, QString& outFileName) = 0;
 };

@@ -1,5 +1,6 @@
 #include "programs/statement_of_account/varnsey_form.h"
 
+#include "foundation/language/translation.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/file_routines.h"
 #include "foundation/sel_date_dlg.h"
@@ -8,6 +9,8 @@
 #include "programs/statement_of_account/statement_report.h"
 #include "programs/statement_of_account/statement_run.h"
 #include "programs/statement_of_account/varnsey_dm.h"
+#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
+#include "report_engine/export/rp_exprt.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -271,31 +274,36 @@ void TVarnseyForm::RunLocked(const std::function<void()>& run)
     }
 }
 
+bool TVarnseyForm::PrepareRun(StatementRun& run)
+{
+    const QDate date = m_ui->Xe_StatementDate->date();
+    if (!date.isValid()) {
+        ShowStatementInfo(QStringLiteral("Please enter the Statement Date"));
+        return false;
+    }
+    UpdateSelection();
+    if (!run.Prepare(daysOf(date), TempPath))
+        return false;
+    ReportName = QStringLiteral("Aging Report");
+    ReportSystem1.PreviewTitle = QStringLiteral("Preview: ") + ReportName;
+    ReportSystem1.SetupTitle = QStringLiteral("Setup: ") + ReportName;
+    ReportSystem1.StatusTitle = QStringLiteral("Status: ") + ReportName;
+    report_->Company = StatementCompany::fromProjectVar(projectVar_);
+    if (m_ui->OutTypNormal->isChecked()) {
+        ReportSystem1.DefaultDest = ReportDestination::Preview;
+        ReportSystem1.NativeOutput = true;
+        ReportSystem1.AllowSetup = true;
+        return true;
+    }
+    return ChooseOutputFile();
+}
+
 void TVarnseyForm::PrintBtnClick()
 {
     RunLocked([this] {
-        const QDate date = m_ui->Xe_StatementDate->date();
-        if (!date.isValid()) {
-            ShowStatementInfo(QStringLiteral("Please enter the Statement Date"));
-            return;
-        }
-        UpdateSelection();
         StatementRun run(*Varnsey_Dm, selection_, *report_);
-        if (!run.Prepare(daysOf(date), TempPath))
-            return;
-        ReportName = QStringLiteral("Aging Report");
-        ReportSystem1.PreviewTitle = QStringLiteral("Preview: ") + ReportName;
-        ReportSystem1.SetupTitle = QStringLiteral("Setup: ") + ReportName;
-        ReportSystem1.StatusTitle = QStringLiteral("Status: ") + ReportName;
-        report_->Company = StatementCompany::fromProjectVar(projectVar_);
-        if (m_ui->OutTypNormal->isChecked()) {
-            ReportSystem1.DefaultDest = ReportDestination::Preview;
-            ReportSystem1.NativeOutput = true;
-            ReportSystem1.AllowSetup = true;
-        } else if (!ChooseOutputFile()) {
-            return;
-        }
-        ReportSystem1.Execute();
+        if (PrepareRun(run))
+            ReportSystem1.Execute();
     });
 }
 
@@ -306,13 +314,40 @@ bool TVarnseyForm::ChooseOutputFile()
     ReportSystem1.NativeOutput = false;
     ReportSystem1.AllowSetup = false;
     ReportSystem1.Render = pdf ? RenderFormat::Pdf : RenderFormat::Html;
-    QString fileName;
-    const bool chosen
-        = Dialogs && Dialogs->ChooseOutputFile(QStringLiteral("Varnsey"), pdf ? 1 : 2, fileName);
-    ReportSystem1.OutputFileName = fileName;
+    SelRptExpFileDlg->UnitName = QStringLiteral("Varnsey");
+    SelRptExpFileDlg->OutTypIdx = pdf ? 1 : 2;
+    const bool chosen = SelRptExpFileDlg->Execute();
+    ReportSystem1.OutputFileName = SelRptExpFileDlg->OutFileName;
     return chosen;
+}
+
+QString TVarnseyForm::BuildAndExport()
+{
+    StatementRun run(*Varnsey_Dm, selection_, *report_);
+    TzRpExprt RPExport(projectVar_.ExePath);
+    struct Reset {
+        ReportSystem& system;
+        ~Reset() { TzRpExprt::ResetReportSystemDefaults(system); }
+    } reset{ ReportSystem1 };
+    if (!PrepareRun(run))
+        return QString();
+    if (!RPExport.GetReportExportFileName({ eftAll }))
+        return QString();
+    // A PDF is written by the run of the report system; xlsx and csv by the exporter at once.
+    // Either way the export counts only when its file was made.
+    if (!RPExport.RunExport(ReportSystem1))
+        return QString();
+    return RPExport.GetExportFileName();
 }
 
 void TVarnseyForm::ExportBtnClick()
 {
+    RunLocked([this] {
+        const QString fileName = BuildAndExport();
+        if (fileName.isEmpty())
+            return;
+        ShowStatementInfo(Translate(QStringLiteral("Export File: "))
+            + fileName.mid(fileName.lastIndexOf(u'/') + 1) + QStringLiteral("\r")
+            + Translate(QStringLiteral("created successfully.")));
+    });
 }

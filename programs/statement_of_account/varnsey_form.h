@@ -12,6 +12,7 @@
 #include <memory>
 
 class StatementReport;
+class StatementRun;
 class TVarnsey_Dm;
 class tProjectVar;
 
@@ -67,7 +68,11 @@ private:
     void Xe_StatementDateAttachedButtonClick();
     void PrintBtnClick();
     void ExportBtnClick();
+    // The steps of a run up to the report: the statement date, the sort, the output choice.
+    bool PrepareRun(StatementRun& run);
     bool ChooseOutputFile();
+    // Runs the report into an export file; the file's name, or empty when none was made.
+    QString BuildAndExport();
     // Runs one report request with the form locked; a second request meanwhile is ignored and a
     // close waits until it has unwound.
     void RunLocked(const std::function<void()>& run);

@@ -6,6 +6,7 @@
 #include "platform/app/application.h"
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "programs/statement_of_account/varnsey_form.h"
+#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 
 void VarnseyProgramBody(Application& app)
 {
@@ -20,5 +21,8 @@ void VarnseyProgramBody(Application& app)
     app.adopt(Varnsey_Dm);
     SelDateDlg = new TSelDateDlg;
     app.adopt(SelDateDlg);
+    SelRptExpFileDlg = new TSelRptExpFileDlg;
+    SelRptExpFileDlg->SysVarsIniFileName = SysVarsIniFile;
+    app.adopt(SelRptExpFileDlg);
     VarnseyForm->show();
 }

@@ -8,12 +8,15 @@
 #include "platform/app/application.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/picture_fields.h"
-#include "programs/statement_of_account/varnsey_dialogs.h"
 #include "programs/statement_of_account/varnsey_form.h"
 #include "programs/statement_of_account/varnsey_program.h"
+#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
+#include "report_engine/export/rp_exprt_form.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_rows.h"
 #include "tools/launcher/suite_folders.h"
+#include "ui_rp_exprt_form.h"
+#include "ui_sel_rpt_exp_file_dlg.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -22,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -47,18 +51,35 @@ QString launcherPath()
     return binaryDir() + QStringLiteral("/tools/launcher/vyx-launcher");
 }
 
-// Answers the output-file dialog with a fixed file.
-class OutputFileDialogs : public VarnseyDialogs {
+// Answers the modal dialogs of a run as a user would: the output-file dialog picks its file (the
+// file dialog answers from the prompt script) and closes with OK; the export-type form takes the
+// type of the export.
+class DialogDriver {
 public:
-    QString file;
-    bool SelectSite(Site&) override { return false; }
-    bool SelectZone(Zone&) override { return false; }
-    bool SelectBranch(Branch&) override { return false; }
-    bool ChooseOutputFile(const QString&, int, QString& fileName) override
+    int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
+
+    DialogDriver()
     {
-        fileName = file;
-        return true;
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
     }
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
+            files->ui()->SelFileBtn->click();
+            files->ui()->OKBtn->click();
+        } else if (auto* types = qobject_cast<TRpExprtForm*>(modal)) {
+            QAbstractButton* items[]
+                = { types->ui()->PdfItem, types->ui()->ExcelItem, types->ui()->CsvItem };
+            items[exportType]->click();
+            types->ui()->OKBtn->click();
+        }
+    }
+    QTimer timer_;
 };
 
 // The statement's figures computed straight from the database: every invoice open at the
@@ -102,20 +123,80 @@ ExpectedStatement expectedStatement(const QString& database, const QDate& date)
     return e;
 }
 
-QString pdfText(const QString& pdf)
+QString runReader(const QString& program, const QStringList& arguments)
 {
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
+    p.start(program, arguments);
     p.waitForFinished(60000);
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString money(double value)
+// The text of the written file, its cells or lines separated by blanks.
+QString pdfText(const QString& file)
 {
-    QString text = QString::number(std::fabs(value), 'f', 2);
-    for (qsizetype i = text.indexOf(u'.') - 3; i > 0; i -= 3)
-        text.insert(i, u',');
-    return value < -0.005 ? u'-' + text : text;
+    return runReader(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") })
+        .simplified();
+}
+
+QString xlsxText(const QString& file)
+{
+    // Every cell of the first sheet in order, shared strings resolved.
+    const QString script = QStringLiteral(
+        "import html,re,sys,zipfile\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "ss=[html.unescape(re.sub('<[^>]+>','',m)) for m in re.findall(r'<si>(.*?)</si>',"
+        "z.read('xl/sharedStrings.xml').decode(),re.S)] if 'xl/sharedStrings.xml' in z.namelist() "
+        "else []\n"
+        "sh=z.read('xl/worksheets/sheet1.xml').decode()\n"
+        "out=[]\n"
+        "for a,v in re.findall(r'<c ([^>]*?)(?:/>|>(.*?)</c>)',sh,re.S):\n"
+        "  m=re.search(r'<v>(.*?)</v>',v or '')\n"
+        "  if not m: continue\n"
+        "  out.append(ss[int(m.group(1))] if 't=\"s\"' in a else m.group(1))\n"
+        "print(' '.join(out))\n");
+    return runReader(QStringLiteral("python3"), { QStringLiteral("-c"), script, file })
+        .simplified();
+}
+
+QString csvText(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    // Fields as their values: quotes removed, separators as blanks.
+    QString values;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == u'"')
+                values += text[++i];
+            else
+                quoted = !quoted;
+        } else {
+            values += !quoted && (c == u',' || c == u'\r' || c == u'\n') ? QChar(u' ') : c;
+        }
+    }
+    return values.simplified();
+}
+
+// The five figures that follow a label of the totals, however the output wrote the numbers.
+QList<double> figuresAfter(const QString& text, const QString& label)
+{
+    QList<double> figures;
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return figures;
+    const QStringList words = text.mid(at + label.size()).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& word : words.mid(0, 5)) {
+        bool ok = false;
+        const double value = QString(word).remove(u',').toDouble(&ok);
+        if (ok)
+            figures << value;
+    }
+    return figures;
 }
 
 class VarnseyEndToEnd : public ::testing::Test {
@@ -148,9 +229,23 @@ protected:
     std::unique_ptr<tProjectVar> blockHolder_;
 };
 
-TEST_F(VarnseyEndToEnd, GenerateReportWritesTheStatementAsPdf)
+struct OutputCase {
+    const char* name;
+    bool exportRun; // Export instead of Generate Report
+    int exportType;
+    const char* file;
+    QString (*read)(const QString& file);
+};
+
+class VarnseyOutputTest : public VarnseyEndToEnd,
+                          public ::testing::WithParamInterface<OutputCase> { };
+
+TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
 {
+    const OutputCase& c = GetParam();
     ScopedScriptedPrompts prompts;
+    const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    prompts->scriptFile(file);
     publishPassedBlock();
     TModuleContext context;
     context.programFile = folders_.programFolder + QStringLiteral("Varnsey");
@@ -164,20 +259,23 @@ TEST_F(VarnseyEndToEnd, GenerateReportWritesTheStatementAsPdf)
         VarnseyProgramBody(app);
         ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
         Ui::TVarnseyForm& ui = *VarnseyForm->ui();
-        OutputFileDialogs dialogs;
-        dialogs.file = dir_.filePath(QStringLiteral("statement.pdf"));
-        VarnseyForm->Dialogs = &dialogs;
+        DialogDriver driver;
+        driver.exportType = c.exportType;
 
         ui.Xe_StatementDate->setFocus();
         ui.Xe_StatementDate->selectAll();
         QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
         QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
         ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
-        ui.OutTypPdf->click();
-        QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
+        if (c.exportRun) {
+            QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
+        } else {
+            ui.OutTypPdf->click();
+            QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
+        }
 
-        ASSERT_TRUE(QFile::exists(dialogs.file)) << prompts->shownTexts().join(u'|').toStdString();
-        const QString text = pdfText(dialogs.file);
+        ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
+        const QString text = c.read(file);
         EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
         EXPECT_FALSE(companyName.isEmpty());
         EXPECT_TRUE(text.contains(companyName));
@@ -187,21 +285,30 @@ TEST_F(VarnseyEndToEnd, GenerateReportWritesTheStatementAsPdf)
         for (const QString& client : expected.clients)
             EXPECT_TRUE(text.contains(client)) << client.toStdString();
         const QString summary = text.mid(text.lastIndexOf(QStringLiteral("Report Summary")));
-        const QString compact = summary.simplified();
-        QStringList counts, balances;
-        for (int i : { 1, 2, 3, 4, 0 }) {
-            counts << QString::number(expected.counts[size_t(i)]);
-            balances << money(expected.balances[size_t(i)]);
+        const QList<double> counts = figuresAfter(summary, QStringLiteral("No of Invoices:"));
+        const QList<double> balances = figuresAfter(summary, QStringLiteral("Balances:"));
+        ASSERT_EQ(counts.size(), 5) << summary.toStdString();
+        ASSERT_EQ(balances.size(), 5) << summary.toStdString();
+        for (int k = 0; k < 5; ++k) {
+            const size_t bucket = size_t(k == 4 ? 0 : k + 1); // printed 1, 2, 3, 4, then the total
+            EXPECT_EQ(counts[k], expected.counts[bucket]) << k;
+            EXPECT_NEAR(balances[k], expected.balances[bucket], 0.005) << k;
         }
-        EXPECT_TRUE(compact.contains(QStringLiteral("No of Invoices: ") + counts.join(u' ')))
-            << compact.toStdString();
-        EXPECT_TRUE(compact.contains(QStringLiteral("Balances: ") + balances.join(u' ')))
-            << compact.toStdString();
-        EXPECT_EQ(prompts->shownTexts(), QStringList{});
+        const QStringList success = c.exportRun
+            ? QStringList{ QStringLiteral("Export File: %1\rcreated successfully.")
+                               .arg(QString::fromLatin1(c.file)) }
+            : QStringList{};
+        EXPECT_EQ(prompts->shownTexts(), success);
         VarnseyForm->close();
     }
     FinalizeFoundationUnits();
 }
+
+INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
+    ::testing::Values(OutputCase{ "GenerateReportPdf", false, 0, "statement.pdf", pdfText },
+        OutputCase{ "ExportXlsx", true, 1, "statement.xlsx", xlsxText },
+        OutputCase{ "ExportCsv", true, 2, "statement.csv", csvText }),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
 TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)

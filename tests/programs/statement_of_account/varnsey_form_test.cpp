@@ -24,16 +24,10 @@ public:
     Zone zone{ QStringLiteral("EAST"), QStringLiteral("East side") };
     Branch branch{ 2, QStringLiteral("Uptown") };
     bool accept = true;
-    QString outputFile;
 
     bool SelectSite(Site& c) override { return answer(c, site); }
     bool SelectZone(Zone& c) override { return answer(c, zone); }
     bool SelectBranch(Branch& c) override { return answer(c, branch); }
-    bool ChooseOutputFile(const QString&, int, QString& fileName) override
-    {
-        fileName = outputFile;
-        return accept;
-    }
 
 private:
     template <typename T> bool answer(T& choice, const T& scripted)
