@@ -5,10 +5,13 @@
 #include "foundation/routines/file_routines.h"
 #include "platform/widgets/controls.h"
 #include "programs/statement_of_account/varnsey_form.h"
+#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 #include "statement_fixture.h"
+#include "support/scripted_report_ui.h"
 #include "ui_varnsey_form.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -189,6 +192,92 @@ TEST(VarnseyForm, BranchSettingsOfTheSystem)
         EXPECT_EQ(ui.BrnNameLb->text(), QStringLiteral("Harbour"));
         EXPECT_FALSE(form.Selection().Criteria.AllBranches);
         EXPECT_EQ(form.Selection().Criteria.BranchId, 3);
+    }
+}
+
+// The form over a small database, shown and activated as the program body leaves it.
+class VarnseyFormRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.addClient(1, QStringLiteral("Acme Storage"));
+        f.addInvoice({ 1, 1, 11, "2026-06-01", 100, 100 });
+        f.open();
+        Varnsey_Dm = &f.dm();
+        vars.BranchesEnabled = true;
+        form = std::make_unique<TVarnseyForm>(vars);
+        form->SysVarsIniFileName = ini.filePath(QStringLiteral("VyxSys.ini"));
+        form->TempPath = ini.path() + u'/';
+        ui = form->ui();
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        ui->Xe_StatementDate->setDate(QDate(2026, 6, 30));
+    }
+    void TearDown() override
+    {
+        form.reset();
+        Varnsey_Dm = nullptr;
+    }
+
+    StatementFixture f;
+    QTemporaryDir ini;
+    tProjectVar vars;
+    std::unique_ptr<TVarnseyForm> form;
+    Ui::TVarnseyForm* ui = nullptr;
+};
+
+// An empty statement date is refused before anything is selected or sorted.
+TEST_F(VarnseyFormRun, EmptyStatementDateIsRefused)
+{
+    auto reportUi = std::make_shared<ScriptedReportUi>();
+    const auto previous = ReportUi::install(reportUi);
+    ui->Xe_StatementDate->setDate(QDate());
+    QTest::mouseClick(ui->PrintBtn, Qt::LeftButton);
+    ReportUi::install(previous);
+
+    EXPECT_EQ(f.messages(), QStringList{ QStringLiteral("Please enter the Statement Date") });
+    EXPECT_TRUE(reportUi->shown.isEmpty());
+    EXPECT_TRUE(QDir(ini.path()).entryList({ QStringLiteral("*.Srt") }).isEmpty());
+}
+
+// While the preview of a run is up, the form takes no input: a second Generate Report or an
+// Export is ignored, and a close waits until the run has unwound.
+TEST_F(VarnseyFormRun, RequestsDuringARunWaitOrAreIgnored)
+{
+    auto reportUi = std::make_shared<ScriptedReportUi>();
+    bool lockedDuringRun = false;
+    reportUi->onPreview = [&](const PageModel&, const PreviewSettings&, const auto&) {
+        lockedDuringRun = form->Running() && !form->isEnabled();
+        ui->PrintBtn->click();
+        ui->ExportBtn->click();
+        form->close();
+        EXPECT_TRUE(form->isVisible());
+    };
+    const auto previous = ReportUi::install(reportUi);
+    QTest::mouseClick(ui->PrintBtn, Qt::LeftButton);
+    ReportUi::install(previous);
+
+    EXPECT_TRUE(lockedDuringRun);
+    EXPECT_EQ(reportUi->shown.filter(QStringLiteral("preview:")).size(), 1);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->Running());
+}
+
+// The unapplied-deposits choice is written back at close only when it was changed.
+TEST_F(VarnseyFormRun, UnappliedDepositsChoiceIsWrittenOnlyWhenChanged)
+{
+    for (bool change : { false, true }) {
+        SCOPED_TRACE(change);
+        QFile::remove(form->SysVarsIniFileName);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        if (change)
+            ui->UnapplDpsCb->click();
+        form->close();
+        EXPECT_EQ(QFile::exists(form->SysVarsIniFileName), change);
+        EXPECT_EQ(IniReadFlag(form->SysVarsIniFileName, QStringLiteral("AgingReport"),
+                      QStringLiteral("UnappliedDeposits")),
+            change);
     }
 }
 
