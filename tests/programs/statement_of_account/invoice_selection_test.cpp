@@ -93,6 +93,8 @@ INSTANTIATE_TEST_SUITE_P(Criteria, InvoiceSelectionTest,
         SelectionCase{ "Branch", branch(2), { 102, 110, 109 }, {} },
         SelectionCase{
             "ClientNotInBranch", branch(1, clientOnly(3)), {}, { kNoRecords, kNoClient } },
+        SelectionCase{
+            "BranchWithoutInvoicesSaysSoTwice", branch(9), {}, { kNoRecords, kNoRecords } },
         SelectionCase{ "UnknownClient", clientOnly(4), {}, { kNoRecords, kNoClient } },
         SelectionCase{ "ClientWithOnlyClosedInvoices", clientOnly(5), {}, { kNoClient } }),
     [](const auto& info) { return std::string(info.param.name); });
