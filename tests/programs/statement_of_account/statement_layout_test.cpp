@@ -6,6 +6,7 @@
 #include "programs/statement_of_account/statement_run.h"
 #include "statement_fixture.h"
 
+#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -126,6 +127,29 @@ INSTANTIATE_TEST_SUITE_P(Blocks, StatementPagingTest,
         PagingCase{ "NineteenAndASettledOne", 19, 1, 1 }, PagingCase{ "Three", 3, 0, 1 },
         PagingCase{ "FortyOne", 41, 0, 3 }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The whole record of a statement of 20 invoices as the printer with fixed metrics draws it:
+// every position, font, box and text of both pages. VYX_UPDATE_GOLDEN=1 writes the file anew.
+TEST(StatementLayout, TranscriptOfAStatementRunningOverAPage)
+{
+    StatementFixture f;
+    f.addClient(1, QStringLiteral("Acme Storage"), QStringLiteral("Unit 4"));
+    addInvoices(f, 1, 11, 1, 20, 12.5);
+    f.open();
+    f.selection.Criteria.AllClients = false;
+    f.selection.Criteria.ClientID = 1;
+
+    const QString transcript = pageTranscript(f.print(kStmtDate));
+    QFile golden(qEnvironmentVariable("VYX_TEST_SOURCE_DIR")
+        + QStringLiteral("/tests/programs/statement_of_account/one_client_twenty_invoices.txt"));
+    if (qEnvironmentVariableIsSet("VYX_UPDATE_GOLDEN")) {
+        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
+        golden.write(transcript.toUtf8());
+        return;
+    }
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
+    EXPECT_EQ(transcript, QString::fromUtf8(golden.readAll()));
+}
 
 TEST(StatementLayout, PageHeadingShowsCompanyClientAndColumns)
 {
