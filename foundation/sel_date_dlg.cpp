@@ -1,7 +1,13 @@
 #include "foundation/sel_date_dlg.h"
 
+#include "foundation/routines/date_routines.h"
+#include "foundation/routines/string_routines.h"
+#include "platform/app/prompt_service.h"
+#include "platform/datetime/calendar.h"
+#include "platform/table/data_set.h"
 #include "platform/widgets/attached_button.h"
-#include "platform/widgets/calendar.h"
+#include "platform/widgets/data/db_fields.h"
+#include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 #include "ui_sel_date_dlg.h"
 
@@ -11,26 +17,26 @@
 TSelDateDlg* SelDateDlg = nullptr;
 
 namespace {
-// TEMPORARY until the foundation date routines land.
-const QDate kDateZero(1899, 12, 30);
-constexpr double kNullDateValue = -693594.0;
+
+// The calendar day of a date value; a null QDate for a value outside years 1 to 9999.
 QDate dateOf(double value)
 {
-    return kDateZero.addDays(static_cast<qint64>(value));
+    CalendarDate day;
+    if (!tryDecodeDate(value, day))
+        return QDate();
+    return QDate(day.year, day.month, day.day);
 }
+
 double valueOf(const QDate& date)
 {
-    return static_cast<double>(kDateZero.daysTo(date));
+    return encodeDate(date.year(), date.month(), date.day());
 }
-bool isValidDate(int year, int month, int day)
-{
-    return QDate::isValid(year, month, day);
-}
+
 } // namespace
 
 TSelDateDlg::TSelDateDlg(QWidget* parent)
     : FormBase(parent)
-    , SelectedDate(kNullDateValue)
+    , SelectedDate(NullDateValue())
     , m_ui(std::make_unique<Ui::TSelDateDlg>())
 {
     m_ui->setupUi(this);
@@ -53,30 +59,79 @@ TSelDateDlg::TSelDateDlg(QWidget* parent)
     m_ui->TodayBtn->OnClick = [this] { TodayBtnClick(); };
     m_ui->NoDay1Btn->OnClick = [this] { NoDayBtnClick(); };
     created();
+    // The program body creates the one instance, which the forms then reach as SelDateDlg.
+    if (!SelDateDlg)
+        SelDateDlg = this;
 }
 
-TSelDateDlg::~TSelDateDlg() = default;
+TSelDateDlg::~TSelDateDlg()
+{
+    if (SelDateDlg == this)
+        SelDateDlg = nullptr;
+}
 
 bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
 {
     setWindowTitle(title);
-    SelectedDate = kNullDateValue;
-    const bool inRange = startDate.isValid() && startDate >= Calendar::firstDate()
-        && startDate <= Calendar::lastDate();
+    SelectedDate = NullDateValue();
+    const bool inRange = startDate.isValid() && startDate >= MonthCalendar::firstDate()
+        && startDate <= MonthCalendar::lastDate();
     m_ui->OvcCalendar1->setDate(inRange ? startDate : QDate::currentDate());
+    // Nothing of a former "No Date" carries over, whether or not the window gets activated.
+    setCalendarVisible(true);
     return exec() == mrOk;
+}
+
+namespace {
+constexpr const char* kInvalidRequest = "Invalid Request to display Calendar to set date";
 }
 
 void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect)
 {
-    auto* field = button ? qobject_cast<DatePictureField*>(button->attachedControl()) : nullptr;
-    if (!field) {
-        // TODO prompt service
+    QWidget* control = button ? button->attachedControl() : nullptr;
+    auto* field = qobject_cast<DatePictureField*>(control);
+    if (!field || qobject_cast<DbDatePictureField*>(control)) {
+        PromptService::current().showMessage(kInvalidRequest);
         return;
     }
-    if (!showFor("Select " + whatToSelect, startOfField(field->date())))
+    const double start = field->isEmpty() ? 0.0 : valueOf(field->date());
+    if (!showFor("Select " + whatToSelect, startOf(start)))
         return;
     field->setDate(SelectedDate < 1.0 ? QDate() : dateOf(SelectedDate));
+}
+
+void TSelDateDlg::SetAttachedBtnDBDate(AttachedButton* button)
+{
+    auto* field = qobject_cast<DbDatePictureField*>(button ? button->attachedControl() : nullptr);
+    chooseForField(field ? field->dataSource() : nullptr, field ? field->dataField() : QString());
+}
+
+void TSelDateDlg::SetTwwDBComboDlgDate(DbComboDlgEdit* combo)
+{
+    chooseForField(combo ? combo->dataSource() : nullptr, combo ? combo->dataField() : QString());
+}
+
+void TSelDateDlg::chooseForField(DataSource* source, const QString& fieldName)
+{
+    DataSet* dataSet = source ? source->dataSet() : nullptr;
+    Field* field = dataSet && !fieldName.isEmpty() ? dataSet->findField(fieldName) : nullptr;
+    if (!field
+        || (field->dataType() != FieldType::Date && field->dataType() != FieldType::DateTime)) {
+        PromptService::current().showMessage(kInvalidRequest);
+        return;
+    }
+    if (dataSet->isEmpty() && dataSet->state() != DataSetState::Insert)
+        return;
+    const double start = field->isNull() ? 0.0 : field->asDateTime();
+    if (!showFor("Select " + field->displayLabel(), startOf(start)))
+        return;
+    if (dataSet->state() != DataSetState::Edit && dataSet->state() != DataSetState::Insert)
+        dataSet->edit();
+    // "No Date" empties the field; the null date value itself is never stored.
+    if (SelectedDate < 1.0)
+        field->clear();
+    else
+        field->setAsDateTime(SelectedDate);
 }
 
 bool TSelDateDlg::GetDate(const QString& title, double date)
@@ -84,10 +139,9 @@ bool TSelDateDlg::GetDate(const QString& title, double date)
     return showFor(title, dateOf(date));
 }
 
-QDate TSelDateDlg::startOfField(const QDate& fieldDate)
+QDate TSelDateDlg::startOf(double value)
 {
-    // A field date on or before 30 Dec 1899 counts as empty: the calendar starts at today.
-    return fieldDate.isValid() && valueOf(fieldDate) >= 1.0 ? fieldDate : QDate::currentDate();
+    return value >= 1.0 ? dateOf(value) : QDate::currentDate();
 }
 
 void TSelDateDlg::ShowSelection()
@@ -95,17 +149,17 @@ void TSelDateDlg::ShowSelection()
     m_showing = true;
     const QDate date = m_ui->OvcCalendar1->date();
     if (date.isValid()) {
-        m_ui->SelDay->setText(QStringLiteral("%1").arg(date.day(), 2, 10, QChar(u'0')));
+        m_ui->SelDay->setText(RightChars("0" + QString::number(date.day()), 2));
         m_ui->SelMth->setCurrentIndex(date.month() - 1);
         // The year the user is typing stays as typed while it names the calendar's year.
         if (m_ui->SelYear->text().toInt() != date.year() || m_ui->SelYear->text().isEmpty())
             m_ui->SelYear->setText(QString::number(date.year()));
-        SelectedDate = valueOf(date) >= 1.0 ? valueOf(date) : kNullDateValue;
+        SelectedDate = valueOf(date) >= 1.0 ? valueOf(date) : NullDateValue();
     } else {
         m_ui->SelDay->setText(QString());
         m_ui->SelMth->setCurrentIndex(-1);
         m_ui->SelYear->setText(QStringLiteral("0"));
-        SelectedDate = kNullDateValue;
+        SelectedDate = NullDateValue();
     }
     m_ui->SelDay->repaint();
     m_ui->SelMth->repaint();
@@ -135,7 +189,7 @@ QDate TSelDateDlg::baseDate() const
     return date.isValid() ? date : QDate::currentDate();
 }
 
-void TSelDateDlg::stepCalendar(void (Calendar::*step)(int), SpinDirection direction)
+void TSelDateDlg::stepCalendar(void (MonthCalendar::*step)(int), SpinDirection direction)
 {
     setCalendarVisible(true);
     m_ui->OvcCalendar1->setDate(baseDate());
@@ -145,23 +199,23 @@ void TSelDateDlg::stepCalendar(void (Calendar::*step)(int), SpinDirection direct
 
 void TSelDateDlg::MnthSpinClick(SpinDirection direction)
 {
-    stepCalendar(&Calendar::incMonths, direction);
+    stepCalendar(&MonthCalendar::incMonths, direction);
 }
 
 void TSelDateDlg::DaySpinClick(SpinDirection direction)
 {
-    stepCalendar(&Calendar::incDays, direction);
+    stepCalendar(&MonthCalendar::incDays, direction);
 }
 
 void TSelDateDlg::YearSpinClick(SpinDirection direction)
 {
-    stepCalendar(&Calendar::incYears, direction);
+    stepCalendar(&MonthCalendar::incYears, direction);
 }
 
 void TSelDateDlg::moveTo(int year, int month, int day)
 {
     setCalendarVisible(true);
-    m_ui->OvcCalendar1->setDate(QDate(year, month, isValidDate(year, month, day) ? day : 1));
+    m_ui->OvcCalendar1->setDate(QDate(year, month, IsValidDate(year, month, day) ? day : 1));
 }
 
 void TSelDateDlg::SelMthClick()

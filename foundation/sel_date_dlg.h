@@ -9,7 +9,9 @@
 #include <memory>
 
 class AttachedButton;
-class Calendar;
+class DataSource;
+class DbComboDlgEdit;
+class MonthCalendar;
 class DatePictureField;
 
 namespace Ui {
@@ -27,6 +29,11 @@ public:
 
     // Sets the date of the picture field attached to the button; the title is "Select " + what.
     void SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect);
+    // Sets the date field behind the data-aware picture field attached to the button; the title is
+    // "Select " + the field's display label. After "No Date" the field is cleared.
+    void SetAttachedBtnDBDate(AttachedButton* button);
+    // The same for the date field behind a data-aware combo edit.
+    void SetTwwDBComboDlgDate(DbComboDlgEdit* combo);
     // Opens on the given date with the given title; true when closed with OK, the choice is then
     // in SelectedDate.
     bool GetDate(const QString& title, double date);
@@ -37,8 +44,11 @@ private:
     // Resets the choice, opens the dialog on startDate (today when it is outside the calendar's
     // range) and tells whether it was closed with OK.
     bool showFor(const QString& title, const QDate& startDate);
-    // Where the calendar starts for a field's date.
-    static QDate startOfField(const QDate& fieldDate);
+    // Where the calendar starts for a control's date value: a value below 1.0 (on or before
+    // 30 Dec 1899) counts as empty, and the calendar starts at today.
+    static QDate startOf(double value);
+    // The data-aware variants: checks the field, opens the dialog and stores the choice.
+    void chooseForField(DataSource* source, const QString& fieldName);
 
     void ShowSelection();
     void FormActivate();
@@ -55,7 +65,7 @@ private:
     // step chosen then starts from.
     QDate baseDate() const;
     // A spinner's step of the calendar, from baseDate().
-    void stepCalendar(void (Calendar::*step)(int), SpinDirection direction);
+    void stepCalendar(void (MonthCalendar::*step)(int), SpinDirection direction);
     void setCalendarVisible(bool visible);
     // Sets the calendar to year, month and the calendar's day when it exists then, else day 1.
     void moveTo(int year, int month, int day);
@@ -65,5 +75,5 @@ private:
     bool m_showing = false;
 };
 
-// The program's one instance.
+// The program's one instance: the first dialog created, until it is destroyed.
 extern TSelDateDlg* SelDateDlg;

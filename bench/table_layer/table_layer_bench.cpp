@@ -4,6 +4,7 @@
 //   table_layer_bench [rows] [finds] [folder]
 //
 // Without a folder the table is generated in a temporary folder (rows of an invoice-like table).
+// A folder holding the suite's demo database VYX.db is read as it is: its InvoiceMaster table.
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 
@@ -78,13 +79,26 @@ CREATE INDEX "Invoices: 5 - Status+ClnId+InvDate" ON "Invoices"("Status","ClnId"
     sqlite3_close(db);
 }
 
+// The table read: the generated one or the demo database's invoices.
+struct Target {
+    QString file;
+    QString table;
+    QByteArray quotedTable;
+};
+
 struct Result {
     double walkMs = 0, findMs = 0;
     long long checksum = 0;
 };
 
-// The reads of one run: the filter reads BrnId, an accepted record gives InvId and Total.
-Result runPlain(const QString& path, const std::vector<int>& keys)
+// The reads of one run: the filter reads BrnId and InvId, an accepted record gives InvId and
+// Total.
+bool accepted(long long branch, long long id)
+{
+    return (branch + id) % 8 == 3;
+}
+
+Result runPlain(const QString& path, const Target& target, const std::vector<int>& keys)
 {
     Result result;
     sqlite3* db = nullptr;
@@ -94,23 +108,20 @@ Result runPlain(const QString& path, const std::vector<int>& keys)
     QElapsedTimer timer;
     timer.start();
     sqlite3_stmt* walk = nullptr;
-    check(sqlite3_prepare_v2(db,
-              "SELECT \"InvId\", \"BrnId\", \"Total\" FROM \"Invoices\" ORDER BY \"Status\", "
-              "\"ClnId\", \"InvDate\", rowid",
-              -1, &walk, nullptr),
-        db);
+    const QByteArray walkSql = "SELECT \"InvId\", \"BrnId\", \"Total\" FROM " + target.quotedTable
+        + " ORDER BY \"Status\", \"ClnId\", \"InvDate\", rowid";
+    check(sqlite3_prepare_v2(db, walkSql.constData(), -1, &walk, nullptr), db);
     while (sqlite3_step(walk) == SQLITE_ROW)
-        if (sqlite3_column_int(walk, 1) == 3)
+        if (accepted(sqlite3_column_int(walk, 1), sqlite3_column_int(walk, 0)))
             result.checksum
                 += sqlite3_column_int(walk, 0) + (long long)sqlite3_column_double(walk, 2);
     sqlite3_finalize(walk);
     result.walkMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
     sqlite3_stmt* find = nullptr;
-    check(sqlite3_prepare_v2(db,
-              "SELECT \"InvId\", \"BrnId\", \"Total\" FROM \"Invoices\" WHERE \"InvId\" = ?", -1,
-              &find, nullptr),
-        db);
+    const QByteArray findSql = "SELECT \"InvId\", \"BrnId\", \"Total\" FROM " + target.quotedTable
+        + " WHERE \"InvId\" = ?";
+    check(sqlite3_prepare_v2(db, findSql.constData(), -1, &find, nullptr), db);
     for (int key : keys) {
         sqlite3_bind_int(find, 1, key);
         if (sqlite3_step(find) == SQLITE_ROW)
@@ -124,22 +135,24 @@ Result runPlain(const QString& path, const std::vector<int>& keys)
     return result;
 }
 
-Result runLayer(const QString& folder, const QString& file, const std::vector<int>& keys)
+Result runLayer(const QString& folder, const Target& target, const std::vector<int>& keys)
 {
     Result result;
     TableDatabase database;
     database.setAliasName(folder);
-    database.setFileName(file);
+    database.setFileName(target.file);
     Table invoices;
     invoices.setDatabase(&database);
-    invoices.setTableName(QStringLiteral("Invoices"));
+    invoices.setTableName(target.table);
     invoices.setReadOnly(true);
     Field* id = invoices.addField(QStringLiteral("InvId"), FieldType::Integer);
     Field* branch = invoices.addField(QStringLiteral("BrnId"), FieldType::Integer);
     Field* total = invoices.addField(QStringLiteral("Total"), FieldType::Float);
-    invoices.setOnFilterRecord(
-        [branch](DataSet&, bool& accept) { accept = branch->asInteger() == 3; });
-    invoices.setFiltered(!qEnvironmentVariableIsSet("BENCH_NO_FILTER"));
+    // The filter reads the persistent fields, as the data modules' filter events do.
+    invoices.setOnFilterRecord([branch, id](DataSet&, bool& accept) {
+        accept = accepted(branch->asInteger(), id->asInteger());
+    });
+    invoices.setFiltered(true);
     invoices.setIndexName(QStringLiteral("5"));
     QElapsedTimer timer;
     timer.start();
@@ -159,6 +172,21 @@ Result runLayer(const QString& folder, const QString& file, const std::vector<in
 
 } // namespace
 
+// The smallest and largest invoice id of the table.
+std::pair<int, int> idRange(const QString& path, const Target& target)
+{
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), db);
+    sqlite3_stmt* range = nullptr;
+    const QByteArray sql = "SELECT min(\"InvId\"), max(\"InvId\") FROM " + target.quotedTable;
+    check(sqlite3_prepare_v2(db, sql.constData(), -1, &range, nullptr), db);
+    check(sqlite3_step(range), db);
+    const std::pair<int, int> result{ sqlite3_column_int(range, 0), sqlite3_column_int(range, 1) };
+    sqlite3_finalize(range);
+    sqlite3_close(db);
+    return result;
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -166,21 +194,24 @@ int main(int argc, char** argv)
     const int finds = argc > 2 ? std::atoi(argv[2]) : 100000;
     QTemporaryDir temporary;
     const QString folder = argc > 3 ? QString::fromLocal8Bit(argv[3]) : temporary.path();
-    const QString file = QStringLiteral("bench.db");
-    const QString path = QDir(folder).filePath(file);
+    const bool demo = QFile::exists(QDir(folder).filePath(QStringLiteral("VYX.db")));
+    const Target target = demo
+        ? Target{ QStringLiteral("VYX.db"), QStringLiteral("InvoiceMaster"), "\"InvoiceMaster\"" }
+        : Target{ QStringLiteral("bench.db"), QStringLiteral("Invoices"), "\"Invoices\"" };
+    const QString path = QDir(folder).filePath(target.file);
     if (!QFile::exists(path)) {
         std::printf("generating %d rows...\n", rows);
         generate(path, rows);
     }
+    const auto [lowest, highest] = idRange(path, target);
     std::vector<int> keys;
     std::mt19937 random(11);
     for (int i = 0; i < finds; ++i)
-        keys.push_back(int(random() % unsigned(rows)) + 1);
-    if (!qEnvironmentVariableIsSet("BENCH_LAYER_ONLY"))
-        runPlain(path, keys); // warm the page cache for both
-    const Result plain
-        = qEnvironmentVariableIsSet("BENCH_LAYER_ONLY") ? Result{} : runPlain(path, keys);
-    const Result layer = runLayer(folder, file, keys);
+        keys.push_back(lowest + int(random() % unsigned(highest - lowest + 1)));
+    runPlain(path, target, keys); // warm the page cache for both
+    const Result plain = runPlain(path, target, keys);
+    const Result layer = runLayer(folder, target, keys);
+    std::printf("%s\n", qPrintable(path));
     std::printf("walk with filter: plain %.0f ms, layer %.0f ms, ratio %.2f\n", plain.walkMs,
         layer.walkMs, layer.walkMs / plain.walkMs);
     std::printf("%d finds by key:  plain %.0f ms, layer %.0f ms, ratio %.2f\n", finds, plain.findMs,

@@ -2,17 +2,61 @@
 
 #include "platform/app/event_guard.h"
 
-namespace event_detail {
+#include <QCoreApplication>
+#include <QEvent>
+#include <QPointer>
 
-void runHandler(const std::function<void()>& handler)
+#include <vector>
+
+namespace event_detail {
+namespace {
+
+// Counts the events that come from the message loop: input from the window system, timers,
+// queued calls and posted messages. Events that code sends synchronously are not counted.
+quint64 g_loopEvents = 0;
+// For each handler running, outermost first: the count when it began.
+std::vector<quint64> g_runningHandlers;
+
+class LoopEventCounter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (event->spontaneous() || type == QEvent::Timer || type == QEvent::MetaCall
+            || type >= QEvent::User)
+            ++g_loopEvents;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+void watchMessageLoop()
 {
-    runEventHandler(handler);
+    static QPointer<QCoreApplication> watched;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application || application == watched)
+        return;
+    watched = application;
+    application->installEventFilter(new LoopEventCounter(application));
 }
 
-int& handlerDepth()
+} // namespace
+
+bool firedByHandlerCode()
 {
-    static int depth = 0;
-    return depth;
+    return !g_runningHandlers.empty() && g_runningHandlers.back() == g_loopEvents;
+}
+
+void runFromMessageLoop(const std::function<void()>& handler)
+{
+    watchMessageLoop();
+    g_runningHandlers.push_back(g_loopEvents);
+    struct Pop {
+        ~Pop() { g_runningHandlers.pop_back(); }
+    } pop;
+    runEventHandler(handler);
 }
 
 } // namespace event_detail

@@ -2,18 +2,20 @@
 // A component event in the manner of the class library: one handler slot that a form binds to
 // one of its methods, fired by the component at the moment its documentation gives.
 //
-// The outermost handler that a component fires runs inside the application's event-handler
-// wrapper, so an exception escaping it is reported and the program goes on. A handler fired
-// while another handler runs (code of one handler changing a control) is called directly: its
-// exception travels back to the code that caused it, as it would on the original platform.
+// A handler fired by an event from the message loop (a click, a key, a timer, also inside a modal
+// dialog's loop or while pending events are processed) runs inside the application's
+// event-handler wrapper, so an exception escaping it is reported and the program goes on. A
+// handler fired by the code of a running handler (that code changing a control) is called
+// directly: its exception travels back to that code, as on the original platform.
 #include <functional>
 #include <utility>
 
 namespace event_detail {
-// Runs the outermost handler; the application shell installs the real wrapper.
-void runHandler(const std::function<void()>& handler);
-// How many handlers are running now, outermost included.
-int& handlerDepth();
+// True while a handler runs and no events have been dispatched since it began, so the event
+// now fired comes from that handler's code.
+bool firedByHandlerCode();
+// Runs a handler fired from the message loop, inside the event-handler wrapper.
+void runFromMessageLoop(const std::function<void()>& handler);
 } // namespace event_detail
 
 template <typename... Args> class Event {
@@ -32,21 +34,10 @@ public:
     {
         if (!m_handler)
             return;
-        int& depth = event_detail::handlerDepth();
-        if (depth > 0) {
+        if (event_detail::firedByHandlerCode())
             m_handler(args...);
-            return;
-        }
-        struct DepthGuard {
-            int& d;
-            DepthGuard(int& value)
-                : d(value)
-            {
-                ++d;
-            }
-            ~DepthGuard() { --d; }
-        } guard(depth);
-        event_detail::runHandler([&] { m_handler(args...); });
+        else
+            event_detail::runFromMessageLoop([&] { m_handler(args...); });
     }
 
 private:

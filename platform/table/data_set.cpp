@@ -44,9 +44,18 @@ Field* DataSet::addLookupField(const QString& name, FieldType type, int size,
 
 Field* DataSet::findField(const QString& name) const
 {
+    // Filters ask for the same few names for every record: the exact spelling is found by a
+    // plain scan, other spellings once by folding case and then from a table.
     for (const auto& field : fields_)
-        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0)
+        if (field->fieldName() == name)
             return field.get();
+    if (Field* known = fieldsByName_.value(name))
+        return known;
+    for (const auto& field : fields_)
+        if (field->fieldName().compare(name, Qt::CaseInsensitive) == 0) {
+            fieldsByName_.insert(name, field.get());
+            return field.get();
+        }
     return nullptr;
 }
 
@@ -69,8 +78,10 @@ Field* DataSet::addDynamicField(const QString& name, FieldType type, int size)
 
 void DataSet::dropDynamicFields()
 {
-    if (!persistentFields_)
+    if (!persistentFields_) {
         fields_.clear();
+        fieldsByName_.clear();
+    }
 }
 
 void DataSet::checkActive() const

@@ -2,6 +2,7 @@
 
 #include "platform/table/field.h"
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -78,7 +79,8 @@ public:
     void enableControls();
     bool controlsDisabled() const { return disableCount_ > 0; }
 
-    // Used by fields.
+    // Used by fields: a descriptor changed (label, width, visibility), so controls lay out anew.
+    void fieldLayoutChanged() { notify(DataEvent::LayoutChanged); }
     virtual CellView fieldCell(const Field& field) const = 0;
     virtual void setFieldValue(Field& field, const SqlValue& value) = 0;
 
@@ -101,6 +103,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<Field>> fields_;
+    // Names spelt in another letter case than the field's, found once.
+    mutable QHash<QString, Field*> fieldsByName_;
     std::vector<DataSource*> sources_;
     DataSetState state_ = DataSetState::Inactive;
     bool persistentFields_ = false;

@@ -1,35 +1,12 @@
 #include "platform/table/date_text.h"
 
+#include "platform/core/exceptions.h"
+#include "platform/datetime/calendar.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace {
-
-constexpr long long kDaysFrom1970To1899 = -25569; // 30 Dec 1899 counted from 1 Jan 1970
-
-// Proleptic Gregorian calendar: days since 1 Jan 1970 <-> year, month, day.
-long long daysFromCivil(long long y, unsigned m, unsigned d)
-{
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = unsigned(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + (long long)doe - 719468;
-}
-
-void civilFromDays(long long z, long long* y, unsigned* m, unsigned* d)
-{
-    z += 719468;
-    const long long era = (z >= 0 ? z : z - 146096) / 146097;
-    const unsigned doe = unsigned(z - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    *d = doy - (153 * mp + 2) / 5 + 1;
-    *m = mp < 10 ? mp + 3 : mp - 9;
-    *y = (long long)yoe + era * 400 + (*m <= 2);
-}
 
 bool digits(const char* text, int count, int* value)
 {
@@ -56,7 +33,11 @@ std::optional<double> parseTime(const char* text, int length)
         for (int i = length - 9; i < 3; ++i)
             ms *= 10;
     }
-    return ((h * 60.0 + m) * 60.0 + s + ms / 1000.0) / 86400.0;
+    try {
+        return encodeTime(h, m, s, ms);
+    } catch (const EConvertError&) {
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -65,31 +46,23 @@ QByteArray dateTimeToStorage(double value, FieldType type)
 {
     if (value == kNullDate || std::isnan(value))
         return QByteArray();
-    const double whole = std::trunc(value);
-    long long milliseconds = std::llround(std::fabs(value - whole) * 86400000.0);
-    long long day = (long long)whole;
-    if (milliseconds >= 86400000LL) { // rounding reached the next day
-        milliseconds -= 86400000LL;
-        day += value < 0 ? -1 : 1;
-    }
     char buffer[48];
     QByteArray text;
     if (type != FieldType::Time) {
-        long long y;
-        unsigned m, d;
-        civilFromDays(day + kDaysFrom1970To1899, &y, &m, &d);
-        std::snprintf(buffer, sizeof buffer, "%04lld-%02u-%02u", y, m, d);
+        CalendarDate date;
+        if (!tryDecodeDate(value, date))
+            throw EConvertError(QStringLiteral("%1 is not a valid date value").arg(value));
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
         text = buffer;
         if (type == FieldType::Date)
             return text;
         text += ' ';
     }
-    const long long seconds = milliseconds / 1000;
-    std::snprintf(buffer, sizeof buffer, "%02lld:%02lld:%02lld", seconds / 3600,
-        (seconds / 60) % 60, seconds % 60);
+    const ClockTime time = decodeTime(value);
+    std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", time.hour, time.minute, time.second);
     text += buffer;
-    if (milliseconds % 1000) {
-        std::snprintf(buffer, sizeof buffer, ".%03lld", milliseconds % 1000);
+    if (time.millisecond) {
+        std::snprintf(buffer, sizeof buffer, ".%03d", time.millisecond);
         text += buffer;
     }
     return text;
@@ -99,8 +72,10 @@ std::optional<double> dateTimeFromStorage(const char* text, int length)
 {
     int y, m, d;
     if (length >= 10 && digits(text, 4, &y) && text[4] == '-' && digits(text + 5, 2, &m)
-        && text[7] == '-' && digits(text + 8, 2, &d) && m >= 1 && m <= 12 && d >= 1 && d <= 31) {
-        const double day = double(daysFromCivil(y, unsigned(m), unsigned(d)) - kDaysFrom1970To1899);
+        && text[7] == '-' && digits(text + 8, 2, &d)) {
+        double day = 0;
+        if (!tryEncodeDate(y, m, d, day))
+            return std::nullopt;
         if (length == 10)
             return day;
         if (text[10] != ' ' && text[10] != 'T')

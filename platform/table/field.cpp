@@ -101,11 +101,19 @@ Field::Field(const QString& fieldName, FieldType type, int size, FieldKind kind)
 void Field::setVisible(bool value)
 {
     visible_ = value;
+    layoutChanged();
 }
 
 void Field::setDisplayLabel(const QString& label)
 {
     displayLabel_ = label;
+    layoutChanged();
+}
+
+void Field::layoutChanged()
+{
+    if (dataSet_ && dataSet_->active())
+        dataSet_->fieldLayoutChanged();
 }
 
 int Field::displayWidth() const
@@ -116,6 +124,7 @@ int Field::displayWidth() const
 void Field::setDisplayWidth(int width)
 {
     displayWidth_ = width;
+    layoutChanged();
 }
 
 Qt::Alignment Field::alignment() const

@@ -105,6 +105,7 @@ public:
 private:
     friend class DataSet;
     void store(const SqlValue& value);
+    void layoutChanged();
 
     QString fieldName_;
     FieldType type_;

@@ -134,7 +134,8 @@ void RowStore::appendFromStatement(sqlite3_stmt* statement)
     cells_.resize(base + size_t(columns_));
     for (int c = 0; c < columns_; ++c) {
         Cell& target = cells_[base + size_t(c)];
-        switch (sqlite3_column_type(statement, c)) {
+        const int type = sqlite3_column_type(statement, c);
+        switch (type) {
         case SQLITE_INTEGER:
             target.kind = StorageKind::Integer;
             target.integer = sqlite3_column_int64(statement, c);
@@ -145,7 +146,7 @@ void RowStore::appendFromStatement(sqlite3_stmt* statement)
             break;
         case SQLITE_TEXT:
         case SQLITE_BLOB: {
-            const bool isText = sqlite3_column_type(statement, c) == SQLITE_TEXT;
+            const bool isText = type == SQLITE_TEXT;
             const char* data = isText
                 ? reinterpret_cast<const char*>(sqlite3_column_text(statement, c))
                 : static_cast<const char*>(sqlite3_column_blob(statement, c));

@@ -7,7 +7,9 @@
 SqliteConnection::SqliteConnection(const QString& fileName)
 {
     const QByteArray path = fileName.toUtf8();
-    const int rc = sqlite3_open_v2(path.constData(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    // One thread uses a connection: no per-call locking of the connection.
+    const int rc = sqlite3_open_v2(
+        path.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
         sqlite3_close_v2(db_);
@@ -75,7 +77,8 @@ void SqliteConnection::fail(const QString& context) const
     QString message = QString::fromUtf8(sqlite3_errmsg(db_));
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY)
         message = QStringLiteral("Key violation. ") + message;
-    Q_UNUSED(context);
+    if (!context.isEmpty())
+        message += QStringLiteral(" [%1]").arg(context);
     throw EDatabaseError(message);
 }
 

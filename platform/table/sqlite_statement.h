@@ -28,6 +28,7 @@ public:
     sqlite3_stmt* statement(const QByteArray& sql);
     // Runs a statement without results (transaction control, pragmas).
     void exec(const char* sql);
+    // Raises EDatabaseError with SQLite's last message, naming `context` (a table, a statement).
     [[noreturn]] void fail(const QString& context) const;
 
 private:

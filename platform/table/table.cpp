@@ -248,10 +248,12 @@ void Table::bindFields()
         const ColumnInfo& info = s.columns[size_t(column)];
         f->completeFromColumn(info.type, info.size);
     }
-    // Every key column is read too, so the cursor can seek from any row on any index.
-    for (const IndexDef& index : s.indexes)
-        for (int column : index.columns)
-            wanted[size_t(column)] = true;
+    fieldColumns_ = wanted;
+}
+
+void Table::selectColumns(const std::vector<bool>& wanted)
+{
+    const TableSchema& s = schema();
     selected_.clear();
     slotOfColumn_.assign(s.columns.size(), -1);
     QByteArray list = "SELECT rowid";
@@ -260,7 +262,7 @@ void Table::bindFields()
             continue;
         selected_.push_back(int(c));
         slotOfColumn_[c] = int(selected_.size());
-        list += ", " + quoteIdentifier(s.columns[c].name);
+        list += ", " + s.columns[c].quoted;
     }
     selectList_ = list + " FROM " + quoteIdentifier(tableName_);
     const int slotCount = int(selected_.size()) + 1;
@@ -268,6 +270,7 @@ void Table::bindFields()
     spare_.reset(slotCount);
     found_.reset(slotCount);
     editRow_.reset(slotCount);
+    current_ = -1;
 }
 
 void Table::close()
@@ -327,24 +330,19 @@ void Table::resolveOrder()
         if (index_)
             order_ = index_->columns;
     }
-    // Keys named by IndexFieldNames outside every index are read as well.
-    bool added = false;
+    // Rows carry the fields' columns and the key, from which the cursor seeks on.
+    std::vector<bool> wanted = fieldColumns_;
     for (int column : order_)
-        if (slotOfColumn_[size_t(column)] < 0) {
-            selected_.push_back(column);
-            slotOfColumn_[size_t(column)] = int(selected_.size());
-            selectList_.replace(
-                " FROM ", ", " + quoteIdentifier(s.columns[size_t(column)].name) + " FROM ");
-            added = true;
-        }
-    if (added) {
-        const int slotCount = int(selected_.size()) + 1;
-        window_.reset(slotCount);
-        spare_.reset(slotCount);
-        found_.reset(slotCount);
-        editRow_.reset(slotCount);
-        current_ = -1;
+        wanted[size_t(column)] = true;
+    selectColumns(wanted);
+    orderForward_ = " ORDER BY ";
+    orderBackward_ = " ORDER BY ";
+    for (int column : order_) {
+        orderForward_ += s.columns[size_t(column)].quoted + ", ";
+        orderBackward_ += s.columns[size_t(column)].quoted + " DESC, ";
     }
+    orderForward_ += "rowid LIMIT ";
+    orderBackward_ += "rowid DESC LIMIT ";
     selectFrom_ = selectList_;
     if (index_)
         selectFrom_ += " INDEXED BY " + quoteIdentifier(index_->sqlName);
@@ -388,7 +386,7 @@ void Table::rebuildRestrictions()
         for (int i = 0; i < names.size(); ++i) {
             conjunction();
             const ColumnInfo& column = schema().columns[size_t(order_[size_t(i)])];
-            appendEquals(restrictions_, quoteIdentifier(column.name),
+            appendEquals(restrictions_, column.quoted,
                 SqlValue::ofCell(master->fieldByName(names[i])->cell()));
         }
     }
@@ -425,7 +423,7 @@ void Table::appendSeek(
             names[i] = "rowid";
         } else {
             const ColumnInfo& column = schema().columns[size_t(order_[i])];
-            names[i] = quoteIdentifier(column.name);
+            names[i] = column.quoted;
             nullable[i] = !column.notNull;
         }
         anyNull = anyNull || values[i].isNull();
@@ -475,6 +473,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
 {
     if (masterEmpty_)
         return 0;
+    calculatedValid_ = false;
     SqlBuilder sql;
     sql << selectFrom_;
     bool any = false;
@@ -494,11 +493,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
         conjunction();
         sql.append(*extra);
     }
-    sql << " ORDER BY ";
-    for (int column : order_)
-        sql << quoteIdentifier(schema().columns[size_t(column)].name)
-            << (forward ? ", " : " DESC, ");
-    sql << (forward ? "rowid LIMIT " : "rowid DESC LIMIT ");
+    sql << (forward ? orderForward_ : orderBackward_);
     sql.bind(SqlValue::ofInteger(limit));
     SqliteConnection& connection = openDatabase_->connection();
     StatementScope scope(connection.statement(sql.sql()));
@@ -773,18 +768,9 @@ int Table::recordCount()
     if (masterEmpty_)
         return 0;
     if (!filtered_ || !onFilterRecord_) {
-        SqlBuilder sql;
-        sql << "SELECT count(*) FROM " << quoteIdentifier(tableName_);
-        if (!restrictions_.isEmpty()) {
-            sql << " WHERE ";
-            sql.append(restrictions_);
-        }
-        SqliteConnection& connection = openDatabase_->connection();
-        StatementScope scope(connection.statement(sql.sql()));
-        sql.bindTo(scope.get());
-        if (sqlite3_step(scope.get()) != SQLITE_ROW)
-            connection.fail(tableName_);
-        return sqlite3_column_int(scope.get(), 0);
+        RowStore count(1);
+        aggregate("count(*)", count);
+        return int(count.cell(0, 0).integer);
     }
     // The filter decides: walk every record in range without moving the cursor.
     RowStore rows(window_.columns());
@@ -944,7 +930,7 @@ bool Table::findKey(const QVariantList& values)
     for (size_t i = 0; i < key.size(); ++i) {
         if (i)
             extra << " AND ";
-        appendEquals(extra, quoteIdentifier(schema().columns[size_t(order_[i])].name), key[i]);
+        appendEquals(extra, schema().columns[size_t(order_[i])].quoted, key[i]);
     }
     if (!searchForward(nullptr, Seek::Greater, &extra, {}, 1))
         return false;
@@ -987,7 +973,7 @@ bool Table::locate(const QString& fieldNames, const QVariantList& values, int op
             textChecks.emplace_back(f, text);
             if (f->fieldKind() != FieldKind::Data)
                 continue;
-            const QByteArray column = quoteIdentifier(schema().columns[size_t(f->column)].name);
+            const QByteArray column = schema().columns[size_t(f->column)].quoted;
             if (!caseInsensitive && !partial) {
                 if (!extra.isEmpty())
                     extra << " AND ";
@@ -1016,8 +1002,8 @@ bool Table::locate(const QString& fieldNames, const QVariantList& values, int op
         }
         if (!extra.isEmpty())
             extra << " AND ";
-        appendEquals(extra, quoteIdentifier(schema().columns[size_t(f->column)].name),
-            f->toStorage(values[i], false));
+        appendEquals(
+            extra, schema().columns[size_t(f->column)].quoted, f->toStorage(values[i], false));
     }
     auto match = [&](const RowStore&, int) {
         for (const auto& [f, text] : textChecks) {
@@ -1134,6 +1120,16 @@ void Table::insert()
     editRow_.clear();
     editRow_.appendNullRow();
     assigned_.assign(size_t(editRow_.columns()), false);
+    // A new detail record belongs to the master's current record.
+    DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
+    const QStringList names = splitNames(masterFields_);
+    if (master && master->active() && !master->isEmpty())
+        for (int i = 0; i < names.size() && size_t(i) < order_.size(); ++i) {
+            const int slot = slotOfColumn_[size_t(order_[size_t(i)])];
+            editRow_.set(0, slot, master->fieldByName(names[i])->cell());
+            assigned_[size_t(slot)] = true;
+        }
+    calculatedValid_ = false;
     setState(DataSetState::Insert);
     notify(DataEvent::DataSetChanged);
 }
@@ -1175,7 +1171,7 @@ void Table::post()
             const TableSchema& s = schema();
             for (size_t c = 0; c < s.columns.size(); ++c) {
                 const int slot = slotOfColumn_[c];
-                const QByteArray name = quoteIdentifier(s.columns[c].name);
+                const QByteArray name = s.columns[c].quoted;
                 SqlValue value;
                 bool given = slot >= 0 && assigned_[size_t(slot)];
                 if (given)
@@ -1213,8 +1209,8 @@ void Table::post()
                 const int slot = int(c) + 1;
                 if (!assigned_[size_t(slot)])
                     continue;
-                sql << (anyColumn ? ", " : "")
-                    << quoteIdentifier(schema().columns[size_t(selected_[c])].name) << " = ";
+                sql << (anyColumn ? ", " : "") << schema().columns[size_t(selected_[c])].quoted
+                    << " = ";
                 sql.bind(SqlValue::ofCell(editRow_.cell(0, slot)));
                 anyColumn = true;
             }
@@ -1265,66 +1261,140 @@ void Table::deleteRecord()
     notify(DataEvent::DataSetChanged);
 }
 
+namespace {
+
+// Where a first key value lies on a numeric scale: numbers as they are, text by its first four
+// bytes. Grids use it to place a scroll bar without counting records.
+double keyScale(const CellView& cell)
+{
+    if (cell.kind == StorageKind::Text || cell.kind == StorageKind::Blob) {
+        double value = 0;
+        for (int i = 0; i < 4; ++i)
+            value = value * 256 + (i < cell.length ? (unsigned char)cell.bytes[i] : 0);
+        return value;
+    }
+    double value = 0;
+    cell.toReal(&value);
+    return value;
+}
+
+SqlValue keyAtScale(double scale, StorageKind kind)
+{
+    if (kind != StorageKind::Text)
+        return SqlValue::ofReal(scale);
+    QByteArray text(4, '\0');
+    for (int i = 3; i >= 0; --i) {
+        text[i] = char(int(std::fmod(scale, 256)));
+        scale = std::floor(scale / 256);
+    }
+    while (text.endsWith('\0'))
+        text.chop(1);
+    return SqlValue::ofText(text);
+}
+
+} // namespace
+
+void Table::aggregate(const QByteArray& expressions, RowStore& out)
+{
+    SqlBuilder sql;
+    sql << "SELECT " << expressions << " FROM " << quoteIdentifier(tableName_);
+    if (!restrictions_.isEmpty()) {
+        sql << " WHERE ";
+        sql.append(restrictions_);
+    }
+    SqliteConnection& connection = openDatabase_->connection();
+    StatementScope scope(connection.statement(sql.sql()));
+    sql.bindTo(scope.get());
+    if (sqlite3_step(scope.get()) != SQLITE_ROW)
+        connection.fail(tableName_);
+    out.appendFromStatement(scope.get());
+}
+
+bool Table::firstKeyBounds(RowStore& bounds)
+{
+    if (order_.empty() || masterEmpty_)
+        return false;
+    const QByteArray name = schema().columns[size_t(order_[0])].quoted;
+    bounds.reset(2);
+    aggregate("min(" + name + "), max(" + name + ")", bounds);
+    return !bounds.cell(0, 0).isNull() && !bounds.cell(0, 1).isNull();
+}
+
 void Table::moveToRatio(double ratio)
 {
     checkActive();
     checkBrowseMode();
     ratio = std::clamp(ratio, 0.0, 1.0);
-    if (ratio <= 0) {
-        positionFirst();
-    } else if (ratio >= 1) {
+    RowStore bounds;
+    if (ratio >= 1) {
         positionLast();
-    } else if (order_.empty()) {
+    } else if (ratio <= 0 || !firstKeyBounds(bounds)) {
         positionFirst();
     } else {
-        // Interpolate the first key field between its smallest and largest value in range.
-        const ColumnInfo& column = schema().columns[size_t(order_[0])];
-        const QByteArray name = quoteIdentifier(column.name);
-        SqlBuilder sql;
-        sql << "SELECT min(" << name << "), max(" << name << ") FROM "
-            << quoteIdentifier(tableName_);
-        if (!restrictions_.isEmpty()) {
-            sql << " WHERE ";
-            sql.append(restrictions_);
-        }
-        RowStore bounds(2);
-        {
-            SqliteConnection& connection = openDatabase_->connection();
-            StatementScope scope(connection.statement(sql.sql()));
-            sql.bindTo(scope.get());
-            if (sqlite3_step(scope.get()) != SQLITE_ROW)
-                connection.fail(tableName_);
-            bounds.appendFromStatement(scope.get());
-        }
-        const CellView low = bounds.cell(0, 0), high = bounds.cell(0, 1);
-        SqlValue target;
-        double a = 0, b = 0;
-        if (low.kind != StorageKind::Text && low.toReal(&a) && high.toReal(&b)) {
-            target = SqlValue::ofReal(a + (b - a) * ratio);
-        } else if (low.kind == StorageKind::Text && high.kind == StorageKind::Text) {
-            // Text keys: interpolate their first four bytes as a number.
-            auto prefix = [](const CellView& cell) {
-                double value = 0;
-                for (int i = 0; i < 4; ++i)
-                    value = value * 256 + (i < cell.length ? (unsigned char)cell.bytes[i] : 0);
-                return value;
-            };
-            double number = prefix(low) + (prefix(high) - prefix(low)) * ratio;
-            QByteArray text(4, '\0');
-            for (int i = 3; i >= 0; --i) {
-                text[i] = char(int(std::fmod(number, 256)));
-                number = std::floor(number / 256);
-            }
-            while (text.endsWith('\0'))
-                text.chop(1);
-            target = SqlValue::ofText(text);
-        }
-        if (target.isNull())
-            positionFirst();
-        else
-            positionNear({ target });
+        const double low = keyScale(bounds.cell(0, 0)), high = keyScale(bounds.cell(0, 1));
+        positionNear({ keyAtScale(low + (high - low) * ratio, bounds.cell(0, 0).kind) });
     }
-    notify(DataEvent::DataSetScrolled);
+    afterScroll();
+}
+
+double Table::positionRatio()
+{
+    checkActive();
+    RowStore bounds;
+    if (current_ < 0 || !firstKeyBounds(bounds))
+        return 0;
+    const double low = keyScale(bounds.cell(0, 0)), high = keyScale(bounds.cell(0, 1));
+    if (high <= low)
+        return 0;
+    const double here = keyScale(window_.cell(current_, slotOfColumn_[size_t(order_[0])]));
+    return std::clamp((here - low) / (high - low), 0.0, 1.0);
+}
+
+int Table::visitRecords(int offset, int count, const std::function<void(int row)>& visit)
+{
+    checkActive();
+    if (current_ < 0 || count <= 0)
+        return 0;
+    // Walk a copy of the cursor; the real one stays where it is.
+    RowStore savedWindow = window_;
+    const int savedCurrent = current_;
+    const bool savedBof = bof_, savedEof = eof_, savedAtStart = windowAtStart_,
+               savedAtEnd = windowAtEnd_;
+    const int savedBatch = batch_;
+    struct Restore {
+        std::function<void()> undo;
+        ~Restore() { undo(); }
+    } restore{ [&] {
+        window_.swap(savedWindow);
+        current_ = savedCurrent;
+        bof_ = savedBof;
+        eof_ = savedEof;
+        windowAtStart_ = savedAtStart;
+        windowAtEnd_ = savedAtEnd;
+        batch_ = savedBatch;
+        calculatedValid_ = false;
+    } };
+    for (; offset < 0; ++offset)
+        if (!stepBackward())
+            break;
+    for (; offset > 0; --offset)
+        if (!stepForward())
+            return 0;
+    int visited = 0;
+    const std::int64_t editedRowid
+        = state() == DataSetState::Edit ? editRow_.cell(0, 0).integer : std::int64_t(-1);
+    do {
+        calculatedValid_ = false;
+        // The record being edited shows its edit; the others their stored values.
+        if (window_.cell(current_, 0).integer == editedRowid)
+            visit(visited++);
+        else
+            readingCandidate(window_, current_, [&] {
+                visit(visited++);
+                return true;
+            });
+    } while (visited < count && stepForward());
+    return visited;
 }
 
 SqlValue Table::independentLookup(
@@ -1347,7 +1417,7 @@ SqlValue Table::independentLookup(
         if (column < 0)
             throw EDatabaseError(
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), wanted[i]));
-        sql << (i ? ", " : "") << quoteIdentifier(s.columns[size_t(column)].name);
+        sql << (i ? ", " : "") << s.columns[size_t(column)].quoted;
     }
     sql << " FROM " << quoteIdentifier(tableName_) << " WHERE ";
     for (int i = 0; i < keys.size(); ++i) {
@@ -1357,7 +1427,7 @@ SqlValue Table::independentLookup(
                 QStringLiteral("%1: Field '%2' not found").arg(objectName(), keys[i]));
         if (i)
             sql << " AND ";
-        appendEquals(sql, quoteIdentifier(s.columns[size_t(column)].name), keyValues[size_t(i)]);
+        appendEquals(sql, s.columns[size_t(column)].quoted, keyValues[size_t(i)]);
     }
     sql << " LIMIT 1";
     RowStore row(int(wanted.size()));
@@ -1417,6 +1487,8 @@ CellView Table::fieldCell(const Field& field) const
         }
         return cache.result.view();
     }
+    if (field.fieldKind() == FieldKind::Calculated)
+        return calculatedCell(field);
     if (field.column < 0)
         return {};
     const int slot = slotOfColumn_[size_t(field.column)];
@@ -1439,9 +1511,47 @@ CellView Table::fieldCell(const Field& field) const
     }
 }
 
+CellView Table::calculatedCell(const Field& field) const
+{
+    // Calculated values belong to one record: the one the fields read now.
+    const RowStore* store = candidateStore_;
+    int row = candidateRow_;
+    if (!store) {
+        const bool editing = state() == DataSetState::Edit || state() == DataSetState::Insert;
+        store = editing ? &editRow_ : &window_;
+        row = editing ? 0 : current_;
+    }
+    if (row < 0)
+        return {};
+    const std::int64_t rowid = store->cell(row, 0).integer;
+    if (!calculatedValid_ || calculatedRowid_ != rowid || calculatedStore_ != store) {
+        calculatedValues_.assign(size_t(fieldCount()), SqlValue::null());
+        calculatedValid_ = true;
+        calculatedRowid_ = rowid;
+        calculatedStore_ = store;
+        if (onCalcFields_) {
+            calculating_ = true;
+            try {
+                onCalcFields_(const_cast<Table&>(*this));
+            } catch (...) {
+                calculating_ = false;
+                calculatedValid_ = false;
+                throw;
+            }
+            calculating_ = false;
+        }
+    }
+    return calculatedValues_[size_t(field.index())].view();
+}
+
 void Table::setFieldValue(Field& field, const SqlValue& value)
 {
+    if (field.fieldKind() == FieldKind::Calculated && calculating_) {
+        calculatedValues_[size_t(field.index())] = value;
+        return;
+    }
     checkActive();
+    calculatedValid_ = false;
     if (field.fieldKind() != FieldKind::Data || field.column < 0)
         throw EDatabaseError(QStringLiteral("%1: Field '%2' cannot be modified")
                                  .arg(objectName(), field.fieldName()));

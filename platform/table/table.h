@@ -135,6 +135,16 @@ public:
     // For grids over large tables: moves near the given fraction (0..1) of the key order,
     // judged from the key values, without counting records.
     void moveToRatio(double ratio);
+    // Where the current record lies in the key order (0..1), judged the same way.
+    double positionRatio();
+    // Visits up to `count` visible records in key order, beginning `offset` records from the
+    // current one (negative: before it), without moving the cursor or telling the controls;
+    // inside `visit` the fields read the visited record. Returns the number visited. A grid
+    // paints its rows this way.
+    int visitRecords(int offset, int count, const std::function<void(int row)>& visit);
+
+    // Calculated fields take the values that this event sets, for each record read.
+    void setOnCalcFields(DataSetHandler handler) { onCalcFields_ = std::move(handler); }
 
     // The value of `resultField` in the first record whose `keyFields` equal `keyValues`,
     // read past this table's cursor, range and filter. Lookup fields of other tables use it.
@@ -151,6 +161,7 @@ private:
     const TableSchema& schema() const { return *schema_; }
     TableDatabase& requireDatabase();
     void bindFields();
+    void selectColumns(const std::vector<bool>& wanted);
     void resolveOrder();
     void rebuildRestrictions();
     SqlValue keyValue(int orderPosition, const QVariant& value) const;
@@ -201,6 +212,10 @@ private:
     void masterChanged();
     int nextBatchSize();
     bool readRow(std::int64_t rowid, RowStore& out);
+    bool firstKeyBounds(RowStore& bounds);
+    // Appends the one row of "SELECT expressions" over the records within the restrictions.
+    void aggregate(const QByteArray& expressions, RowStore& out);
+    CellView calculatedCell(const Field& field) const;
 
     TableDatabase* database_ = nullptr;
     QString databaseName_;
@@ -210,10 +225,12 @@ private:
     TableDatabase* openDatabase_ = nullptr;
 
     // Columns read for each row: rowid first, then these schema columns.
+    std::vector<bool> fieldColumns_; // columns of the data fields
     std::vector<int> selected_;
     std::vector<int> slotOfColumn_; // schema column -> slot in a row (-1: not read)
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
+    QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "
 
     QString indexName_;
     QString indexFieldNames_;
@@ -231,6 +248,12 @@ private:
     bool filtered_ = false;
     FilterHandler onFilterRecord_;
     DataSetHandler beforePost_;
+    DataSetHandler onCalcFields_;
+    mutable std::vector<SqlValue> calculatedValues_;
+    mutable bool calculatedValid_ = false;
+    mutable bool calculating_ = false;
+    mutable std::int64_t calculatedRowid_ = 0;
+    mutable const RowStore* calculatedStore_ = nullptr;
 
     std::unique_ptr<MasterLink> masterLink_;
     QString masterFields_;

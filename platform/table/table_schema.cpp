@@ -29,6 +29,7 @@ TableSchema TableSchema::read(SqliteConnection& connection, const QString& table
         while ((rc = sqlite3_step(scope.get())) == SQLITE_ROW) {
             ColumnInfo column;
             column.name = columnText(scope.get(), 0);
+            column.quoted = quoteIdentifier(column.name);
             column.type = fieldTypeFromDeclaration(columnText(scope.get(), 1), &column.size);
             column.notNull = sqlite3_column_int(scope.get(), 2) != 0;
             schema.columns.push_back(column);

@@ -2,6 +2,7 @@
 
 #include "platform/table/field_type.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +13,7 @@ class SqliteConnection;
 // One column of a table as the schema declares it.
 struct ColumnInfo {
     QString name;
+    QByteArray quoted; // the name as SQL text, quoted
     FieldType type = FieldType::Unknown;
     int size = 0; // characters for strings
     bool notNull = false;

@@ -1,9 +1,16 @@
 // The "Select Date" dialog driven as a user would, through the attached button of a date field.
 #include "foundation/sel_date_dlg.h"
+#include "platform/datetime/calendar.h"
+#include "platform/table/data_set.h"
+#include "platform/table/table.h"
+#include "platform/table/table_database.h"
 #include "platform/widgets/attached_button.h"
-#include "platform/widgets/calendar.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/data/db_fields.h"
+#include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
+#include "support/scripted_prompts.h"
+#include "support/sqlite_fixture.h"
 #include "ui_sel_date_dlg.h"
 
 #include <QApplication>
@@ -198,4 +205,148 @@ TEST_F(SelDateDlgTest, GetDateReportsOkAndTheChoice)
     });
     EXPECT_TRUE(dialog.GetDate("Pick", -693593.0));
     EXPECT_EQ(dialog.SelectedDate, -693594.0);
+}
+
+TEST_F(SelDateDlgTest, RefusesAButtonThatIsNotOnADateField)
+{
+    ScopedScriptedPrompts prompts;
+    LongIntField numberField;
+    AttachedButton numberButton;
+    numberButton.setAttachedControl(&numberField);
+    AttachedButton looseButton;
+    dialog.SetAttachedBtnDate(&numberButton, "Invoice Date");
+    dialog.SetAttachedBtnDate(&looseButton, "Invoice Date");
+    EXPECT_EQ(
+        prompts->shownTexts(), QStringList(2, "Invalid Request to display Calendar to set date"));
+    EXPECT_FALSE(dialog.isVisible());
+}
+
+namespace {
+
+// A table with a date field, for the data-aware variants.
+class SelDateDlgDbTest : public SelDateDlgTest {
+protected:
+    SelDateDlgDbTest()
+        : data(R"sql(
+CREATE TABLE "Visits" ("VisId" INTEGER NOT NULL DEFAULT 0, "Seen" DATE, "Note" VARCHAR(10));
+CREATE UNIQUE INDEX "Visits: 0 - VisId" ON "Visits"("VisId");
+INSERT INTO "Visits" VALUES (1, '2024-05-06', 'a'), (2, NULL, 'b');
+CREATE TABLE "NoVisits" ("VisId" INTEGER NOT NULL DEFAULT 0, "Seen" DATE);
+CREATE UNIQUE INDEX "NoVisits: 0 - VisId" ON "NoVisits"("VisId");
+)sql")
+    {
+        database.setAliasName(data.folder());
+        database.setFileName(data.fileName());
+        database.connect();
+        visits.setDatabase(&database);
+        visits.setTableName("Visits");
+        visits.addField("VisId", FieldType::Integer);
+        visits.addField("Seen", FieldType::Date)->setDisplayLabel("Visit Date");
+        visits.addField("Note", FieldType::String, 10);
+        visits.open();
+        source.setDataSet(&visits);
+        dbField.setDataSource(&source);
+        dbField.setDataField("Seen");
+        dbButton.setAttachedControl(&dbField);
+        combo.setDataSource(&source);
+        combo.setDataField("Seen");
+    }
+
+    // Runs the steps in the dialog opened by `open`, then OK (or Cancel).
+    void runDb(const std::function<void()>& open, const Steps& steps, bool cancel = false)
+    {
+        whenActive(dialog, [&] {
+            steps(*dialog.ui());
+            click(cancel ? dialog.ui()->CancelBtn : dialog.ui()->OKBtn);
+        });
+        open();
+    }
+    QDate seen() const
+    {
+        CalendarDate day;
+        if (!tryDecodeDate(visits.fieldByName("Seen")->asDateTime(), day))
+            return QDate();
+        return QDate(day.year, day.month, day.day);
+    }
+
+    SqliteFixture data;
+    TableDatabase database;
+    Table visits;
+    DataSource source;
+    DbDatePictureField dbField;
+    AttachedButton dbButton;
+    DbComboDlgEdit combo;
+};
+
+} // namespace
+
+TEST_F(SelDateDlgDbTest, StoresInTheBoundFieldOrClearsItForNoDate)
+{
+    struct Case {
+        const char* name;
+        bool viaCombo;
+        int record;
+        Steps steps;
+        QVariant stored; // null: the field was cleared
+    };
+    const QDate today = QDate::currentDate();
+    const Case cases[] = {
+        { "attached button: a day later", false, 1,
+            [](Ui::TSelDateDlg& ui) { click(ui.DaySpin->upButton()); }, QDate(2024, 5, 7) },
+        { "attached button: No Date clears", false, 1,
+            [](Ui::TSelDateDlg& ui) { click(ui.NoDay1Btn); }, QVariant() },
+        { "attached button: an empty field starts at today", false, 2, [](Ui::TSelDateDlg&) {},
+            today },
+        { "combo: a month earlier", true, 1, [](Ui::TSelDateDlg& ui) { chooseMonth(ui, -1); },
+            QDate(2024, 4, 6) },
+        { "combo: No Date clears instead of storing the null date", true, 1,
+            [](Ui::TSelDateDlg& ui) { click(ui.NoDay1Btn); }, QVariant() },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        visits.cancel();
+        visits.findKey({ c.record });
+        runDb(
+            [&] {
+                c.viaCombo ? dialog.SetTwwDBComboDlgDate(&combo)
+                           : dialog.SetAttachedBtnDBDate(&dbButton);
+            },
+            c.steps);
+        EXPECT_EQ(visits.state(), DataSetState::Edit);
+        EXPECT_EQ(dialog.windowTitle(), "Select Visit Date");
+        if (c.stored.isNull())
+            EXPECT_TRUE(visits.fieldByName("Seen")->isNull());
+        else
+            EXPECT_EQ(seen(), c.stored.toDate());
+    }
+}
+
+TEST_F(SelDateDlgDbTest, CancelEmptyTablesAndWrongFieldsChangeNothing)
+{
+    ScopedScriptedPrompts prompts;
+    runDb([&] { dialog.SetAttachedBtnDBDate(&dbButton); },
+        [](Ui::TSelDateDlg& ui) { click(ui.NoDay1Btn); }, /*cancel=*/true);
+    EXPECT_EQ(visits.state(), DataSetState::Browse);
+    EXPECT_EQ(seen(), QDate(2024, 5, 6));
+
+    // A data-aware field given to the plain variant, and a field that holds no date.
+    dialog.SetAttachedBtnDate(&dbButton, "Visit");
+    combo.setDataField("Note");
+    dialog.SetTwwDBComboDlgDate(&combo);
+    dialog.SetTwwDBComboDlgDate(nullptr);
+    EXPECT_EQ(
+        prompts->shownTexts(), QStringList(3, "Invalid Request to display Calendar to set date"));
+
+    // An empty table opens nothing and says nothing.
+    Table empty;
+    empty.setDatabase(&database);
+    empty.setTableName("NoVisits");
+    empty.open();
+    DataSource emptySource;
+    emptySource.setDataSet(&empty);
+    combo.setDataSource(&emptySource);
+    combo.setDataField("Seen");
+    dialog.SetTwwDBComboDlgDate(&combo);
+    EXPECT_EQ(prompts->shownTexts().size(), 3);
+    EXPECT_FALSE(dialog.isVisible());
 }

@@ -1,5 +1,8 @@
 // When each control's events run: the forms' handlers depend on these moments.
+#include "platform/core/exceptions.h"
 #include "probe_form.h"
+#include "support/qt_printers.h"
+#include "support/scripted_prompts.h"
 #include "ui_probe_form.h"
 
 #include <QTest>
@@ -9,12 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-// Shows the texts of a failed comparison.
-void PrintTo(const QString& text, std::ostream* out)
-{
-    *out << text.toStdString();
-}
 
 namespace {
 
@@ -128,4 +125,50 @@ TEST(EventTiming, ButtonResultReachesExec)
     EXPECT_EQ(form.exec(), mrOk);
     QTimer::singleShot(0, &form, [&] { QTest::keyClick(form.ui()->NameEd, Qt::Key_Escape); });
     EXPECT_EQ(form.exec(), mrCancel);
+}
+
+TEST(EventTiming, AnEscapingExceptionIsReportedWhereTheOutermostHandlerRan)
+{
+    ScopedScriptedPrompts prompts;
+    ProbeForm form;
+    form.show();
+    QStringList caught;
+    form.ui()->SecondRb->OnClick = [] { throw EConvertError("bad value"); };
+    form.ui()->ActiveCb->OnClick = [&] {
+        // Code in one handler that fires another: its exception comes back here.
+        try {
+            form.ui()->SecondRb->setChecked(true);
+        } catch (const EConvertError& e) {
+            caught << e.message();
+        }
+        throw EConvertError("outer failure");
+    };
+    QTest::mouseClick(
+        form.ui()->ActiveCb, Qt::LeftButton, {}, QPoint(6, form.ui()->ActiveCb->height() / 2));
+    EXPECT_EQ(caught, QStringList{ "bad value" });
+    EXPECT_EQ(prompts->shownTexts(), QStringList{ "outer failure" });
+    EXPECT_TRUE(form.ui()->ActiveCb->isChecked()); // the program went on
+}
+
+TEST(EventTiming, AHandlerInsideAModalLoopIsReportedThereAndTheLoopGoesOn)
+{
+    ScopedScriptedPrompts prompts;
+    ProbeForm form;
+    form.show();
+    ProbeForm dialog;
+    dialog.ui()->SecondRb->OnClick = [] { throw EConvertError("inner failure"); };
+    bool outerFinished = false;
+    int dialogResult = -1;
+    form.ui()->ActiveCb->OnClick = [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            dialog.ui()->SecondRb->click(); // fails inside the dialog's own loop
+            dialog.ui()->OKBtn->click();
+        });
+        dialogResult = dialog.exec();
+        outerFinished = true;
+    };
+    form.ui()->ActiveCb->click();
+    EXPECT_EQ(prompts->shownTexts(), QStringList{ "inner failure" });
+    EXPECT_EQ(dialogResult, mrOk);
+    EXPECT_TRUE(outerFinished);
 }

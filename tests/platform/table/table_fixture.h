@@ -93,6 +93,15 @@ protected:
         return table;
     }
 
+    // A table that keeps to the records of the master's current record.
+    Table* makeDetail(const QString& name, DataSource* master, const QString& masterFields)
+    {
+        Table* table = makeTable(name);
+        table->setMasterSource(master);
+        table->setMasterFields(masterFields);
+        return table;
+    }
+
     Table* openTable(const QString& name, const QString& indexName = QString())
     {
         Table* table = makeTable(name, indexName);

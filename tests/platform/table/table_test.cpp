@@ -1,4 +1,5 @@
 #include "platform/table/database_error.h"
+#include "platform/table/date_text.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "tests/platform/table/table_fixture.h"
@@ -64,6 +65,12 @@ TEST_F(TableCursorTest, IndexChangeKeepsTheCurrentRecord)
     orders->setIndexName(QStringLiteral("1"));
     EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
     orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 6);
+
+    // A second component on the same table keeps a cursor of its own.
+    Table* other = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    other->last();
+    EXPECT_EQ(other->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
     EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 6);
 }
 
@@ -132,6 +139,59 @@ TEST_F(TableCursorTest, WalksBothWaysAcrossBatchesAndNullKeys)
             backward.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
         EXPECT_EQ(Ids(backward.rbegin(), backward.rend()), forward);
     }
+
+    // Grids place themselves by the key values, without counting records.
+    Table* orders = openTable(QStringLiteral("Orders"));
+    double previous = -1;
+    for (const double ratio : { 0.0, 0.25, 0.5, 0.75, 1.0 }) {
+        orders->moveToRatio(ratio);
+        const double position = orders->positionRatio();
+        EXPECT_NEAR(position, ratio, 0.05);
+        EXPECT_GT(position, previous);
+        previous = position;
+    }
+}
+
+TEST_F(TableCursorTest, RecordsAroundTheCursorAreVisitedWithoutMovingIt)
+{
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("1"));
+    orders->setOnFilterRecord([](DataSet& dataSet, bool& accept) {
+        accept = dataSet.fieldByName(QStringLiteral("OrdId"))->asInteger() != 2;
+    });
+    orders->setFiltered(true);
+    ASSERT_TRUE(orders->findKey({ QStringLiteral("2024-01-07") }));
+    struct Case {
+        int offset, count;
+        Ids seen;
+    };
+    const Case cases[] = {
+        { 0, 3, { 3, 5, 6 } },
+        { -2, 3, { 4, 7, 3 } }, // 2 is hidden by the filter
+        { -10, 2, { 8, 4 } }, // stops at the first record
+        { 2, 10, { 6, 1 } },
+        { 5, 1, {} },
+    };
+    for (const Case& c : cases) {
+        Ids seen;
+        const int visited = orders->visitRecords(c.offset, c.count, [&](int) {
+            seen.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
+        });
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(visited, int(c.seen.size()));
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 3);
+    }
+    orders->next();
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("OrdId"))->asInteger(), 5);
+
+    // While the current record is edited, it shows the edit and the others their own values.
+    orders->edit();
+    orders->fieldByName(QStringLiteral("Note"))->setAsString(QStringLiteral("editing"));
+    QStringList notes;
+    orders->visitRecords(
+        -1, 2, [&](int) { notes << orders->fieldByName(QStringLiteral("Note"))->asString(); });
+    EXPECT_EQ(notes, (QStringList{ QStringLiteral("50%_off"), QStringLiteral("editing") }));
+    EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->asString(), QStringLiteral("editing"));
+    orders->cancel();
 }
 
 TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
@@ -245,9 +305,7 @@ TEST_F(TableCursorTest, DetailFollowsItsMasterAndCanBeRelinked)
     Table* orders = openTable(QStringLiteral("Orders"));
     DataSource ordersSource;
     ordersSource.setDataSet(orders);
-    Table* lines = makeTable(QStringLiteral("Lines"));
-    lines->setMasterSource(&ordersSource);
-    lines->setMasterFields(QStringLiteral("OrdId"));
+    Table* lines = makeDetail(QStringLiteral("Lines"), &ordersSource, QStringLiteral("OrdId"));
     lines->open();
     auto items = [&] {
         QStringList list;
@@ -417,6 +475,51 @@ TEST_F(TableWriteTest, PostKeepsTheCursorOnTheRecordAtItsNewPosition)
     EXPECT_EQ(openTable(QStringLiteral("Pictures"))->recordCount(), 2) << "written to the database";
 }
 
+TEST_F(TableWriteTest, WritesInAnOpenTransactionRollBackTogether)
+{
+    Table* table = pictures();
+    database.startTransaction();
+    table->edit();
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("changed"));
+    table->post();
+    table->last();
+    table->deleteRecord();
+    database.rollback();
+    table->refresh();
+    EXPECT_EQ(order(table), QStringLiteral("one,two,other"));
+}
+
+TEST_F(TableWriteTest, NewDetailRecordTakesTheMastersKeyAndCalculatedFieldsFollowTheRecord)
+{
+    Table* owners = openTable(QStringLiteral("Orders"));
+    DataSource ownerSource;
+    ownerSource.setDataSet(owners);
+    Table* table = makeDetail(QStringLiteral("Pictures"), &ownerSource, QStringLiteral("OrdId"));
+    table->addField(QStringLiteral("OwnerId"), FieldType::Integer);
+    table->addField(QStringLiteral("Pos"), FieldType::SmallInt);
+    table->addField(QStringLiteral("Description"), FieldType::String, 10);
+    table->addField(std::make_unique<Field>(
+        QStringLiteral("Label"), FieldType::String, 20, FieldKind::Calculated));
+    table->setOnCalcFields([](DataSet& dataSet) {
+        dataSet.fieldByName(QStringLiteral("Label"))
+            ->setAsString(dataSet.fieldByName(QStringLiteral("Pos"))->asString() + QLatin1Char(':')
+                + dataSet.fieldByName(QStringLiteral("Description"))->asString());
+    });
+    table->open();
+    ASSERT_TRUE(owners->findKey({ 7 }));
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("1:one"));
+    table->next();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("2:two"));
+
+    table->insert();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("OwnerId"))->asInteger(), 7);
+    table->fieldByName(QStringLiteral("Pos"))->setAsInteger(3);
+    table->fieldByName(QStringLiteral("Description"))->setAsString(QStringLiteral("three"));
+    table->post();
+    EXPECT_EQ(table->fieldByName(QStringLiteral("Label"))->asString(), QStringLiteral("3:three"));
+    EXPECT_EQ(table->recordCount(), 3);
+}
+
 TEST_F(TableWriteTest, UniqueViolationRaisesAndLeavesTheRecordUnwritten)
 {
     Table* table = pictures();
@@ -491,6 +594,41 @@ TEST_F(TableDatabaseTest, ConnectFailsForAMissingOrForeignFile)
     EXPECT_FALSE(table.active()) << "disconnecting closes the tables";
     table.setTableName(QStringLiteral("nope"));
     EXPECT_THROW(table.open(), EDatabaseError);
+}
+
+TEST(TableDateStorage, DateNumbersAndStoredTextRoundTrip)
+{
+    struct Case {
+        double value;
+        FieldType type;
+        const char* stored;
+    };
+    const Case cases[] = {
+        { 0.0, FieldType::Date, "1899-12-30" },
+        { 45292.0, FieldType::Date, "2024-01-01" },
+        { -693593.0, FieldType::Date, "0001-01-01" },
+        { 2958465.0, FieldType::Date, "9999-12-31" },
+        { 45292.5, FieldType::DateTime, "2024-01-01 12:00:00" },
+        { -1.25, FieldType::DateTime, "1899-12-29 06:00:00" },
+        { 0.999999988425926, FieldType::Time, "23:59:59.999" },
+        { 0.25, FieldType::Time, "06:00:00" },
+        { kNullDate, FieldType::Date, "" },
+        { kNullDate, FieldType::DateTime, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        const QByteArray stored = dateTimeToStorage(c.value, c.type);
+        EXPECT_EQ(stored, QByteArray(c.stored));
+        if (!stored.isEmpty()) {
+            const auto back = dateTimeFromStorage(stored.constData(), int(stored.size()));
+            ASSERT_TRUE(back.has_value());
+            EXPECT_NEAR(*back, c.value, 1e-8);
+        }
+    }
+    for (const char* text :
+        { "2024-02-30", "2024-13-01", "24:00:00", "12:61:00", "2024-01-01X", "soon" })
+        EXPECT_FALSE(dateTimeFromStorage(text, int(qstrlen(text))).has_value()) << text;
+    EXPECT_THROW(dateTimeToStorage(-700000.0, FieldType::Date), EConvertError);
 }
 
 class TableFieldTest : public ::testing::Test, public TableTestBase { };
@@ -570,6 +708,7 @@ protected:
         events << QStringLiteral("record ") + field->fieldName();
     }
     void editingChanged() override { events << QStringLiteral("editing"); }
+    void layoutChanged() override { events << QStringLiteral("layout"); }
 };
 
 TEST_F(TableFieldTest, DataLinksHearOfEveryChangeUnlessControlsAreDisabled)
@@ -597,6 +736,10 @@ TEST_F(TableFieldTest, DataLinksHearOfEveryChangeUnlessControlsAreDisabled)
     EXPECT_TRUE(link.events.isEmpty());
     table->enableControls();
     EXPECT_EQ(link.events, QStringList{ QStringLiteral("changed") });
+
+    link.events.clear();
+    table->fieldByName(QStringLiteral("Description"))->setDisplayLabel(QStringLiteral("Text"));
+    EXPECT_EQ(link.events, QStringList{ QStringLiteral("layout") });
 
     link.events.clear();
     table->close();

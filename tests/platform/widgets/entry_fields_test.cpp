@@ -1,7 +1,7 @@
 // Picture fields, the calendar and the attached button.
 #include "platform/core/exceptions.h"
 #include "platform/widgets/attached_button.h"
-#include "platform/widgets/calendar.h"
+#include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 
 #include <QTest>
@@ -89,9 +89,9 @@ TEST(LongIntField, HoldsTenDigitsUpToTheLargestLongInteger)
     EXPECT_EQ(field.value(), 1234567890);
 }
 
-TEST(Calendar, StaysWithinItsRange)
+TEST(MonthCalendar, StaysWithinItsRange)
 {
-    Calendar calendar;
+    MonthCalendar calendar;
     int changes = 0;
     calendar.OnChange = [&] { ++changes; };
 
@@ -117,9 +117,9 @@ TEST(Calendar, StaysWithinItsRange)
     EXPECT_EQ(calendar.date(), QDate(2025, 2, 28));
 }
 
-TEST(Calendar, HoldsNoDateUntilOneIsSet)
+TEST(MonthCalendar, HoldsNoDateUntilOneIsSet)
 {
-    Calendar calendar;
+    MonthCalendar calendar;
     calendar.setDate(QDate(2024, 5, 6));
     QStringList log;
     calendar.OnChange = [&] { log << calendar.date().toString(Qt::ISODate); };

@@ -1,8 +1,9 @@
-#include "platform/widgets/calendar.h"
+#include "platform/widgets/month_calendar.h"
 
+#include <QTableView>
 #include <QTextCharFormat>
 
-Calendar::Calendar(QWidget* parent)
+MonthCalendar::MonthCalendar(QWidget* parent)
     : QCalendarWidget(parent)
 {
     setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
@@ -10,10 +11,13 @@ Calendar::Calendar(QWidget* parent)
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setNavigationBarVisible(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Highlight, Qt::red);
-    palette.setColor(QPalette::HighlightedText, Qt::white);
-    setPalette(palette);
+    // The active day in red; the navigation bar keeps the normal colours.
+    if (auto* days = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
+        QPalette palette = days->palette();
+        palette.setColor(QPalette::Highlight, Qt::red);
+        palette.setColor(QPalette::HighlightedText, Qt::white);
+        days->setPalette(palette);
+    }
     QTextCharFormat weekend;
     weekend.setForeground(Qt::red);
     setWeekdayTextFormat(Qt::Saturday, weekend);
@@ -24,7 +28,7 @@ Calendar::Calendar(QWidget* parent)
     });
 }
 
-void Calendar::setDate(const QDate& date)
+void MonthCalendar::setDate(const QDate& date)
 {
     if (!date.isValid() || date < firstDate() || date > lastDate())
         return;
@@ -39,7 +43,7 @@ void Calendar::setDate(const QDate& date)
     setSelectedDate(date);
 }
 
-void Calendar::clearDate()
+void MonthCalendar::clearDate()
 {
     if (!m_hasDate)
         return;
@@ -47,25 +51,25 @@ void Calendar::clearDate()
     OnChange.fire();
 }
 
-void Calendar::stepTo(const QDate& target)
+void MonthCalendar::stepTo(const QDate& target)
 {
     if (target.isValid() && target >= firstDate() && target <= lastDate())
         setSelectedDate(target);
 }
 
-void Calendar::incDays(int days)
+void MonthCalendar::incDays(int days)
 {
     if (m_hasDate)
         stepTo(selectedDate().addDays(days));
 }
 
-void Calendar::incMonths(int months)
+void MonthCalendar::incMonths(int months)
 {
     if (m_hasDate)
         stepTo(selectedDate().addMonths(months));
 }
 
-void Calendar::incYears(int years)
+void MonthCalendar::incYears(int years)
 {
     if (m_hasDate)
         stepTo(selectedDate().addYears(years));

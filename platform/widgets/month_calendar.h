@@ -12,10 +12,10 @@
 
 #include <QCalendarWidget>
 
-class Calendar : public QCalendarWidget {
+class MonthCalendar : public QCalendarWidget {
     Q_OBJECT
 public:
-    explicit Calendar(QWidget* parent = nullptr);
+    explicit MonthCalendar(QWidget* parent = nullptr);
 
     Event<> OnChange;
 

@@ -1,0 +1,133 @@
+#include "platform/widgets/data/db_fields.h"
+
+#include "platform/app/event_guard.h"
+#include "platform/datetime/calendar.h"
+#include "platform/table/field.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace {
+
+// Whether typing may go into the field now.
+bool canStore(const FieldLink& link)
+{
+    Field* field = link.field();
+    DataSet* set = link.dataSet();
+    return field && set && set->active() && set->canModify() && !field->readOnly()
+        && !(set->isEmpty() && set->state() != DataSetState::Insert);
+}
+
+QDate calendarDateOf(const Field& field)
+{
+    CalendarDate day;
+    if (field.isNull() || field.asDateTime() < 1.0 || !tryDecodeDate(field.asDateTime(), day))
+        return QDate();
+    return QDate(day.year, day.month, day.day);
+}
+
+} // namespace
+
+DbEdit::DbEdit(QWidget* parent)
+    : Edit(parent)
+    , FieldBinding([this] { showValue(); })
+{
+    connect(this, &QLineEdit::returnPressed, this,
+        [this] { runEventHandler([this] { storeText(); }); });
+}
+
+DbEdit::~DbEdit() = default;
+
+void DbEdit::showValue()
+{
+    Field* f = field();
+    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    setText(hasRecord ? f->text() : QString());
+    setModified(false);
+}
+
+void DbEdit::storeText()
+{
+    if (!isModified() || !canStore(link()))
+        return;
+    // Going into edit mode shows the record again: keep what was typed first.
+    const QString typed = text();
+    link().beginEdit();
+    field()->setText(typed);
+    setModified(false);
+}
+
+void DbEdit::focusOutEvent(QFocusEvent* event)
+{
+    runEventHandler([this] { storeText(); });
+    Edit::focusOutEvent(event);
+}
+
+DbDatePictureField::DbDatePictureField(QWidget* parent)
+    : DatePictureField(parent)
+    , FieldBinding([this] { showValue(); })
+{
+    connect(this, &QLineEdit::returnPressed, this,
+        [this] { runEventHandler([this] { storeDate(); }); });
+}
+
+DbDatePictureField::~DbDatePictureField() = default;
+
+void DbDatePictureField::showValue()
+{
+    Field* f = field();
+    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    setDate(hasRecord ? calendarDateOf(*f) : QDate());
+    setModified(false);
+}
+
+void DbDatePictureField::storeDate()
+{
+    if (!isModified() || !canStore(link()))
+        return;
+    const QDate typed = date();
+    link().beginEdit();
+    if (typed.isValid())
+        field()->setAsDateTime(encodeDate(typed.year(), typed.month(), typed.day()));
+    else
+        field()->clear();
+    setModified(false);
+}
+
+void DbDatePictureField::focusOutEvent(QFocusEvent* event)
+{
+    // The picture field first puts back an entry that is no date, then the date is stored.
+    DatePictureField::focusOutEvent(event);
+    runEventHandler([this] { storeDate(); });
+}
+
+DbComboDlgEdit::DbComboDlgEdit(QWidget* parent)
+    : QWidget(parent)
+    , FieldBinding([this] { showValue(); })
+    , m_edit(new QLineEdit(this))
+    , m_button(new QToolButton(this))
+{
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_edit);
+    layout->addWidget(m_button);
+    m_edit->setReadOnly(true);
+    m_button->setText(QStringLiteral("..."));
+    m_button->setFocusPolicy(Qt::NoFocus);
+    connect(m_button, &QToolButton::clicked, this, [this] { OnCustomDlg.fire(); });
+}
+
+DbComboDlgEdit::~DbComboDlgEdit() = default;
+
+QString DbComboDlgEdit::text() const
+{
+    return m_edit->text();
+}
+
+void DbComboDlgEdit::showValue()
+{
+    Field* f = field();
+    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    m_edit->setText(hasRecord ? f->displayText() : QString());
+}

@@ -1,0 +1,170 @@
+#include "platform/widgets/data/db_search_controls.h"
+
+#include "platform/app/event_guard.h"
+#include "platform/table/database_error.h"
+
+namespace {
+
+// The number an index name text begins with (" 5 - Status+ClnId" and "5" give 5); -1 for none.
+int leadingIndexNumber(const QString& name)
+{
+    const QString trimmed = name.trimmed();
+    int end = 0;
+    while (end < trimmed.size() && trimmed[end].isDigit())
+        ++end;
+    bool ok = false;
+    const int number = trimmed.left(end).toInt(&ok);
+    return ok ? number : -1;
+}
+
+bool sameFieldList(const QString& a, const QString& b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+class DbIndexChooser::Link : public DataLink {
+public:
+    explicit Link(DbIndexChooser& chooser)
+        : m_chooser(chooser)
+    {
+    }
+
+protected:
+    void activeChanged() override { m_chooser.rebuild(); }
+    void layoutChanged() override { m_chooser.rebuild(); }
+    void dataSetChanged() override { m_chooser.selectTableIndex(); }
+
+private:
+    DbIndexChooser& m_chooser;
+};
+
+DbIndexChooser::DbIndexChooser(QWidget* parent)
+    : QComboBox(parent)
+    , m_link(std::make_unique<Link>(*this))
+{
+    setEditable(false);
+    connect(this, &QComboBox::activated, this,
+        [this](int entry) { runEventHandler([&] { chooseEntry(entry); }); });
+}
+
+DbIndexChooser::~DbIndexChooser() = default;
+
+void DbIndexChooser::setDataSource(DataSource* source)
+{
+    m_link->setDataSource(source);
+    rebuild();
+}
+
+DataSource* DbIndexChooser::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbIndexChooser::setShowAllIndexes(bool value)
+{
+    m_showAllIndexes = value;
+    rebuild();
+}
+
+void DbIndexChooser::setPrimaryKeyName(const QString& name)
+{
+    m_primaryKeyName = name;
+    rebuild();
+}
+
+QStringList DbIndexChooser::indexNames() const
+{
+    QStringList names;
+    for (const TableIndexDef& entry : m_entries)
+        names << entry.name;
+    return names;
+}
+
+Table* DbIndexChooser::table() const
+{
+    return qobject_cast<Table*>(m_link->dataSet());
+}
+
+void DbIndexChooser::rebuild()
+{
+    clear();
+    m_entries.clear();
+    Table* source = table();
+    if (!source || !source->active())
+        return;
+    for (const TableIndexDef& def : source->indexDefs()) {
+        const QString leading = def.fields.section(QLatin1Char(';'), 0, 0);
+        const Field* leadingField = source->findField(leading);
+        if (!def.primary && !m_showAllIndexes && !(leadingField && leadingField->visible()))
+            continue;
+        addItem(def.primary ? m_primaryKeyName : def.fields);
+        m_entries.push_back(def);
+    }
+    selectTableIndex();
+}
+
+void DbIndexChooser::selectTableIndex()
+{
+    Table* source = table();
+    if (!source || !source->active())
+        return;
+    int found = -1;
+    for (size_t i = 0; i < m_entries.size() && found < 0; ++i) {
+        const TableIndexDef& entry = m_entries[i];
+        const bool matches = !source->indexFieldNames().isEmpty()
+            ? sameFieldList(entry.fields, source->indexFieldNames())
+            : leadingIndexNumber(entry.name)
+                == std::max(0, leadingIndexNumber(source->indexName()));
+        if (matches)
+            found = int(i);
+    }
+    setCurrentIndex(found);
+}
+
+void DbIndexChooser::chooseEntry(int entry)
+{
+    Table* source = table();
+    if (source && source->active() && entry >= 0 && entry < int(m_entries.size()))
+        source->setIndexName(m_entries[size_t(entry)].name);
+    OnChange.fire();
+}
+
+DbIncrementalSearch::DbIncrementalSearch(QWidget* parent)
+    : Edit(parent)
+    , m_link(std::make_unique<DataLink>())
+{
+    connect(this, &QLineEdit::textEdited, this, [this] { runEventHandler([this] { search(); }); });
+}
+
+DbIncrementalSearch::~DbIncrementalSearch() = default;
+
+void DbIncrementalSearch::setDataSource(DataSource* source)
+{
+    m_link->setDataSource(source);
+}
+
+DataSource* DbIncrementalSearch::dataSource() const
+{
+    return m_link->dataSource();
+}
+
+void DbIncrementalSearch::search()
+{
+    auto* source = qobject_cast<Table*>(m_link->dataSet());
+    if (!source || !source->active() || source->isEmpty() || source->indexFieldCount() == 0)
+        return;
+    bool found = false;
+    if (!text().isEmpty()) {
+        try {
+            found = source->locate(source->indexField(0)->fieldName(), { text() },
+                LocateCaseInsensitive | LocatePartialKey);
+        } catch (const EConvertError&) {
+            found = false;
+        } catch (const EDatabaseError&) {
+            found = false;
+        }
+    }
+    OnAfterSearch.fire(found);
+}
