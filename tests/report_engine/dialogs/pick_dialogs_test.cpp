@@ -172,6 +172,12 @@ TEST_F(SelSit02Test, ModesRebindTheSearchAndTheClientGridDoubleClickCountsOnlyFo
         bool clientsShown = false;
         bool sitesShown = false;
     } clientAndSite, siteOnly, clientOnly;
+    const QString lastSiteName
+        = demo()
+              .rows(QStringLiteral("SELECT Name FROM SiteMaster ORDER BY Name DESC LIMIT 1"))
+              .value(0)
+              .value(0);
+    QString foundSite;
     const auto look = [this](Seen& seen) {
         seen.searchOnSites = ui().ClnMastIncSearch->dataSource() == dialog.SitMastSrc
             && ui().ClnMastSortBy->dataSource() == dialog.SitMastSrc;
@@ -187,7 +193,8 @@ TEST_F(SelSit02Test, ModesRebindTheSearchAndTheClientGridDoubleClickCountsOnlyFo
         look(siteOnly);
         // The search box now finds sites by name, over every client's sites.
         ui().ClnMastIncSearch->setFocus();
-        QTest::keyClicks(ui().ClnMastIncSearch, QStringLiteral("zzz-no-such-site"));
+        QTest::keyClicks(ui().ClnMastIncSearch, lastSiteName.left(6).toLower());
+        foundSite = dialog.SitMastName->asString();
 
         clickButton(ui().SelClnOnlyCb);
         look(clientOnly);
@@ -200,6 +207,8 @@ TEST_F(SelSit02Test, ModesRebindTheSearchAndTheClientGridDoubleClickCountsOnlyFo
     EXPECT_FALSE(clientAndSite.searchOnSites);
     EXPECT_TRUE(siteOnly.searchOnSites);
     EXPECT_FALSE(clientOnly.searchOnSites);
+    EXPECT_TRUE(foundSite.startsWith(lastSiteName.left(6), Qt::CaseInsensitive))
+        << foundSite.toStdString() << " for " << lastSiteName.toStdString();
     EXPECT_TRUE(clientAndSite.clientsShown && clientAndSite.sitesShown);
     EXPECT_TRUE(!siteOnly.clientsShown && siteOnly.sitesShown);
     EXPECT_TRUE(clientOnly.clientsShown && !clientOnly.sitesShown);
