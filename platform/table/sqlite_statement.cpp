@@ -20,7 +20,8 @@ SqliteConnection::SqliteConnection(const QString& fileName)
     sqlite3_busy_timeout(db_, 5000);
     // Cursors walk indexes and visit their rows in key order, which is random order in the
     // table: read the file through a memory map instead of copying each page in.
-    sqlite3_exec(db_, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // SQLite holds the size to the most its build allows.
+    sqlite3_exec(db_, "PRAGMA mmap_size=68719476736", nullptr, nullptr, nullptr);
     // Reading the schema makes SQLite read the file header: a file that is not a database
     // (or not readable) fails now.
     sqlite3_stmt* probe = nullptr;

@@ -284,6 +284,7 @@ void Table::close()
     eof_ = bof_ = true;
     rangeActive_ = false;
     candidateStore_ = nullptr;
+    statements_.clear();
     setState(DataSetState::Inactive);
     openDatabase_ = nullptr;
     schema_ = nullptr;
@@ -343,6 +344,7 @@ void Table::resolveOrder()
     }
     orderForward_ += "rowid LIMIT ";
     orderBackward_ += "rowid DESC LIMIT ";
+    statements_.clear();
     selectFrom_ = selectList_;
     if (index_)
         selectFrom_ += " INDEXED BY " + quoteIdentifier(index_->sqlName);
@@ -474,8 +476,9 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
     if (masterEmpty_)
         return 0;
     calculatedValid_ = false;
+    // Only the part after "SELECT columns FROM table" varies; it names the statement.
     SqlBuilder sql;
-    sql << selectFrom_;
+    sql << (forward ? "F" : "B");
     bool any = false;
     auto conjunction = [&] {
         sql << (any ? " AND " : " WHERE ");
@@ -493,10 +496,15 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
         conjunction();
         sql.append(*extra);
     }
-    sql << (forward ? orderForward_ : orderBackward_);
     sql.bind(SqlValue::ofInteger(limit));
     SqliteConnection& connection = openDatabase_->connection();
-    StatementScope scope(connection.statement(sql.sql()));
+    sqlite3_stmt*& statement = statements_[sql.sql()];
+    if (!statement) {
+        const QByteArray& shape = sql.sql();
+        statement = connection.statement(selectFrom_ + shape.mid(1, shape.size() - 2)
+            + (forward ? orderForward_ : orderBackward_) + "?");
+    }
+    StatementScope scope(statement);
     sql.bindTo(scope.get());
     int count = 0;
     int rc;
@@ -602,8 +610,14 @@ bool Table::searchForward(const std::vector<SqlValue>* from, Seek seek, const Sq
                 current_ = row;
                 windowAtEnd_ = got < asked;
             } else {
-                window_.clear();
-                window_.appendRow(found_, row);
+                // Rows of a restricted search are not a stretch of the order: keep only the one
+                // found.
+                if (got == 1) {
+                    window_.swap(found_);
+                } else {
+                    window_.clear();
+                    window_.appendRow(found_, row);
+                }
                 current_ = 0;
                 windowAtEnd_ = false;
             }

@@ -4,6 +4,7 @@
 #include "platform/table/sql_value.h"
 #include "platform/table/table_schema.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -16,6 +17,7 @@
 
 class TableDatabase;
 class MasterLink;
+struct sqlite3_stmt;
 
 // An index definition as the index choosers list it.
 struct TableIndexDef {
@@ -231,6 +233,8 @@ private:
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
     QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "
+    // The statements of this cursor by the varying part of their text; owned by the connection.
+    QHash<QByteArray, sqlite3_stmt*> statements_;
 
     QString indexName_;
     QString indexFieldNames_;

@@ -497,7 +497,7 @@ TEST_F(ReportSystemTest, AnUnattendedRunWritesWhatItWouldShow)
     const std::shared_ptr<ReportUi> previous = ReportUi::install(nullptr);
     qunsetenv("VYX_REPORT_OUTPUT_DIR");
     EXPECT_FALSE(ReportUi::installFromEnvironment());
-    qputenv("VYX_REPORT_OUTPUT_DIR", dir.path().toLocal8Bit());
+    qputenv("VYX_REPORT_OUTPUT_DIR", folder.path().toLocal8Bit());
     ASSERT_TRUE(ReportUi::installFromEnvironment());
     qunsetenv("VYX_REPORT_OUTPUT_DIR");
 
