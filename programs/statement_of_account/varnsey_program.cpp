@@ -22,7 +22,6 @@ void VarnseyProgramBody(Application& app)
     SelDateDlg = new TSelDateDlg;
     app.adopt(SelDateDlg);
     SelRptExpFileDlg = new TSelRptExpFileDlg;
-    SelRptExpFileDlg->SysVarsIniFileName = SysVarsIniFile;
     app.adopt(SelRptExpFileDlg);
     VarnseyForm->show();
 }
