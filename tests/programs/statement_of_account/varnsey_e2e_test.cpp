@@ -231,6 +231,7 @@ protected:
 
 struct OutputCase {
     const char* name;
+    bool pdfOutput; // output type PDF, which asks for its output file first
     bool exportRun; // Export instead of Generate Report
     int exportType;
     const char* file;
@@ -245,6 +246,9 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
     const OutputCase& c = GetParam();
     ScopedScriptedPrompts prompts;
     const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    const QString outputFile = dir_.filePath(QStringLiteral("output.pdf"));
+    if (c.pdfOutput && c.exportRun)
+        prompts->scriptFile(outputFile);
     prompts->scriptFile(file);
     publishPassedBlock();
     TModuleContext context;
@@ -267,12 +271,13 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
         QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
         ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
-        if (c.exportRun) {
-            QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
-        } else {
+        if (c.pdfOutput)
             ui.OutTypPdf->click();
-            QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
-        }
+        QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
+        // Every scripted file was asked for, in order; the export's own file replaces the output
+        // file, which is not written.
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
+        EXPECT_FALSE(QFile::exists(outputFile));
 
         ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
         const QString text = c.read(file);
@@ -305,9 +310,10 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
-    ::testing::Values(OutputCase{ "GenerateReportPdf", false, 0, "statement.pdf", pdfText },
-        OutputCase{ "ExportXlsx", true, 1, "statement.xlsx", xlsxText },
-        OutputCase{ "ExportCsv", true, 2, "statement.csv", csvText }),
+    ::testing::Values(OutputCase{ "GenerateReportPdf", true, false, 0, "statement.pdf", pdfText },
+        OutputCase{ "ExportXlsx", false, true, 1, "statement.xlsx", xlsxText },
+        OutputCase{ "ExportCsv", false, true, 2, "statement.csv", csvText },
+        OutputCase{ "ExportPdfAfterTheOutputFile", true, true, 0, "export.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
