@@ -6,17 +6,20 @@
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
+#include "platform/table/table.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/picture_fields.h"
 #include "programs/statement_of_account/varnsey_form.h"
 #include "programs/statement_of_account/varnsey_program.h"
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
+#include "report_engine/dialogs/sel_sit02.h"
 #include "report_engine/export/rp_exprt_form.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_rows.h"
 #include "tools/launcher/suite_folders.h"
 #include "ui_rp_exprt_form.h"
 #include "ui_sel_rpt_exp_file_dlg.h"
+#include "ui_sel_sit02.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -57,6 +60,7 @@ QString launcherPath()
 class DialogDriver {
 public:
     int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
+    int clientId = 0; // the client "Select Client" picks
 
     DialogDriver()
     {
@@ -72,6 +76,9 @@ private:
         if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
             files->ui()->SelFileBtn->click();
             files->ui()->OKBtn->click();
+        } else if (auto* sites = qobject_cast<TSelSit02Form*>(modal)) {
+            sites->ClnMast->locate(QStringLiteral("ClnID"), { clientId });
+            sites->ui()->OKBtn->click();
         } else if (auto* types = qobject_cast<TRpExprtForm*>(modal)) {
             QAbstractButton* items[]
                 = { types->ui()->PdfItem, types->ui()->ExcelItem, types->ui()->CsvItem };
@@ -88,9 +95,11 @@ struct ExpectedStatement {
     std::array<int, 5> counts{};
     std::array<double, 5> balances{};
     QStringList clients;
+    int firstClient = 0;
 };
 
-ExpectedStatement expectedStatement(const QString& database, const QDate& date)
+// The statement of one client (all clients for 0).
+ExpectedStatement expectedStatement(const QString& database, const QDate& date, int clnId = 0)
 {
     const SqliteHandle db = openSqlite(database);
     const QString d = date.toString(Qt::ISODate);
@@ -102,14 +111,14 @@ ExpectedStatement expectedStatement(const QString& database, const QDate& date)
             " + COALESCE((SELECT SUM(p.Amount) FROM PaymentDetail p JOIN PaymentMaster m ON "
             "m.PymID = p.PymID JOIN DepositMaster s ON s.DpsID = m.DpsID WHERE p.InvID = i.InvId "
             "AND s.DepositDate > '%1'), 0),"
-            " c.Name FROM InvoiceMaster i JOIN ClientMaster c ON c.ClnID = i.ClnId"
+            " c.Name, c.ClnID FROM InvoiceMaster i JOIN ClientMaster c ON c.ClnID = i.ClnId"
             " WHERE i.InvDate <= '%1' AND (i.Status = 'O' OR (i.Status = 'C' AND i.LastDatePaid "
             ">= '%1'))")
             .arg(d));
     ExpectedStatement e;
     for (const QStringList& row : rows) {
         const double balance = row[1].toDouble();
-        if (std::fabs(balance) < 0.001)
+        if (std::fabs(balance) < 0.001 || (clnId != 0 && row[3].toInt() != clnId))
             continue;
         const int days = int(QDate::fromString(row[0], Qt::ISODate).daysTo(date));
         const int bucket = days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4;
@@ -119,6 +128,8 @@ ExpectedStatement expectedStatement(const QString& database, const QDate& date)
         }
         if (!e.clients.contains(row[2]))
             e.clients << row[2];
+        if (e.firstClient == 0)
+            e.firstClient = row[3].toInt();
     }
     return e;
 }
@@ -233,6 +244,7 @@ struct OutputCase {
     const char* name;
     bool pdfOutput; // output type PDF, which asks for its output file first
     bool exportRun; // Export instead of Generate Report
+    bool oneClientBySite; // one client, chosen through "Select Client", printed by site
     int exportType;
     const char* file;
     QString (*read)(const QString& file);
@@ -263,8 +275,17 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         VarnseyProgramBody(app);
         ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
         Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+        const QString database = folders_.dataFolder + QStringLiteral("VYX.db");
+        const int client
+            = c.oneClientBySite ? expectedStatement(database, kStatementDate).firstClient : 0;
         DialogDriver driver;
         driver.exportType = c.exportType;
+        driver.clientId = client;
+        if (c.oneClientBySite) {
+            QTest::mouseClick(ui.SelClnBtn, Qt::LeftButton);
+            ASSERT_EQ(ui.ClnIdLb->text(), QString::number(client));
+            ui.StmtPrnBySitCb->click();
+        }
 
         ui.Xe_StatementDate->setFocus();
         ui.Xe_StatementDate->selectAll();
@@ -284,8 +305,7 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
         EXPECT_FALSE(companyName.isEmpty());
         EXPECT_TRUE(text.contains(companyName));
-        const ExpectedStatement expected
-            = expectedStatement(folders_.dataFolder + QStringLiteral("VYX.db"), kStatementDate);
+        const ExpectedStatement expected = expectedStatement(database, kStatementDate, client);
         ASSERT_FALSE(expected.clients.isEmpty());
         for (const QString& client : expected.clients)
             EXPECT_TRUE(text.contains(client)) << client.toStdString();
@@ -310,10 +330,12 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
-    ::testing::Values(OutputCase{ "GenerateReportPdf", true, false, 0, "statement.pdf", pdfText },
-        OutputCase{ "ExportXlsx", false, true, 1, "statement.xlsx", xlsxText },
-        OutputCase{ "ExportCsv", false, true, 2, "statement.csv", csvText },
-        OutputCase{ "ExportPdfAfterTheOutputFile", true, true, 0, "export.pdf", pdfText }),
+    ::testing::Values(
+        OutputCase{ "GenerateReportPdf", true, false, false, 0, "statement.pdf", pdfText },
+        OutputCase{ "ExportXlsx", false, true, false, 1, "statement.xlsx", xlsxText },
+        OutputCase{ "ExportCsv", false, true, false, 2, "statement.csv", csvText },
+        OutputCase{ "ExportPdfAfterTheOutputFile", true, true, false, 0, "export.pdf", pdfText },
+        OutputCase{ "OneClientBySitePdf", true, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
