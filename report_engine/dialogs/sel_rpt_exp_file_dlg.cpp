@@ -1,6 +1,7 @@
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 
 #include "foundation/routines/file_routines.h"
+#include "foundation/startup/vyx_glb.h"
 #include "platform/app/prompt_service.h"
 #include "platform/files/file_system.h"
 #include "ui_sel_rpt_exp_file_dlg.h"
@@ -118,7 +119,7 @@ void TSelRptExpFileDlg::LoadLastFile()
 {
     const QString key = IniKey();
     OutFileName
-        = key.isEmpty() ? QString() : IniReadString(SysVarsIniFileName, kSection, key).trimmed();
+        = key.isEmpty() ? QString() : IniReadString(SysVarsIniFile, kSection, key).trimmed();
     if (isWindowsPath(OutFileName))
         OutFileName.clear();
     ShowFile();
@@ -145,7 +146,7 @@ void TSelRptExpFileDlg::SaveLastFile()
     const QString key = IniKey();
     try {
         if (!key.isEmpty())
-            IniWriteString(SysVarsIniFileName, kSection, key, OutFileName);
+            IniWriteString(SysVarsIniFile, kSection, key, OutFileName);
     } catch (...) {
         closeWithResult(mrOk);
         throw;

@@ -1,9 +1,9 @@
 #pragma once
 // "Select Report Export File": chooses the file a report's PDF or HTML output is written to, and
 // offers the file chosen last time for the same report and output type, kept in section
-// [ExportReport] of the system setup ini. One instance per program (SelRptExpFileDlg), created
-// hidden by the program body; the caller presets UnitName and OutTypIdx, calls Execute and on
-// true takes OutFileName. Its messages are not translated.
+// [ExportReport] of the system setup ini (SysVarsIniFile). One instance per program
+// (SelRptExpFileDlg), created hidden by the program body; the caller presets UnitName and
+// OutTypIdx, calls Execute and on true takes OutFileName. Its messages are not translated.
 #include "platform/core/checked_int.h"
 #include "platform/forms/form_base.h"
 
@@ -24,9 +24,6 @@ public:
     QString UnitName; // the report's key prefix in the ini ("Varnsey")
     SmallInt OutTypIdx = 0; // 1 PDF, 2 HTML, 3 CSV
     QString OutFileName; // the chosen file with its folder; empty after Execute returned false
-
-    // The system setup ini (VyxSys.ini in the data folder) that holds [ExportReport].
-    QString SysVarsIniFileName;
 
     // Shows the dialog until a file is chosen or the user gives up; true with OutFileName set.
     bool Execute();

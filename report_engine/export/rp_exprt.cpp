@@ -1,8 +1,10 @@
 #include "report_engine/export/rp_exprt.h"
 
 #include "foundation/language/translation.h"
+#include "foundation/project_vars/project_var.h"
 #include "foundation/routines/dataset_routines.h"
 #include "foundation/routines/file_routines.h"
+#include "foundation/startup/vyx_glb.h"
 #include "platform/app/prompt_service.h"
 #include "platform/export/csv_writer.h"
 #include "platform/export/xlsx_writer.h"
@@ -34,6 +36,8 @@ QString savedName(const QString& chosen, const QString& folder, const QString& d
 
 QString TzRpExprt::ProgramFileFolder()
 {
+    if (ProjectVar && !ProjectVar->ExePath.isEmpty())
+        return ProjectVar->ExePath;
     return AddBackslash(QCoreApplication::applicationDirPath());
 }
 

@@ -27,7 +27,7 @@ using TzExportFileTypes = std::set<TzExportFileType>;
 class TzRpExprt {
 public:
     // `programFolder` (with its trailing separator) holds the Reports folder the save dialog
-    // starts in; by default the folder of the running program file.
+    // starts in; by default ProjectVar's ExePath, the folder of the running program file.
     explicit TzRpExprt(const QString& programFolder = ProgramFileFolder());
     ~TzRpExprt();
     TzRpExprt(const TzRpExprt&) = delete;

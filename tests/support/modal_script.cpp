@@ -21,6 +21,14 @@ ModalScript& ModalScript::then(Step step)
     return *this;
 }
 
+void ModalScript::close(QWidget* window)
+{
+    if (auto* dialog = qobject_cast<QDialog*>(window))
+        dialog->reject();
+    else
+        window->close();
+}
+
 bool ModalScript::eventFilter(QObject* watched, QEvent* event)
 {
     // A window that hides ends its showing; shown again, it takes the next step.
@@ -43,15 +51,17 @@ void ModalScript::poll()
     seen_ << window->windowTitle();
     if (steps_.empty()) {
         ++unexpected_;
-        if (auto* dialog = qobject_cast<QDialog*>(window))
-            dialog->reject();
-        else
-            window->close();
+        close(window);
         return;
     }
     const Step step = std::move(steps_.front());
     steps_.pop_front();
     step(*window);
+    // A step that ended early (a failed assertion) would leave the test waiting for a person.
+    if (current_ && current_->isVisible()) {
+        ++unexpected_;
+        close(current_);
+    }
 }
 
 void clickButton(QAbstractButton* button)

@@ -12,8 +12,9 @@ class QTimer;
 
 // Answers the modal windows that the code under test opens, in order: each step runs once on the
 // next modal window, as soon as that window is shown and active (its first-activation set-up has
-// run). A step usually clicks controls and closes the window. A modal window shown with no step
-// left is rejected and counted as unexpected, so a test never waits for a person.
+// run). A step clicks controls and closes the window. A modal window shown with no step left, or
+// left open by its step, is rejected and counted as unexpected, so a test never waits for a
+// person.
 class ModalScript : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +34,7 @@ protected:
 
 private:
     void poll();
+    static void close(QWidget* window);
 
     QTimer* timer_;
     std::deque<Step> steps_;

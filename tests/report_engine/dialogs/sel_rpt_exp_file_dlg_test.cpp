@@ -1,6 +1,7 @@
 // "Select Report Export File" driven offscreen: its memory in [ExportReport], its three
 // questions and the loop that shows it again.
 #include "foundation/routines/file_routines.h"
+#include "foundation/startup/vyx_glb.h"
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 #include "support/faulty_file_system.h"
 #include "support/modal_script.h"
@@ -50,15 +51,19 @@ public:
 
     void SetUp() override
     {
-        dialog.SysVarsIniFileName = data.path(QStringLiteral("VyxSys.ini"));
+        SysVarsIniFile = data.path(QStringLiteral("VyxSys.ini"));
         dialog.UnitName = QStringLiteral("Varnsey");
         dialog.OutTypIdx = 1;
     }
-    void TearDown() override { EXPECT_EQ(modals.unexpected(), 0) << "a window nobody expected"; }
+    void TearDown() override
+    {
+        EXPECT_EQ(modals.unexpected(), 0) << "a window nobody expected";
+        SysVarsIniFile.clear();
+    }
 
     QString stored(const QString& key) const
     {
-        return IniReadString(dialog.SysVarsIniFileName, QStringLiteral("ExportReport"), key);
+        return IniReadString(SysVarsIniFile, QStringLiteral("ExportReport"), key);
     }
     QString file(const QString& name) const { return data.path(name); }
 
@@ -104,8 +109,8 @@ TEST_F(SelRptExpFileDlgTest, RemembersTheFileOfEachReportAndTypeAcrossShowings)
     EXPECT_EQ(dialog.OutFileName, file(QStringLiteral("Out/other.pdf")));
 
     // HTML has its own key; a value the program wrote on Windows counts as none.
-    IniWriteString(dialog.SysVarsIniFileName, QStringLiteral("ExportReport"),
-        QStringLiteral("VarnseyHTM"), QStringLiteral("C:\\Out\\stmt.html"));
+    IniWriteString(SysVarsIniFile, QStringLiteral("ExportReport"), QStringLiteral("VarnseyHTM"),
+        QStringLiteral("C:\\Out\\stmt.html"));
     dialog.OutTypIdx = 2;
     modals.then(show(file(QStringLiteral("Out/page.htm"))));
     ASSERT_TRUE(dialog.Execute());
@@ -206,8 +211,8 @@ TEST_F(SelRptExpFileDlgTest, AnExistingFileOrNoFileIsAskedAbout)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        IniWriteString(dialog.SysVarsIniFileName, QStringLiteral("ExportReport"),
-            QStringLiteral("VarnseyPDF"), inData(c.before));
+        IniWriteString(SysVarsIniFile, QStringLiteral("ExportReport"), QStringLiteral("VarnseyPDF"),
+            inData(c.before));
         prompts->clear();
         c.script(*this);
         EXPECT_EQ(dialog.Execute(), c.chosen);

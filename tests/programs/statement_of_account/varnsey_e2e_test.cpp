@@ -1,0 +1,366 @@
+// Varnsey end to end: the demo folders, a chained start through the passed-variable block, the
+// program body, the criteria set through the form's own controls, Generate Report to a PDF file
+// read back with pdftotext, against totals computed here from the database; and the real program
+// started by the launcher, ended by the suite's close broadcast.
+#include "foundation/project_vars/project_var.h"
+#include "foundation/startup/module_main.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/app/application.h"
+#include "platform/table/table.h"
+#include "platform/widgets/controls.h"
+#include "platform/widgets/picture_fields.h"
+#include "programs/statement_of_account/varnsey_form.h"
+#include "programs/statement_of_account/varnsey_program.h"
+#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
+#include "report_engine/dialogs/sel_sit02.h"
+#include "report_engine/export/rp_exprt_form.h"
+#include "support/scripted_prompts.h"
+#include "support/sqlite_rows.h"
+#include "tools/launcher/suite_folders.h"
+#include "ui_rp_exprt_form.h"
+#include "ui_sel_rpt_exp_file_dlg.h"
+#include "ui_sel_sit02.h"
+#include "ui_varnsey_form.h"
+
+#include <QDate>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+namespace {
+
+const QDate kStatementDate(2026, 6, 30);
+
+QString binaryDir()
+{
+    return qEnvironmentVariable("VYX_TEST_BINARY_DIR");
+}
+
+QString varnseyPath()
+{
+    return binaryDir() + QStringLiteral("/programs/statement_of_account/Varnsey");
+}
+
+QString launcherPath()
+{
+    return binaryDir() + QStringLiteral("/tools/launcher/vyx-launcher");
+}
+
+// Answers the modal dialogs of a run as a user would: the output-file dialog picks its file (the
+// file dialog answers from the prompt script) and closes with OK; the export-type form takes the
+// type of the export.
+class DialogDriver {
+public:
+    int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
+    int clientId = 0; // the client "Select Client" picks
+
+    DialogDriver()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start();
+    }
+
+private:
+    void answer()
+    {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
+            files->ui()->SelFileBtn->click();
+            files->ui()->OKBtn->click();
+        } else if (auto* sites = qobject_cast<TSelSit02Form*>(modal)) {
+            sites->ClnMast->locate(QStringLiteral("ClnID"), { clientId });
+            sites->ui()->OKBtn->click();
+        } else if (auto* types = qobject_cast<TRpExprtForm*>(modal)) {
+            QAbstractButton* items[]
+                = { types->ui()->PdfItem, types->ui()->ExcelItem, types->ui()->CsvItem };
+            items[exportType]->click();
+            types->ui()->OKBtn->click();
+        }
+    }
+    QTimer timer_;
+};
+
+// The statement's figures computed straight from the database: every invoice open at the
+// statement date, restated to it, and its client.
+struct ExpectedStatement {
+    std::array<int, 5> counts{};
+    std::array<double, 5> balances{};
+    QStringList clients;
+    int firstClient = 0;
+};
+
+// The statement of one client (all clients for 0).
+ExpectedStatement expectedStatement(const QString& database, const QDate& date, int clnId = 0)
+{
+    const SqliteHandle db = openSqlite(database);
+    const QString d = date.toString(Qt::ISODate);
+    const QList<QStringList> rows = sqliteRows(db.get(),
+        QStringLiteral(
+            "SELECT i.InvDate, i.Balance"
+            " - COALESCE((SELECT SUM(a.InvTotalChgAmt) FROM InvoiceAdjustments a WHERE a.InvID = "
+            "i.InvId AND a.AdjustmentDate > '%1' AND ABS(a.AdjustmentAmount) > 0.001), 0)"
+            " + COALESCE((SELECT SUM(p.Amount) FROM PaymentDetail p JOIN PaymentMaster m ON "
+            "m.PymID = p.PymID JOIN DepositMaster s ON s.DpsID = m.DpsID WHERE p.InvID = i.InvId "
+            "AND s.DepositDate > '%1'), 0),"
+            " c.Name, c.ClnID FROM InvoiceMaster i JOIN ClientMaster c ON c.ClnID = i.ClnId"
+            " WHERE i.InvDate <= '%1' AND (i.Status = 'O' OR (i.Status = 'C' AND i.LastDatePaid "
+            ">= '%1'))")
+            .arg(d));
+    ExpectedStatement e;
+    for (const QStringList& row : rows) {
+        const double balance = row[1].toDouble();
+        if (std::fabs(balance) < 0.001 || (clnId != 0 && row[3].toInt() != clnId))
+            continue;
+        const int days = int(QDate::fromString(row[0], Qt::ISODate).daysTo(date));
+        const int bucket = days <= 30 ? 1 : days <= 60 ? 2 : days <= 90 ? 3 : 4;
+        for (int i : { 0, bucket }) {
+            ++e.counts[size_t(i)];
+            e.balances[size_t(i)] += balance;
+        }
+        if (!e.clients.contains(row[2]))
+            e.clients << row[2];
+        if (e.firstClient == 0)
+            e.firstClient = row[3].toInt();
+    }
+    return e;
+}
+
+QString runReader(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The text of the written file, its cells or lines separated by blanks.
+QString pdfText(const QString& file)
+{
+    return runReader(
+        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") })
+        .simplified();
+}
+
+QString xlsxText(const QString& file)
+{
+    // Every cell of the first sheet in order, shared strings resolved.
+    const QString script = QStringLiteral(
+        "import html,re,sys,zipfile\n"
+        "z=zipfile.ZipFile(sys.argv[1])\n"
+        "ss=[html.unescape(re.sub('<[^>]+>','',m)) for m in re.findall(r'<si>(.*?)</si>',"
+        "z.read('xl/sharedStrings.xml').decode(),re.S)] if 'xl/sharedStrings.xml' in z.namelist() "
+        "else []\n"
+        "sh=z.read('xl/worksheets/sheet1.xml').decode()\n"
+        "out=[]\n"
+        "for a,v in re.findall(r'<c ([^>]*?)(?:/>|>(.*?)</c>)',sh,re.S):\n"
+        "  m=re.search(r'<v>(.*?)</v>',v or '')\n"
+        "  if not m: continue\n"
+        "  out.append(ss[int(m.group(1))] if 't=\"s\"' in a else m.group(1))\n"
+        "print(' '.join(out))\n");
+    return runReader(QStringLiteral("python3"), { QStringLiteral("-c"), script, file })
+        .simplified();
+}
+
+QString csvText(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    // Fields as their values: quotes removed, separators as blanks.
+    QString values;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'"') {
+            if (quoted && i + 1 < text.size() && text[i + 1] == u'"')
+                values += text[++i];
+            else
+                quoted = !quoted;
+        } else {
+            values += !quoted && (c == u',' || c == u'\r' || c == u'\n') ? QChar(u' ') : c;
+        }
+    }
+    return values.simplified();
+}
+
+// The five figures that follow a label of the totals, however the output wrote the numbers.
+QList<double> figuresAfter(const QString& text, const QString& label)
+{
+    QList<double> figures;
+    const qsizetype at = text.indexOf(label);
+    if (at < 0)
+        return figures;
+    const QStringList words = text.mid(at + label.size()).split(u' ', Qt::SkipEmptyParts);
+    for (const QString& word : words.mid(0, 5)) {
+        bool ok = false;
+        const double value = QString(word).remove(u',').toDouble(&ok);
+        if (ok)
+            figures << value;
+    }
+    return figures;
+}
+
+class VarnseyEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        folders_ = WriteSuiteFolders({ dir_.path(), { { varnseyPath(), {} } },
+            DemoDataOptions{ 1, 400, QDate(2026, 11, 30) } });
+    }
+
+    // The menu's part: the setup files read, the user signed on, the block published and held.
+    void publishPassedBlock()
+    {
+        ProjectVar = new tProjectVar;
+        ProjectVar->ExePath = folders_.programFolder;
+        MainIniFile = folders_.programFolder + QStringLiteral("VYX.ini");
+        LoadMainIni();
+        ProjectVar->Passed = true;
+        ProjectVar->PgmNameWoExe = QStringLiteral("Varnsey");
+        ProjectVar->UserId = QStringLiteral("DEMO");
+        ProjectVar->AuthStr = QStringLiteral("Y");
+        ProjectVar->SavePvar();
+        blockHolder_ = std::make_unique<tProjectVar>();
+        FinalizeVyxGlb();
+    }
+
+    QTemporaryDir dir_;
+    SuiteFolders folders_;
+    std::unique_ptr<tProjectVar> blockHolder_;
+};
+
+struct OutputCase {
+    const char* name;
+    bool pdfOutput; // output type PDF, which asks for its output file first
+    bool exportRun; // Export instead of Generate Report
+    bool oneClientBySite; // one client, chosen through "Select Client", printed by site
+    int exportType;
+    const char* file;
+    QString (*read)(const QString& file);
+};
+
+class VarnseyOutputTest : public VarnseyEndToEnd,
+                          public ::testing::WithParamInterface<OutputCase> { };
+
+TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
+{
+    const OutputCase& c = GetParam();
+    ScopedScriptedPrompts prompts;
+    const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    const QString outputFile = dir_.filePath(QStringLiteral("output.pdf"));
+    if (c.pdfOutput && c.exportRun)
+        prompts->scriptFile(outputFile);
+    prompts->scriptFile(file);
+    publishPassedBlock();
+    TModuleContext context;
+    context.programFile = folders_.programFolder + QStringLiteral("Varnsey");
+    context.parameters = { QStringLiteral("/CHAINED") };
+    SetModuleContext(context);
+    InitializeFoundationUnits();
+    ASSERT_FALSE(ModuleEnded()) << prompts->shownTexts().join(u'|').toStdString();
+    const QString companyName = ProjectVar->CompanyName1;
+    {
+        Application app;
+        VarnseyProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
+        Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+        const QString database = folders_.dataFolder + QStringLiteral("VYX.db");
+        const int client
+            = c.oneClientBySite ? expectedStatement(database, kStatementDate).firstClient : 0;
+        DialogDriver driver;
+        driver.exportType = c.exportType;
+        driver.clientId = client;
+        if (c.oneClientBySite) {
+            QTest::mouseClick(ui.SelClnBtn, Qt::LeftButton);
+            ASSERT_EQ(ui.ClnIdLb->text(), QString::number(client));
+            ui.StmtPrnBySitCb->click();
+        }
+
+        ui.Xe_StatementDate->setFocus();
+        ui.Xe_StatementDate->selectAll();
+        QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
+        QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
+        ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
+        if (c.pdfOutput)
+            ui.OutTypPdf->click();
+        QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
+        // Every scripted file was asked for, in order; the export's own file replaces the output
+        // file, which is not written.
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
+        EXPECT_FALSE(QFile::exists(outputFile));
+
+        ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
+        const QString text = c.read(file);
+        EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
+        EXPECT_FALSE(companyName.isEmpty());
+        EXPECT_TRUE(text.contains(companyName));
+        const ExpectedStatement expected = expectedStatement(database, kStatementDate, client);
+        ASSERT_FALSE(expected.clients.isEmpty());
+        for (const QString& client : expected.clients)
+            EXPECT_TRUE(text.contains(client)) << client.toStdString();
+        const QString summary = text.mid(text.lastIndexOf(QStringLiteral("Report Summary")));
+        const QList<double> counts = figuresAfter(summary, QStringLiteral("No of Invoices:"));
+        const QList<double> balances = figuresAfter(summary, QStringLiteral("Balances:"));
+        ASSERT_EQ(counts.size(), 5) << summary.toStdString();
+        ASSERT_EQ(balances.size(), 5) << summary.toStdString();
+        for (int k = 0; k < 5; ++k) {
+            const size_t bucket = size_t(k == 4 ? 0 : k + 1); // printed 1, 2, 3, 4, then the total
+            EXPECT_EQ(counts[k], expected.counts[bucket]) << k;
+            EXPECT_NEAR(balances[k], expected.balances[bucket], 0.005) << k;
+        }
+        const QStringList success = c.exportRun
+            ? QStringList{ QStringLiteral("Export File: %1\rcreated successfully.")
+                               .arg(QString::fromLatin1(c.file)) }
+            : QStringList{};
+        EXPECT_EQ(prompts->shownTexts(), success);
+        VarnseyForm->close();
+    }
+    FinalizeFoundationUnits();
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
+    ::testing::Values(
+        OutputCase{ "GenerateReportPdf", true, false, false, 0, "statement.pdf", pdfText },
+        OutputCase{ "ExportXlsx", false, true, false, 1, "statement.xlsx", xlsxText },
+        OutputCase{ "ExportCsv", false, true, false, 2, "statement.csv", csvText },
+        OutputCase{ "ExportPdfAfterTheOutputFile", true, true, false, 0, "export.pdf", pdfText },
+        OutputCase{ "OneClientBySitePdf", true, false, true, 0, "client.pdf", pdfText }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The real program, started by the launcher as the menu would, runs until the suite's close.
+TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
+{
+    QProcess launcher;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString log = dir_.filePath(QStringLiteral("prompts.log"));
+    env.insert(QStringLiteral("VYX_PROMPT_LOG"), log);
+    launcher.setProcessEnvironment(env);
+    launcher.start(launcherPath(),
+        { QStringLiteral("run"), folders_.programFolder + QStringLiteral("Varnsey"),
+            QStringLiteral("--user"), QStringLiteral("DEMO") });
+    ASSERT_TRUE(launcher.waitForStarted());
+    // The launcher keeps running while the program's window is up.
+    EXPECT_FALSE(launcher.waitForFinished(3000));
+    QProcess close;
+    close.setProcessEnvironment(env);
+    close.start(launcherPath(), { QStringLiteral("close") });
+    ASSERT_TRUE(close.waitForFinished(20000));
+    ASSERT_TRUE(launcher.waitForFinished(20000));
+    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
+    QFile prompts(log);
+    EXPECT_FALSE(prompts.exists() && prompts.size() > 0);
+}
+
+} // namespace
