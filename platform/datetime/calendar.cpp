@@ -119,11 +119,16 @@ int dayOfWeek(double date)
     return int(((days + 6) % 7 + 7) % 7) + 1;
 }
 
+double combineDateTime(double date, double time)
+{
+    return date < 0 ? date - time : date + time;
+}
+
 double currentDateTime()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QDate day = now.date();
     const QTime time = now.time();
-    return encodeDate(day.year(), day.month(), day.day())
-        + encodeTime(time.hour(), time.minute(), time.second(), time.msec());
+    return combineDateTime(encodeDate(day.year(), day.month(), day.day()),
+        encodeTime(time.hour(), time.minute(), time.second(), time.msec()));
 }

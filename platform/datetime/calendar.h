@@ -37,6 +37,9 @@ bool tryDecodeDate(double date, CalendarDate& result);
 
 // The fraction of a day of a clock time; raises EConvertError for values outside the clock.
 double encodeTime(int hour, int minute, int second, int millisecond);
+// The value of a day and a time of day (a fraction from encodeTime): the time counts away from
+// zero, so before 30 December 1899 it is subtracted (day -1 at 06:00 is -1.25).
+double combineDateTime(double date, double time);
 // The clock time of the fraction of `dateTime`, to the nearest millisecond.
 ClockTime decodeTime(double dateTime);
 

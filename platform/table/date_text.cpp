@@ -83,7 +83,7 @@ std::optional<double> dateTimeFromStorage(const char* text, int length)
         const std::optional<double> time = parseTime(text + 11, length - 11);
         if (!time)
             return std::nullopt;
-        return day < 0 ? day - *time : day + *time;
+        return combineDateTime(day, *time);
     }
     return parseTime(text, length);
 }

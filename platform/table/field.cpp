@@ -1,5 +1,6 @@
 #include "platform/table/field.h"
 
+#include "platform/datetime/calendar.h"
 #include "platform/datetime/date_time_format.h"
 #include "platform/table/data_set.h"
 #include "platform/table/database_error.h"
@@ -51,7 +52,7 @@ double daysOf(const QDateTime& moment)
     static const QDate epoch(1899, 12, 30);
     const double day = double(epoch.daysTo(moment.date()));
     const double time = moment.time().msecsSinceStartOfDay() / 86400000.0;
-    return day < 0 ? day - time : day + time;
+    return combineDateTime(day, time);
 }
 
 // The date-time number a value stands for: a number, a date or date-time, or text in the

@@ -90,6 +90,17 @@ TEST(Calendar, TimesAndWeekdays)
     EXPECT_EQ(t.millisecond, 250);
     // Before the epoch the fraction still counts forward from midnight.
     EXPECT_EQ(decodeTime(-1.25).hour, 6);
+    // A day and a time make one value the same way, on both sides of the epoch.
+    for (const double day : { -693593.0, -1.0, 0.0, 44201.0 }) {
+        SCOPED_TRACE(day);
+        const double value = combineDateTime(day, encodeTime(6, 0, 0, 0));
+        EXPECT_EQ(std::fabs(value - day), 0.25);
+        EXPECT_EQ(decodeTime(value).hour, 6);
+        CalendarDate same, alone;
+        ASSERT_TRUE(tryDecodeDate(value, same));
+        ASSERT_TRUE(tryDecodeDate(day, alone));
+        EXPECT_EQ(same.day, alone.day);
+    }
     EXPECT_EQ(decodeTime(0.9999999999).hour, 23);
     EXPECT_THROW(encodeTime(24, 0, 0, 0), EConvertError);
     EXPECT_EQ(dayOfWeek(0), 7); // Saturday
