@@ -193,8 +193,9 @@ TEST_F(SetupFiles, SystemSetupIniCases)
         }
         ASSERT_EQ(got, c.outcome);
         EXPECT_EQ(detail, c.detail);
-        if (c.outcome != Outcome::BrokenRule)
+        if (c.outcome != Outcome::BrokenRule) {
             EXPECT_TRUE(prompts_->shownTexts().isEmpty());
+        }
         for (auto it = c.fields.begin(); it != c.fields.end(); ++it)
             EXPECT_EQ(PassedVariableText(vars, it.key()), it.value()) << it.key().toStdString();
     }
