@@ -50,15 +50,20 @@ void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value, const QChar* K
     FIndexPtr.insert(InsertPos, Value, reinterpret_cast<const char16_t*>(Key));
 }
 
-bool TzFileSorterIndex::PrefetchKeys(qint32 first, qint32 last) const
-{
-    return FIndexPtr.prefetch(first, last);
-}
-
 QString TzFileSorterIndex::KeyAt(qint32 i) const
 {
     return QString::fromRawData(
         reinterpret_cast<const QChar*>(FIndexPtr.payloadAt(i)), FIndexPtr.payloadUnits());
+}
+
+TzFileSorterIndex::Bounds TzFileSorterIndex::FindBounds(
+    const QString& key, const TFileSorterCompareFunction& compare) const
+{
+    auto order = [&](const char16_t* stored) {
+        return compare(key,
+            QString::fromRawData(reinterpret_cast<const QChar*>(stored), FIndexPtr.payloadUnits()));
+    };
+    return FIndexPtr.bounds(order);
 }
 
 qint32 TzFileSorterIndex::Get(qint32 i) const
@@ -103,6 +108,10 @@ void TzFileSorter::AddRec(const QString& ARecStr)
 }
 
 // The binary insertion's probe rule, kept exactly because it decides the order of equal keys.
+// The compare method depends on the two keys alone and the list is in key order, so the outcome
+// of a probe at any position follows from two counts: `less` keys sort before the new key and
+// the next `lessOrEqual - less` equal it. The counts come from one search of the index, which
+// reads one stretch of memory; the probes then run on positions alone.
 qint32 TzFileSorter::FindInsertPos(const QString& key) const
 {
     if (!FCompareFunction)
@@ -110,16 +119,15 @@ qint32 TzFileSorter::FindInsertPos(const QString& key) const
     const qint32 n = FFileSorterIndex->RecCount();
     if (n <= 0)
         return 0;
+    const TzFileSorterIndex::Bounds bounds = FFileSorterIndex->FindBounds(key, FCompareFunction);
+    auto compareAt = [&](qint32 pos) {
+        return pos < bounds.less ? 1 : pos < bounds.lessOrEqual ? 0 : -1;
+    };
     qint32 lo = 0;
     qint32 hi = n - 1;
-    bool prefetched = false;
     for (;;) {
         const qint32 mid = (lo + hi) / 2;
-        const qint32 c = FCompareFunction(key, FFileSorterIndex->KeyAt(mid));
-        // Once the remaining probes lie in one stretch of memory, fetching it all at once lets
-        // their reads overlap instead of waiting for each in turn.
-        if (!prefetched)
-            prefetched = FFileSorterIndex->PrefetchKeys(lo, hi);
+        const qint32 c = compareAt(mid);
         if (c == 0)
             return mid;
         if (c < 0) {
