@@ -1,8 +1,10 @@
 #include "report_engine/sorting/position_sequence.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
+#include <sys/mman.h>
 #include <vector>
 
 namespace {
@@ -10,6 +12,67 @@ constexpr std::size_t kLeafBytes = 4096;
 constexpr int kMinLeafCapacity = 16;
 constexpr int kInnerCapacity = 64;
 } // namespace
+
+// The nodes of a sequence, carved from large blocks that go back to the system all together.
+// A search touches nodes all over the tree: with small pages nearly every leaf would also cost a
+// walk of the page tables, so the full-size blocks ask for huge pages. Blocks grow from small, so
+// that a short sort stays small.
+class PositionSequence::NodeArena {
+public:
+    NodeArena() = default;
+    ~NodeArena() { release(); }
+    NodeArena(const NodeArena&) = delete;
+    NodeArena& operator=(const NodeArena&) = delete;
+
+    void* allocate(std::size_t bytes)
+    {
+        bytes = (bytes + kLineBytes - 1) & ~(kLineBytes - 1);
+        if (bytes > std::size_t(end_ - next_))
+            addBlock(bytes);
+        void* memory = next_;
+        next_ += bytes;
+        return memory;
+    }
+
+    void release()
+    {
+        for (void* block : blocks_)
+            std::free(block);
+        blocks_.clear();
+        next_ = end_ = nullptr;
+        nextBlockBytes_ = kFirstBlockBytes;
+    }
+
+private:
+    static constexpr std::size_t kLineBytes = 64;
+    static constexpr std::size_t kFirstBlockBytes = 64 * 1024;
+    static constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+
+    void addBlock(std::size_t atLeast)
+    {
+        std::size_t size = nextBlockBytes_;
+        while (size < atLeast)
+            size *= 2;
+        nextBlockBytes_ = std::min(size * 2, kHugePageBytes);
+        const std::size_t alignment = size >= kHugePageBytes ? kHugePageBytes : kLineBytes;
+        size = (size + alignment - 1) & ~(alignment - 1);
+        void* block = std::aligned_alloc(alignment, size);
+        if (!block)
+            throw std::bad_alloc();
+#ifdef MADV_HUGEPAGE
+        if (alignment == kHugePageBytes)
+            madvise(block, size, MADV_HUGEPAGE); // a hint; small pages serve as well
+#endif
+        blocks_.push_back(block);
+        next_ = static_cast<char*>(block);
+        end_ = next_ + size;
+    }
+
+    std::vector<void*> blocks_;
+    char* next_ = nullptr;
+    char* end_ = nullptr;
+    std::size_t nextBlockBytes_ = kFirstBlockBytes;
+};
 
 struct PositionSequence::Node {
     int count = 0;
@@ -82,12 +145,24 @@ public:
             }
             start += inner->startOf(children.first);
             node = inner->children[children.first];
+            if (level == 1)
+                prefetchLeaf(node, inner->ends[children.first] - inner->startOf(children.first));
         }
         const Range entries = equalRange(leafItems(static_cast<const Leaf*>(node)));
         return { start + entries.first, start + entries.last };
     }
 
 private:
+    // The search of a leaf reads its entries at positions far apart, one after the other; asking
+    // for them all at once lets their reads overlap.
+    void prefetchLeaf(const Node* leaf, qint32 entries) const
+    {
+        const auto* from = reinterpret_cast<const char*>(leaf);
+        const char* to = from + sizeof(Leaf) + std::size_t(entries) * sequence_.entrySize_;
+        for (const char* line = from; line < to; line += 64)
+            __builtin_prefetch(line);
+    }
+
     // Payloads `0 .. count - 1`, `stride` bytes apart.
     struct Items {
         const unsigned char* first;
@@ -172,41 +247,29 @@ PositionSequence::PositionSequence(qint32 payloadUnits)
     // The value first, then the payload; sizes stay multiples of 4 to keep the values aligned.
     , entrySize_((sizeof(qint32) + payloadBytes_ + 3) & ~std::size_t(3))
     , leafCapacity_(std::max(kMinLeafCapacity, int(kLeafBytes / entrySize_)))
+    , arena_(std::make_unique<NodeArena>())
     , root_(newLeaf())
 {
 }
 
-PositionSequence::~PositionSequence()
-{
-    destroy(root_, height_);
-}
+PositionSequence::~PositionSequence() = default;
 
 PositionSequence::Leaf* PositionSequence::newLeaf() const
 {
-    void* memory = ::operator new(sizeof(Leaf) + entrySize_ * std::size_t(leafCapacity_ + 1));
+    void* memory = arena_->allocate(sizeof(Leaf) + entrySize_ * std::size_t(leafCapacity_ + 1));
     return new (memory) Leaf;
 }
 
 PositionSequence::Inner* PositionSequence::newInner() const
 {
-    void* memory = ::operator new(sizeof(Inner) + payloadBytes_ * (kInnerCapacity + 1));
+    void* memory = arena_->allocate(sizeof(Inner) + payloadBytes_ * (kInnerCapacity + 1));
     return new (memory) Inner;
-}
-
-void PositionSequence::destroy(Node* node, int level) const
-{
-    if (level > 0) {
-        auto* inner = static_cast<Inner*>(node);
-        for (int i = 0; i < inner->count; ++i)
-            destroy(inner->children[i], level - 1);
-    }
-    // Both kinds of node are trivially destructible.
-    ::operator delete(node);
 }
 
 void PositionSequence::clear()
 {
-    destroy(root_, height_);
+    // Both kinds of node are trivially destructible; their memory goes all at once.
+    arena_->release();
     root_ = newLeaf();
     height_ = 0;
     size_ = 0;

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <memory>
 
 // A sequence of entries addressed by position, answering "entry at position i" and "insert
 // before position i" in logarithmic time: a B+ tree whose inner nodes count the entries below
@@ -56,12 +57,12 @@ private:
         int operator()(const char16_t* stored) const { return call(order, stored); }
     };
     class Search;
+    class NodeArena;
 
     Bounds boundsBy(OrderRef order) const;
     const unsigned char* entryAt(qint32 pos) const;
     Leaf* newLeaf() const;
     Inner* newInner() const;
-    void destroy(Node* node, int level) const;
     const char16_t* firstPayload(const Node* node, int level) const;
     Split insertInto(Node* node, int level, qint32 pos, const unsigned char* entry);
 
@@ -69,6 +70,7 @@ private:
     std::size_t payloadBytes_;
     std::size_t entrySize_;
     int leafCapacity_;
+    std::unique_ptr<NodeArena> arena_;
     Node* root_;
     int height_ = 0; // levels of inner nodes above the leaves
     qint32 size_ = 0;

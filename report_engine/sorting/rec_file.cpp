@@ -243,13 +243,16 @@ void TzRecFile::FlushAppends()
 {
     if (pendingAppends_.isEmpty())
         return;
-    const QByteArray block = std::exchange(pendingAppends_, {});
-    const qint64 offset = fileSize_ - block.size();
-    const FileIoResult written = FFileHandle->writeAt(offset, block.constData(), block.size());
+    const qint64 blockSize = pendingAppends_.size();
+    const qint64 offset = fileSize_ - blockSize;
+    const FileIoResult written
+        = FFileHandle->writeAt(offset, pendingAppends_.constData(), blockSize);
+    // The buffer keeps its room for the next block.
+    pendingAppends_.resize(0);
     // The records that did not reach the file are not in it.
     fileSize_ = offset + written.bytes - written.bytes % FRecLen;
     CheckIOResult(written.error, "Writing Record");
-    if (written.bytes < block.size())
+    if (written.bytes < blockSize)
         RaiseError(tr("Record was not transferred during Writing operation"));
 }
 
