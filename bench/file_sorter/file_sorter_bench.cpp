@@ -67,8 +67,12 @@ std::vector<QString> makeKeys(int count, int distinct)
     }
     std::vector<QString> keys;
     keys.reserve(count);
-    for (int i = 0; i < count; ++i)
-        keys.push_back(values[std::uniform_int_distribution<int>(0, distinct - 1)(random)]);
+    // Each key its own copy, made in arrival order, as the temporary index hands its keys over:
+    // shared copies would make every add read one of the distinct values at random.
+    for (int i = 0; i < count; ++i) {
+        const QString& value = values[std::uniform_int_distribution<int>(0, distinct - 1)(random)];
+        keys.emplace_back(value.constData(), value.size());
+    }
     return keys;
 }
 

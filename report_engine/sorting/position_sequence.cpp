@@ -106,6 +106,16 @@ struct PositionSequence::Inner : Node {
             i += ends[k] <= pos;
         return i;
     }
+    // The child that takes an insert before position `pos` (up to the node's total). A position
+    // at the end of a child goes into that child, so the last child takes the end, and only the
+    // first child ever takes a new first entry.
+    int childTaking(qint32 pos) const
+    {
+        int i = 0;
+        for (int k = 0; k < count - 1; ++k)
+            i += ends[k] < pos;
+        return i;
+    }
     qint32 startOf(int i) const { return i == 0 ? 0 : ends[i - 1]; }
     char16_t* firstPayloads() { return reinterpret_cast<char16_t*>(this + 1); }
     const char16_t* firstPayloads() const { return reinterpret_cast<const char16_t*>(this + 1); }
@@ -350,11 +360,7 @@ PositionSequence::Split PositionSequence::insertInto(
     auto* inner = static_cast<Inner*>(node);
     char16_t* payloads = inner->firstPayloads();
     auto payloadOf = [&](int i) { return payloads + std::size_t(i) * std::size_t(payloadUnits_); };
-    // A position at the end of a child goes into that child, so the last child takes the end,
-    // and only the first child ever takes a new first entry.
-    const int i = std::min(
-        int(std::lower_bound(inner->ends, inner->ends + inner->count, pos) - inner->ends),
-        inner->count - 1);
+    const int i = inner->childTaking(pos);
     const qint32 childPos = pos - inner->startOf(i);
     const Split below = insertInto(inner->children[i], level - 1, childPos, entry);
     if (childPos == 0)
