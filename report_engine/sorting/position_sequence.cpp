@@ -91,7 +91,9 @@ struct PositionSequence::Leaf : Node {
 // Inner nodes keep running totals: ends[i] is the number of entries below children 0 .. i, so
 // that finding the child of a position is one count over them. Inserting adds one to the totals
 // after the child, a price paid once per key against the many reads of a search. Behind the node
-// lie copies of the first payload of each child, for searches by payload.
+// lie copies of the first payload of each child, for searches by payload. A child's first entry
+// changes only when it is the first child (see childTaking), and the copy for the first child is
+// never read by a search, so the copies are made when a child is split off and never updated.
 struct PositionSequence::Inner : Node {
     qint32 ends[kInnerCapacity + 1];
     Node* children[kInnerCapacity + 1];
@@ -361,10 +363,7 @@ PositionSequence::Split PositionSequence::insertInto(
     char16_t* payloads = inner->firstPayloads();
     auto payloadOf = [&](int i) { return payloads + std::size_t(i) * std::size_t(payloadUnits_); };
     const int i = inner->childTaking(pos);
-    const qint32 childPos = pos - inner->startOf(i);
-    const Split below = insertInto(inner->children[i], level - 1, childPos, entry);
-    if (childPos == 0)
-        std::memcpy(payloadOf(i), firstPayload(inner->children[i], level - 1), payloadBytes_);
+    const Split below = insertInto(inner->children[i], level - 1, pos - inner->startOf(i), entry);
     for (int k = i; k < inner->count; ++k)
         ++inner->ends[k];
     if (!below.right)
