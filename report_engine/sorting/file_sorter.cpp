@@ -59,9 +59,12 @@ QString TzFileSorterIndex::KeyAt(qint32 i) const
 TzFileSorterIndex::Bounds TzFileSorterIndex::FindBounds(
     const QString& key, const TFileSorterCompareFunction& compare) const
 {
+    const qsizetype units = FIndexPtr.payloadUnits();
     auto order = [&](const char16_t* stored) {
-        return compare(key,
-            QString::fromRawData(reinterpret_cast<const QChar*>(stored), FIndexPtr.payloadUnits()));
+        // What QString::fromRawData makes, without a call into the library at every comparison.
+        const QString storedKey(
+            QString::DataPointer(nullptr, const_cast<char16_t*>(stored), units));
+        return compare(key, storedKey);
     };
     return FIndexPtr.bounds(order);
 }
@@ -120,27 +123,24 @@ qint32 TzFileSorter::FindInsertPos(const QString& key) const
     if (n <= 0)
         return 0;
     const TzFileSorterIndex::Bounds bounds = FFileSorterIndex->FindBounds(key, FCompareFunction);
-    auto compareAt = [&](qint32 pos) {
-        return pos < bounds.less ? 1 : pos < bounds.lessOrEqual ? 0 : -1;
-    };
     qint32 lo = 0;
     qint32 hi = n - 1;
     for (;;) {
         const qint32 mid = (lo + hi) / 2;
-        const qint32 c = compareAt(mid);
-        if (c == 0)
+        // The stored key at mid equals the new key, or sorts after it, or before it.
+        const bool after = mid >= bounds.lessOrEqual;
+        if (quint32(mid - bounds.less) < quint32(bounds.lessOrEqual - bounds.less))
             return mid;
-        if (c < 0) {
-            if (mid == hi)
+        if (mid == hi) {
+            if (after)
                 return lo;
-            hi = mid;
-        } else if (mid == hi) {
             return mid == n - 1 ? mid + 1 : mid;
-        } else if (mid == lo) {
-            lo = hi;
-        } else {
-            lo = mid;
         }
+        // Which way a probe goes is as good as random: chosen by masks, not by a branch.
+        const qint32 afterMask = -qint32(after);
+        const qint32 nextLo = mid == lo ? hi : mid;
+        lo = (lo & afterMask) | (nextLo & ~afterMask);
+        hi = (mid & afterMask) | (hi & ~afterMask);
     }
 }
 
