@@ -150,29 +150,34 @@ public:
             // Child 0 takes whatever sorts before the first payload of child 1.
             const Range children = equalRange(innerItems(inner));
             if (children.first != children.last) {
-                return { start + inner->startOf(children.first)
-                        + boundIn(inner->children[children.first], level - 1, false),
-                    start + inner->startOf(children.last)
-                        + boundIn(inner->children[children.last], level - 1, true) };
+                // Equal payloads reach into several children: the first of them ends where the
+                // lower bound lies, the last where the upper one does.
+                const Node* lower = enter(inner, children.first, level);
+                const Node* upper = enter(inner, children.last, level);
+                return { start + inner->startOf(children.first) + boundIn(lower, level - 1, false),
+                    start + inner->startOf(children.last) + boundIn(upper, level - 1, true) };
             }
             start += inner->startOf(children.first);
-            node = inner->children[children.first];
-            if (level == 1)
-                prefetchLeaf(node, inner->ends[children.first] - inner->startOf(children.first));
+            node = enter(inner, children.first, level);
         }
         const Range entries = equalRange(leafItems(static_cast<const Leaf*>(node)));
         return { start + entries.first, start + entries.last };
     }
 
 private:
-    // The search of a leaf reads its entries at positions far apart, one after the other; asking
-    // for them all at once lets their reads overlap.
-    void prefetchLeaf(const Node* leaf, qint32 entries) const
+    // Child `i` of a node at `level`. The search of a leaf reads its entries at positions far
+    // apart, one after the other; asking for them all on the way down lets their reads overlap.
+    const Node* enter(const Inner* inner, int i, int level) const
     {
-        const auto* from = reinterpret_cast<const char*>(leaf);
-        const char* to = from + sizeof(Leaf) + std::size_t(entries) * sequence_.entrySize_;
-        for (const char* line = from; line < to; line += 64)
-            __builtin_prefetch(line);
+        const Node* child = inner->children[i];
+        if (level == 1) {
+            const auto* from = reinterpret_cast<const char*>(child);
+            const char* to = from + sizeof(Leaf)
+                + std::size_t(inner->ends[i] - inner->startOf(i)) * sequence_.entrySize_;
+            for (const char* line = from; line < to; line += 64)
+                __builtin_prefetch(line);
+        }
+        return child;
     }
 
     // Payloads `0 .. count - 1`, `stride` bytes apart.
@@ -243,7 +248,7 @@ private:
             const Items items = innerItems(inner);
             const int child = bound(items, 0, items.count, orEqual);
             start += inner->startOf(child);
-            node = inner->children[child];
+            node = enter(inner, child, level);
         }
         const Items items = leafItems(static_cast<const Leaf*>(node));
         return start + bound(items, 0, items.count, orEqual);

@@ -9,6 +9,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -225,7 +226,9 @@ void TzRecFile::PutRec(qint32 n, const QString& value)
     swapToLittleEndian(FRecBuf);
     const auto* bytes = reinterpret_cast<const char*>(FRecBuf.constData());
     if (FIsATempFile && offset == fileSize_) {
-        pendingAppends_.append(bytes, FRecLen);
+        const qsizetype pending = pendingAppends_.size();
+        pendingAppends_.resize(pending + FRecLen);
+        std::memcpy(pendingAppends_.data() + pending, bytes, std::size_t(FRecLen));
         fileSize_ += FRecLen;
         if (pendingAppends_.size() >= kAppendBlockBytes)
             FlushAppends();
