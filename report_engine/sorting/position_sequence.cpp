@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <new>
 #include <sys/mman.h>
 #include <vector>
@@ -16,7 +17,9 @@ constexpr int kInnerCapacity = 64;
 // The nodes of a sequence, carved from large blocks that go back to the system all together.
 // A search touches nodes all over the tree: with small pages nearly every leaf would also cost a
 // walk of the page tables, so the full-size blocks ask for huge pages. Blocks grow from small, so
-// that a short sort stays small.
+// that a short sort stays small. The system clears every new page when it is first written, a
+// cost as large as a good part of the sort; so while one full-size block fills, a helper thread
+// obtains and writes the next.
 class PositionSequence::NodeArena {
 public:
     NodeArena() = default;
@@ -36,6 +39,8 @@ public:
 
     void release()
     {
+        if (preparing_.valid())
+            std::free(preparing_.get());
         for (void* block : blocks_)
             std::free(block);
         blocks_.clear();
@@ -47,6 +52,28 @@ private:
     static constexpr std::size_t kLineBytes = 64;
     static constexpr std::size_t kFirstBlockBytes = 64 * 1024;
     static constexpr std::size_t kHugePageBytes = 2 * 1024 * 1024;
+    static constexpr std::size_t kPageBytes = 4096;
+
+    // A block of `size` bytes (a multiple of the alignment), or null.
+    static void* obtain(std::size_t alignment, std::size_t size)
+    {
+        void* block = std::aligned_alloc(alignment, size);
+#ifdef MADV_HUGEPAGE
+        if (block && alignment == kHugePageBytes)
+            madvise(block, size, MADV_HUGEPAGE); // a hint; small pages serve as well
+#endif
+        return block;
+    }
+
+    static void* obtainWritten(std::size_t size)
+    {
+        auto* block = static_cast<volatile char*>(obtain(kHugePageBytes, size));
+        if (block) {
+            for (std::size_t at = 0; at < size; at += kPageBytes)
+                block[at] = 0;
+        }
+        return const_cast<char*>(block);
+    }
 
     void addBlock(std::size_t atLeast)
     {
@@ -54,15 +81,17 @@ private:
         while (size < atLeast)
             size *= 2;
         nextBlockBytes_ = std::min(size * 2, kHugePageBytes);
-        const std::size_t alignment = size >= kHugePageBytes ? kHugePageBytes : kLineBytes;
-        size = (size + alignment - 1) & ~(alignment - 1);
-        void* block = std::aligned_alloc(alignment, size);
+        void* block = nullptr;
+        if (size == kHugePageBytes) {
+            block = preparing_.valid() ? preparing_.get() : obtain(kHugePageBytes, size);
+            preparing_ = std::async(std::launch::async, obtainWritten, kHugePageBytes);
+        } else {
+            const std::size_t alignment = size > kHugePageBytes ? kHugePageBytes : kLineBytes;
+            size = (size + alignment - 1) & ~(alignment - 1);
+            block = obtain(alignment, size);
+        }
         if (!block)
             throw std::bad_alloc();
-#ifdef MADV_HUGEPAGE
-        if (alignment == kHugePageBytes)
-            madvise(block, size, MADV_HUGEPAGE); // a hint; small pages serve as well
-#endif
         blocks_.push_back(block);
         next_ = static_cast<char*>(block);
         end_ = next_ + size;
@@ -72,6 +101,7 @@ private:
     char* next_ = nullptr;
     char* end_ = nullptr;
     std::size_t nextBlockBytes_ = kFirstBlockBytes;
+    std::future<void*> preparing_; // the next full-size block, being written
 };
 
 struct PositionSequence::Node {
