@@ -6,6 +6,7 @@
 #include <future>
 #include <new>
 #include <sys/mman.h>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -84,7 +85,11 @@ private:
         void* block = nullptr;
         if (size == kHugePageBytes) {
             block = preparing_.valid() ? preparing_.get() : obtain(kHugePageBytes, size);
-            preparing_ = std::async(std::launch::async, obtainWritten, kHugePageBytes);
+            try {
+                preparing_ = std::async(std::launch::async, obtainWritten, kHugePageBytes);
+            } catch (const std::system_error&) {
+                // No thread to spare: the next block is obtained when it is needed.
+            }
         } else {
             const std::size_t alignment = size > kHugePageBytes ? kHugePageBytes : kLineBytes;
             size = (size + alignment - 1) & ~(alignment - 1);

@@ -165,11 +165,16 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
 
 TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
 {
-    // Without a payload, and with an odd-sized one that entries carry beside their values.
-    for (const qint32 units : { 0, 3 }) {
+    // Without a payload, with an odd-sized one that entries carry beside their values, and with
+    // one so large that the nodes fill many blocks of memory before the sequence is cleared.
+    for (const qint32 units : { 0, 3, 200 }) {
         SCOPED_TRACE(units);
         auto payloadOf = [](qint32 value) {
-            return std::array<char16_t, 3>{ char16_t(value), char16_t(value >> 16), u'#' };
+            std::array<char16_t, 200> payload;
+            payload.fill(u'#');
+            payload[0] = char16_t(value);
+            payload[1] = char16_t(value >> 16);
+            return payload;
         };
         std::mt19937 random(42);
         PositionSequence sequence(units);
@@ -189,7 +194,8 @@ TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
             ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
             const auto expected = payloadOf(reference[i]);
             if (units > 0) {
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), sequence.payloadAt(i)))
+                ASSERT_TRUE(
+                    std::equal(expected.begin(), expected.begin() + units, sequence.payloadAt(i)))
                     << "position " << i;
             }
         }
