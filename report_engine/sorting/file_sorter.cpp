@@ -114,7 +114,9 @@ void TzFileSorter::AddRec(const QString& ARecStr)
 // The compare method depends on the two keys alone and the list is in key order, so the outcome
 // of a probe at any position follows from two counts: `less` keys sort before the new key and
 // the next `lessOrEqual - less` equal it. The counts come from one search of the index, which
-// reads one stretch of memory; the probes then run on positions alone.
+// reads one stretch of memory; the probes then run on positions alone. The compare method is
+// called for other pairs of keys than the probes would compare, about as often. Should its answers
+// change during a sort (a cancelled sort's do), the position still lies within the list.
 qint32 TzFileSorter::FindInsertPos(const QString& key) const
 {
     if (!FCompareFunction)
