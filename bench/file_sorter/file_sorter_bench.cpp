@@ -13,11 +13,46 @@
 #include <cstdio>
 #include <random>
 #include <string_view>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr int kKeyLength = 20;
+
+// Wall-clock time, and the processor time of this process or of its finished children: on a
+// machine shared with other work the processor time shows the work itself.
+struct Timing {
+    double wall = 0;
+    double cpu = 0;
+};
+
+double cpuSeconds(int who)
+{
+    rusage usage{};
+    getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+class Stopwatch {
+public:
+    explicit Stopwatch(int who)
+        : who_(who)
+        , cpuStart_(cpuSeconds(who))
+    {
+        timer_.start();
+    }
+    Timing elapsed() const
+    {
+        return { double(timer_.nsecsElapsed()) / 1e9, cpuSeconds(who_) - cpuStart_ };
+    }
+
+private:
+    int who_;
+    double cpuStart_;
+    QElapsedTimer timer_;
+};
 
 std::vector<QString> makeKeys(int count, int distinct)
 {
@@ -32,15 +67,18 @@ std::vector<QString> makeKeys(int count, int distinct)
     }
     std::vector<QString> keys;
     keys.reserve(count);
-    for (int i = 0; i < count; ++i)
-        keys.push_back(values[std::uniform_int_distribution<int>(0, distinct - 1)(random)]);
+    // Each key its own copy, made in arrival order, as the temporary index hands its keys over:
+    // shared copies would make every add read one of the distinct values at random.
+    for (int i = 0; i < count; ++i) {
+        const QString& value = values[std::uniform_int_distribution<int>(0, distinct - 1)(random)];
+        keys.emplace_back(value.constData(), value.size());
+    }
     return keys;
 }
 
-double sortWithFileSorter(const std::vector<QString>& keys, const QString& folder)
+Timing sortWithFileSorter(const std::vector<QString>& keys, const QString& folder)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch(RUSAGE_SELF);
     TzFileSorter sorter(QStringLiteral("Benchmark"), folder, QStringLiteral("Srt"), kKeyLength);
     sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
         // By UTF-16 code unit, as the suite's case-sensitive comparison orders text.
@@ -52,17 +90,17 @@ double sortWithFileSorter(const std::vector<QString>& keys, const QString& folde
     });
     for (const QString& key : keys)
         sorter.AddRec(key);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing = stopwatch.elapsed();
     for (qint32 i = 1; i < sorter.RecCount(); ++i) {
         if (sorter.Get(i - 1) > sorter.Get(i)) {
             std::fprintf(stderr, "file sorter output out of order at %d\n", i);
             std::exit(1);
         }
     }
-    return seconds;
+    return timing;
 }
 
-double sortWithGnuSort(
+Timing sortWithGnuSort(
     const std::vector<QString>& keys, const QString& folder, const QStringList& extra)
 {
     const QString input = folder + QStringLiteral("/keys.txt");
@@ -81,13 +119,12 @@ double sortWithGnuSort(
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     sort.setProcessEnvironment(environment);
     sort.setStandardOutputFile(folder + QStringLiteral("/sorted.txt"));
-    QElapsedTimer timer;
-    timer.start();
+    const Stopwatch stopwatch(RUSAGE_CHILDREN);
     sort.start(QStringLiteral("sort"),
         QStringList{ QStringLiteral("--stable") } + extra + QStringList{ input });
     if (!sort.waitForFinished(-1) || sort.exitCode() != 0)
         std::exit(1);
-    return timer.nsecsElapsed() / 1e9;
+    return stopwatch.elapsed();
 }
 
 } // namespace
@@ -100,14 +137,18 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const std::vector<QString> keys = makeKeys(count, distinct);
 
-    const double ours = sortWithFileSorter(keys, folder.path());
-    const double gnu = sortWithGnuSort(keys, folder.path(), {});
-    const double gnuOneThread
+    const Timing ours = sortWithFileSorter(keys, folder.path());
+    const Timing gnu = sortWithGnuSort(keys, folder.path(), {});
+    const Timing gnuOneThread
         = sortWithGnuSort(keys, folder.path(), { QStringLiteral("--parallel=1") });
     std::printf("keys %d (%d distinct values of %d characters)\n", count, distinct, kKeyLength);
-    std::printf("TzFileSorter          %.3f s\n", ours);
-    std::printf("LC_ALL=C sort --stable %.3f s\n", gnu);
-    std::printf("ratio                 %.2f\n", ours / gnu);
-    std::printf("(sort --parallel=1    %.3f s, ratio %.2f)\n", gnuOneThread, ours / gnuOneThread);
+    std::printf("                        wall       processor\n");
+    auto line = [&](const char* name, const Timing& t) {
+        std::printf(
+            "%-22s %7.3f s  %7.3f s   ratio %.2f\n", name, t.wall, t.cpu, ours.wall / t.wall);
+    };
+    line("TzFileSorter", ours);
+    line("LC_ALL=C sort --stable", gnu);
+    line("  the same, 1 thread", gnuOneThread);
     return 0;
 }

@@ -50,15 +50,23 @@ void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value, const QChar* K
     FIndexPtr.insert(InsertPos, Value, reinterpret_cast<const char16_t*>(Key));
 }
 
-bool TzFileSorterIndex::PrefetchKeys(qint32 first, qint32 last) const
-{
-    return FIndexPtr.prefetch(first, last);
-}
-
 QString TzFileSorterIndex::KeyAt(qint32 i) const
 {
     return QString::fromRawData(
         reinterpret_cast<const QChar*>(FIndexPtr.payloadAt(i)), FIndexPtr.payloadUnits());
+}
+
+TzFileSorterIndex::Bounds TzFileSorterIndex::FindBounds(
+    const QString& key, const TFileSorterCompareFunction& compare) const
+{
+    const qsizetype units = FIndexPtr.payloadUnits();
+    auto order = [&](const char16_t* stored) {
+        // What QString::fromRawData makes, without a call into the library at every comparison.
+        const QString storedKey(
+            QString::DataPointer(nullptr, const_cast<char16_t*>(stored), units));
+        return compare(key, storedKey);
+    };
+    return FIndexPtr.bounds(order);
 }
 
 qint32 TzFileSorterIndex::Get(qint32 i) const
@@ -103,6 +111,12 @@ void TzFileSorter::AddRec(const QString& ARecStr)
 }
 
 // The binary insertion's probe rule, kept exactly because it decides the order of equal keys.
+// The compare method depends on the two keys alone and the list is in key order, so the outcome
+// of a probe at any position follows from two counts: `less` keys sort before the new key and
+// the next `lessOrEqual - less` equal it. The counts come from one search of the index, which
+// reads one stretch of memory; the probes then run on positions alone. The compare method is
+// called for other pairs of keys than the probes would compare, about as often. Should its answers
+// change during a sort (a cancelled sort's do), the position still lies within the list.
 qint32 TzFileSorter::FindInsertPos(const QString& key) const
 {
     if (!FCompareFunction)
@@ -110,29 +124,25 @@ qint32 TzFileSorter::FindInsertPos(const QString& key) const
     const qint32 n = FFileSorterIndex->RecCount();
     if (n <= 0)
         return 0;
+    const TzFileSorterIndex::Bounds bounds = FFileSorterIndex->FindBounds(key, FCompareFunction);
     qint32 lo = 0;
     qint32 hi = n - 1;
-    bool prefetched = false;
     for (;;) {
         const qint32 mid = (lo + hi) / 2;
-        const qint32 c = FCompareFunction(key, FFileSorterIndex->KeyAt(mid));
-        // Once the remaining probes lie in one stretch of memory, fetching it all at once lets
-        // their reads overlap instead of waiting for each in turn.
-        if (!prefetched)
-            prefetched = FFileSorterIndex->PrefetchKeys(lo, hi);
-        if (c == 0)
+        // The stored key at mid equals the new key, or sorts after it, or before it.
+        const bool after = mid >= bounds.lessOrEqual;
+        if (quint32(mid - bounds.less) < quint32(bounds.lessOrEqual - bounds.less))
             return mid;
-        if (c < 0) {
-            if (mid == hi)
+        if (mid == hi) {
+            if (after)
                 return lo;
-            hi = mid;
-        } else if (mid == hi) {
             return mid == n - 1 ? mid + 1 : mid;
-        } else if (mid == lo) {
-            lo = hi;
-        } else {
-            lo = mid;
         }
+        // Which way a probe goes is as good as random: chosen by masks, not by a branch.
+        const qint32 afterMask = -qint32(after);
+        const qint32 nextLo = mid == lo ? hi : mid;
+        lo = (lo & afterMask) | (nextLo & ~afterMask);
+        hi = (mid & afterMask) | (hi & ~afterMask);
     }
 }
 

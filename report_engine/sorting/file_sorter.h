@@ -19,7 +19,7 @@ using TFileSorterCompareFunction
 
 // The key order of a sort: the record numbers of the key file, position by position. Beside each
 // record number it can keep a copy of the record's key (`AKeyLen` characters), so that the
-// sorter's probes read keys from memory laid out in key order.
+// sorter finds where a key falls from memory laid out in key order.
 class TzFileSorterIndex {
 public:
     TzFileSorterIndex(const QString& AName, const QString& ATempFilePath,
@@ -38,9 +38,10 @@ public:
     qint32 RecCount() const { return FIndexPtr.size(); }
     // The key kept beside the record number at a valid position, borrowed until the next insert.
     QString KeyAt(qint32 i) const;
-    // A hint that the keys at valid positions first .. last will be read soon; false when they
-    // do not lie together in memory.
-    bool PrefetchKeys(qint32 first, qint32 last) const;
+    // Where a new key falls among the keys kept beside the record numbers, which are in order by
+    // `compare`: how many sort before it, and how many do not sort after it.
+    using Bounds = PositionSequence::Bounds;
+    Bounds FindBounds(const QString& key, const TFileSorterCompareFunction& compare) const;
 
 private:
     QString FTempIndexName;
@@ -54,9 +55,9 @@ private:
 
 // Sorts fixed-length key records by binary insertion. Each key is appended to a temporary key
 // file in arrival order; its record number, with a copy of the key, is inserted into the index at
-// the position the probes of FindInsertPos decide. The probes read the keys from that copy. Keys
-// that compare equal are not kept in arrival order: a new key goes before the first equal key a
-// probe meets.
+// the position the probes of FindInsertPos decide, which follow from where the key falls among
+// those copies. Keys that compare equal are not kept in arrival order: a new key goes before the
+// first equal key a probe meets.
 class TzFileSorter {
 public:
     TzFileSorter(const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt,

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -209,7 +210,9 @@ void TzRecFile::PutRec(qint32 n, const QString& value)
     swapToLittleEndian(FRecBuf);
     const auto* bytes = reinterpret_cast<const char*>(FRecBuf.constData());
     if (FIsATempFile && offset == fileSize_) {
-        pendingAppends_.append(bytes, FRecLen);
+        const qsizetype pending = pendingAppends_.size();
+        pendingAppends_.resize(pending + FRecLen);
+        std::memcpy(pendingAppends_.data() + pending, bytes, std::size_t(FRecLen));
         fileSize_ += FRecLen;
         if (pendingAppends_.size() >= kAppendBlockBytes)
             FlushAppends();
@@ -227,13 +230,16 @@ void TzRecFile::FlushAppends()
 {
     if (pendingAppends_.isEmpty())
         return;
-    const QByteArray block = std::exchange(pendingAppends_, {});
-    const qint64 offset = fileSize_ - block.size();
-    const FileIoResult written = FFileHandle->writeAt(offset, block.constData(), block.size());
+    const qint64 blockSize = pendingAppends_.size();
+    const qint64 offset = fileSize_ - blockSize;
+    const FileIoResult written
+        = FFileHandle->writeAt(offset, pendingAppends_.constData(), blockSize);
+    // The buffer keeps its room for the next block.
+    pendingAppends_.resize(0);
     // The records that did not reach the file are not in it.
     fileSize_ = offset + written.bytes - written.bytes % FRecLen;
     CheckIOResult(written.error, "Writing Record");
-    if (written.bytes < block.size())
+    if (written.bytes < blockSize)
         RaiseError(tr("Record was not transferred during Writing operation"));
 }
 

@@ -21,12 +21,14 @@ qint32 compareFirstLetter(const QString& a, const QString& b)
     return a[0].unicode() - b[0].unicode();
 }
 
-// A plain reimplementation of the binary insertion's probe rule over an array of keys.
+// A plain reimplementation of the binary insertion's probe rule over an array (of arrival
+// numbers, which are cheaper to shift than keys).
 std::vector<QString> referenceOrder(
     const std::vector<QString>& arrivals, const TFileSorterCompareFunction& compare)
 {
-    std::vector<QString> order;
-    for (const QString& key : arrivals) {
+    std::vector<int> order;
+    for (int arrival = 0; arrival < int(arrivals.size()); ++arrival) {
+        const QString& key = arrivals[std::size_t(arrival)];
         const int n = int(order.size());
         int pos = 0;
         if (n > 0) {
@@ -34,7 +36,7 @@ std::vector<QString> referenceOrder(
             int hi = n - 1;
             for (;;) {
                 const int mid = (lo + hi) / 2;
-                const int c = compare(key, order[mid]);
+                const int c = compare(key, arrivals[std::size_t(order[std::size_t(mid)])]);
                 if (c == 0) {
                     pos = mid;
                     break;
@@ -55,9 +57,12 @@ std::vector<QString> referenceOrder(
                 }
             }
         }
-        order.insert(order.begin() + pos, key);
+        order.insert(order.begin() + pos, arrival);
     }
-    return order;
+    std::vector<QString> result;
+    for (const int arrival : order)
+        result.push_back(arrivals[std::size_t(arrival)]);
+    return result;
 }
 
 class FileSorterTest : public testing::Test {
@@ -117,36 +122,59 @@ TEST_F(FileSorterTest, OrdersAsTheProbeRuleDecides)
 
 TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
 {
-    // Sizes large enough to grow the order's tree several levels deep; few distinct values so
-    // that the order of equal keys is tested throughout.
-    for (const unsigned seed : { 1u, 7u, 2026u }) {
-        std::mt19937 random(seed);
-        const int count = seed == 2026u ? 40000 : 3000;
-        const int distinct = seed == 7u ? 3 : 500;
+    // Few distinct values, so that the order of equal keys is tested throughout: runs of equal
+    // keys that fill many leaves of the order's tree and several of its inner nodes, and keys
+    // wide enough to make the tree four levels deep.
+    struct Case {
+        unsigned seed;
+        int count;
+        int distinct;
+        qint32 width;
+    };
+    const Case cases[] = {
+        { 1, 3000, 500, 9 },
+        { 7, 3000, 3, 9 },
+        { 2026, 40000, 500, 9 },
+        { 5, 20000, 1, 9 },
+        { 11, 80000, 3, 9 },
+        { 13, 60000, 40, 120 },
+        { 17, 60000, 6000, 120 },
+    };
+    auto compareValue = [](const QString& a, const QString& b) -> qint32 {
+        return QStringView(a).left(3).compare(QStringView(b).left(3));
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
         std::vector<QString> arrivals;
-        for (int i = 0; i < count; ++i) {
-            // Six characters: a value that sorts, then the arrival number the comparison ignores.
-            const int value = std::uniform_int_distribution<int>(0, distinct - 1)(random);
-            arrivals.push_back(
-                QStringLiteral("%1%2").arg(value, 3, 10, QChar(u'0')).arg(i, 6, 36, QChar(u'0')));
+        for (int i = 0; i < c.count; ++i) {
+            // A value that sorts, then the arrival number, which the comparison ignores, then
+            // filler up to the key's width.
+            const int value = std::uniform_int_distribution<int>(0, c.distinct - 1)(random);
+            QString key = QStringLiteral("%1%2")
+                              .arg(value, 3, 36, QChar(u'0'))
+                              .arg(i, 6, 36, QChar(u'0'))
+                              .leftJustified(c.width, QChar(u'.'));
+            arrivals.push_back(key);
         }
-        auto compareValue = [](const QString& a, const QString& b) -> qint32 {
-            return QStringView(a).left(3).compare(QStringView(b).left(3));
-        };
-        auto sorter = makeSorter(9, compareValue);
+        auto sorter = makeSorter(c.width, compareValue);
         for (const QString& key : arrivals)
             sorter->AddRec(key);
-        EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "seed " << seed;
+        EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "seed " << c.seed;
     }
 }
 
 TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
 {
-    // Without a payload, and with an odd-sized one that entries carry beside their values.
-    for (const qint32 units : { 0, 3 }) {
+    // Without a payload, with an odd-sized one that entries carry beside their values, and with
+    // one so large that the nodes fill many blocks of memory before the sequence is cleared.
+    for (const qint32 units : { 0, 3, 200 }) {
         SCOPED_TRACE(units);
         auto payloadOf = [](qint32 value) {
-            return std::array<char16_t, 3>{ char16_t(value), char16_t(value >> 16), u'#' };
+            std::array<char16_t, 200> payload;
+            payload.fill(u'#');
+            payload[0] = char16_t(value);
+            payload[1] = char16_t(value >> 16);
+            return payload;
         };
         std::mt19937 random(42);
         PositionSequence sequence(units);
@@ -166,7 +194,8 @@ TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
             ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
             const auto expected = payloadOf(reference[i]);
             if (units > 0) {
-                ASSERT_TRUE(std::equal(expected.begin(), expected.end(), sequence.payloadAt(i)))
+                ASSERT_TRUE(
+                    std::equal(expected.begin(), expected.begin() + units, sequence.payloadAt(i)))
                     << "position " << i;
             }
         }
