@@ -61,7 +61,13 @@ TSelSit02Form::TSelSit02Form(QWidget* parent)
     created();
 }
 
-TSelSit02Form::~TSelSit02Form() = default;
+TSelSit02Form::~TSelSit02Form()
+{
+    // The record filters read this form's check boxes, which go before the tables when the
+    // children are deleted: close the detail and then its master while the form is whole.
+    SitMast->close();
+    ClnMast->close();
+}
 
 void TSelSit02Form::declareTables()
 {
