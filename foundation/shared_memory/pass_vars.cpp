@@ -81,11 +81,16 @@ void TzVyxPassVars::Unlock()
 
 bool TzVyxPassVars::WriteText(const QStringList& lines)
 {
-    QString text = Text();
+    return StoreText(Text(), lines);
+}
+
+bool TzVyxPassVars::StoreText(QString text, const QStringList& lines)
+{
     for (const QString& line : lines)
         text += line + kCrLf;
     if (text.size() > kMaxTextLength) {
-        // Cutting would store half a block that names another window or client: keep the text.
+        // Cutting would store half a block that names another window or client: the memory keeps
+        // the text it holds.
         PromptService::current().showMessage(QStringLiteral("Passing Memory File Overflow"));
         return false;
     }
@@ -128,8 +133,12 @@ bool TzVyxPassVars::ExtractBlock(LongWord AHandle, QStringList& out)
         out = lines.mid(start, end - start);
         lines.remove(start, end - start);
     }
-    ClearBuffer();
-    const bool written = WriteText(lines);
+    // The rest is written back in place of the whole text, its lines ended by CR LF. Should that
+    // not fit (lines of another writer ended otherwise), the text stays as it was rather than be
+    // emptied: nothing is taken.
+    const bool written = StoreText(QString(), lines);
+    if (!written)
+        out.clear();
     return start >= 0 && written;
 }
 

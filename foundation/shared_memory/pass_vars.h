@@ -53,6 +53,10 @@ private:
 
     void ClearBuffer();
     bool WriteText(const QStringList& lines);
+    // Stores `text` followed by the lines, each ended by CR LF, in place of the memory's text;
+    // false, with the overflow message and the memory untouched, when that exceeds 4095
+    // characters.
+    bool StoreText(QString text, const QStringList& lines);
     bool PutText(const QStringList& lines);
     bool ExtractBlock(LongWord AHandle, QStringList& out);
     bool TakeBlock(LongWord AHandle, QStringList& out);

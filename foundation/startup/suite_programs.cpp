@@ -40,6 +40,11 @@ bool SameProgramName(const QString& fileName, const QString& suiteName)
     return SameTrimmed(ProgramNameWoExe(fileName), ProgramNameWoExe(suiteName));
 }
 
+bool IsPassedProgram(const QString& fileName, const QString& pgmNameWoExe)
+{
+    return SameTrimmed(ProgramNameWoExe(fileName), pgmNameWoExe);
+}
+
 bool MayRunWithoutUser(const QString& fileName)
 {
     const QString name = fileName.mid(fileName.lastIndexOf(QLatin1Char('/')) + 1);

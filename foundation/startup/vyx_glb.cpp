@@ -215,7 +215,7 @@ void LoadPassedVars()
     ProjectVar->Passed = !TrimUpper(ProjectVar->UserId).isEmpty();
     if (!ProjectVar->Passed)
         EndModuleWithMessage(kPassFailure, StartupCursor::Busy);
-    if (!SameProgramName(
+    if (!IsPassedProgram(
             QFileInfo(ModuleContext().programFile).fileName(), ProjectVar->PgmNameWoExe))
         EndModuleWithMessage(
             QStringLiteral("Program Name error: ") + kPassFailure, StartupCursor::Busy);

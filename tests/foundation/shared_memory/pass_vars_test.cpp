@@ -97,6 +97,24 @@ TEST_F(PassVarsTest, AFullMemoryRefusesTheBlockAndKeepsItsText)
         (QStringList{ "Passing Memory File Overflow", "unable to add Passed Variables" }));
     EXPECT_EQ(vars->Text(), full);
 
+    // Taking writes the rest back with CR LF line ends. A nearly full text whose lines another
+    // writer ended with LF alone would no longer fit: it stays whole, also the block asked for.
+    QString lfLines;
+    while (lfLines.size() < 4060)
+        lfLines += QStringLiteral("filler\n");
+    lfLines += QStringLiteral("Begin=777\n5\n-3\n");
+    for (const LongWord handle : { 1234u, 777u }) {
+        SCOPED_TRACE(handle);
+        putRaw(lfLines);
+        prompts->clear();
+        PassedCmdTypes cmd = pvcmdOpen;
+        qint32 client = 1;
+        EXPECT_FALSE(vars->GetClnCmd(handle, cmd, client));
+        EXPECT_EQ(prompts->shownTexts(),
+            (QStringList{ "Passing Memory File Overflow", "unable to Get Passed Variables" }));
+        EXPECT_EQ(vars->Text(), lfLines);
+    }
+
     // A text that lost its zero unit reads as 4095 characters at most.
     putRaw(QString(4096, QLatin1Char('y')), false);
     EXPECT_EQ(vars->Text().size(), 4095);

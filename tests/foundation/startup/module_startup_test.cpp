@@ -156,6 +156,42 @@ TEST_F(ModuleStartupTest, CursorOfEachBox)
     }
 }
 
+// A chained start takes the block only when it names this program, ignoring case and surrounding
+// blanks; a name that carries an extension names another program.
+TEST_F(ModuleStartupTest, ChainedStartChecksTheProgramTheBlockNames)
+{
+    const QString nameError = QStringLiteral("Program Name error: Unable to Pass data between "
+                                             "modules\r.. Restart application or/and WIndows");
+    const struct {
+        const char* pgmNameWoExe;
+        bool accepted;
+    } cases[] = {
+        { "Varnsey", true },
+        { " vARNSEY ", true },
+        { "Varnsey.exe", false },
+        { "Varnsey.EXE", false },
+        { "Corlith", false },
+    };
+    tProjectVar writer;
+    const QString data = suite_.folders().dataFolder;
+    writer.LoadFromSystemFiles(
+        data + "VyxSys.ini", data + "VyxInfo.sys", suite_.folders().programFolder + "Version.ini");
+    writer.UserId = QStringLiteral("JSMITH");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pgmNameWoExe);
+        writer.PgmNameWoExe = QString::fromLatin1(c.pgmNameWoExe);
+        writer.SavePvar();
+        prompts_->clear();
+        start("Varnsey", { "/CHAINED" });
+        EXPECT_EQ(ModuleEnded(), !c.accepted);
+        EXPECT_EQ(prompts_->shownTexts().contains(nameError), !c.accepted)
+            << prompts_->shownTexts().join('|').toStdString();
+        if (c.accepted)
+            EXPECT_EQ(ProjectVar->UserId, "JSMITH");
+        Application::instance().resetTerminated();
+    }
+}
+
 TEST_F(ModuleStartupTest, DevelopmentFolderRunsAsAdminAndPublishesIt)
 {
     // Given without its trailing separator, as a build option may name it.
