@@ -186,8 +186,9 @@ TEST_F(ModuleStartupTest, ChainedStartChecksTheProgramTheBlockNames)
         EXPECT_EQ(ModuleEnded(), !c.accepted);
         EXPECT_EQ(prompts_->shownTexts().contains(nameError), !c.accepted)
             << prompts_->shownTexts().join('|').toStdString();
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(ProjectVar->UserId, "JSMITH");
+        }
         Application::instance().resetTerminated();
     }
 }
