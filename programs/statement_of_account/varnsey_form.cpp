@@ -80,9 +80,10 @@ TVarnseyForm::~TVarnseyForm() = default;
 void TVarnseyForm::FormCreate()
 {
     if (!projectVar_.BranchesEnabled) {
-        const int height = m_ui->BranchGrpBx->sizeHint().height();
+        // Measured before the group is hidden: the form's size hint leaves hidden groups out.
+        const int height = sizeHint().height() - m_ui->BranchGrpBx->sizeHint().height();
         m_ui->BranchGrpBx->hide();
-        setFixedHeight(std::max(0, sizeHint().height() - height));
+        setFixedHeight(std::max(0, height));
     } else if (projectVar_.LoginBrnId != 0) {
         m_ui->SelAllBrnCb->setChecked(false);
         m_ui->SelAllBrnCb->setEnabled(false);

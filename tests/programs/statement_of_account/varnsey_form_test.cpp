@@ -195,6 +195,25 @@ TEST(VarnseyForm, BranchSettingsOfTheSystem)
     }
 }
 
+// Without branches the shown form is shorter by the branch group alone: every other control
+// keeps the room it has on the form with branches.
+TEST(VarnseyForm, WithoutBranchesTheFormLosesOnlyTheBranchGroup)
+{
+    tProjectVar withBranches;
+    withBranches.BranchesEnabled = true;
+    tProjectVar withoutBranches;
+    withoutBranches.BranchesEnabled = false;
+    TVarnseyForm full(withBranches);
+    TVarnseyForm shorter(withoutBranches);
+    // Laid out at their designed size, as they are when shown.
+    full.adjustSize();
+    shorter.adjustSize();
+    const int groupHeight = full.ui()->BranchGrpBx->height();
+    EXPECT_EQ(shorter.height(), full.height() - groupHeight);
+    EXPECT_EQ(shorter.ui()->ZoneGrpBx->height(), full.ui()->ZoneGrpBx->height());
+    EXPECT_EQ(shorter.ui()->PrintBtn->height(), full.ui()->PrintBtn->height());
+}
+
 // The form over a small database, shown and activated as the program body leaves it.
 class VarnseyFormRun : public ::testing::Test {
 protected:
