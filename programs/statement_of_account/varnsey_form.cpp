@@ -44,6 +44,10 @@ TVarnseyForm::TVarnseyForm(const tProjectVar& projectVar, QWidget* parent)
     setPosition(Position::ScreenCenter);
     setBorderStyle(BorderStyle::Dialog);
     m_ui->Xe_StatementDateAttachedButton->setAttachedControl(m_ui->Xe_StatementDate);
+    // The description is read, not edited: Tab passes it by and the keyboard starts at the
+    // criteria. No button is drawn as the default, as Enter presses only the focused one.
+    m_ui->ReportDescMemo->setFocusPolicy(Qt::ClickFocus);
+    setDefaultButton(nullptr);
 
     ReportSystem1.SetupTitle = QStringLiteral("Report Setup");
     ReportSystem1.StatusTitle = QStringLiteral("Report Status");

@@ -245,6 +245,18 @@ protected:
     Ui::TVarnseyForm* ui = nullptr;
 };
 
+// The keyboard starts at the first criterion, Tab never stops in the read-only description, and
+// no button is drawn as a default that Enter would not press.
+TEST_F(VarnseyFormRun, KeyboardStartsAtTheCriteria)
+{
+    EXPECT_EQ(form->focusWidget(), ui->OutTypNormal);
+    ui->ExitBtn->setFocus();
+    QTest::keyClick(ui->ExitBtn, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), ui->OutTypNormal);
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+}
+
 // An empty statement date is refused before anything is selected or sorted.
 TEST_F(VarnseyFormRun, EmptyStatementDateIsRefused)
 {
