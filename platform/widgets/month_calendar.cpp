@@ -11,6 +11,9 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     setNavigationBarVisible(true);
+    // The locale's first day of the week moves the days to other cells; the active cell does not
+    // follow by itself, so the day it starts on is selected again in its new cell.
+    setSelectedDate(selectedDate());
     // The active day in red; the navigation bar keeps the normal colours.
     if (auto* days = findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"))) {
         QPalette palette = days->palette();

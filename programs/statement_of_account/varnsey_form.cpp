@@ -44,6 +44,10 @@ TVarnseyForm::TVarnseyForm(const tProjectVar& projectVar, QWidget* parent)
     setPosition(Position::ScreenCenter);
     setBorderStyle(BorderStyle::Dialog);
     m_ui->Xe_StatementDateAttachedButton->setAttachedControl(m_ui->Xe_StatementDate);
+    // The description is read, not edited: Tab passes it by and the keyboard starts at the
+    // criteria. No button is drawn as the default, as Enter presses only the focused one.
+    m_ui->ReportDescMemo->setFocusPolicy(Qt::ClickFocus);
+    setDefaultButton(nullptr);
 
     ReportSystem1.SetupTitle = QStringLiteral("Report Setup");
     ReportSystem1.StatusTitle = QStringLiteral("Report Status");
@@ -80,9 +84,10 @@ TVarnseyForm::~TVarnseyForm() = default;
 void TVarnseyForm::FormCreate()
 {
     if (!projectVar_.BranchesEnabled) {
-        const int height = m_ui->BranchGrpBx->sizeHint().height();
+        // Measured before the group is hidden: the form's size hint leaves hidden groups out.
+        const int height = sizeHint().height() - m_ui->BranchGrpBx->sizeHint().height();
         m_ui->BranchGrpBx->hide();
-        setFixedHeight(std::max(0, sizeHint().height() - height));
+        setFixedHeight(std::max(0, height));
     } else if (projectVar_.LoginBrnId != 0) {
         m_ui->SelAllBrnCb->setChecked(false);
         m_ui->SelAllBrnCb->setEnabled(false);

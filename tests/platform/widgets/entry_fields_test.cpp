@@ -4,6 +4,7 @@
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 
+#include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,23 @@ TEST(MonthCalendar, HoldsNoDateUntilOneIsSet)
     calendar.incDays(1); // nothing to step from
     calendar.setDate(QDate(2024, 5, 6));
     EXPECT_EQ(log, (QStringList{ "", "2024-05-06" }));
+}
+
+// The day drawn as active is the calendar's date: the one it starts on (today), shown again, and
+// one set later.
+TEST(MonthCalendar, ActiveCellIsItsDate)
+{
+    for (const QDate& date : { QDate::currentDate(), QDate(2024, 5, 6) }) {
+        SCOPED_TRACE(date.toString(Qt::ISODate).toStdString());
+        MonthCalendar calendar;
+        calendar.setDate(date);
+        auto* days = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->currentIndex().data().toInt(), date.day());
+        const QModelIndexList selected = days->selectionModel()->selectedIndexes();
+        ASSERT_EQ(selected.size(), 1);
+        EXPECT_EQ(selected.front().data().toInt(), date.day());
+    }
 }
 
 TEST(AttachedButton, KnowsItsFieldAndReportsClicks)

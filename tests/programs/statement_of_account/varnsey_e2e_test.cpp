@@ -170,6 +170,24 @@ QString xlsxText(const QString& file)
         .simplified();
 }
 
+// The text of a written web page: its runs in the order printed, tags dropped, entities read.
+QString htmlText(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QRegularExpression(
+        QStringLiteral("<style>.*</style>"), QRegularExpression::DotMatchesEverythingOption));
+    text.replace(QRegularExpression(QStringLiteral("<[^>]*>")), QStringLiteral(" "));
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&#39;"), QStringLiteral("'"))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+    return text.simplified();
+}
+
 QString csvText(const QString& file)
 {
     QFile f(file);
@@ -242,7 +260,7 @@ protected:
 
 struct OutputCase {
     const char* name;
-    bool pdfOutput; // output type PDF, which asks for its output file first
+    int outputType; // 0 Normal, 1 PDF, 2 HTML; PDF and HTML ask for their output file first
     bool exportRun; // Export instead of Generate Report
     bool oneClientBySite; // one client, chosen through "Select Client", printed by site
     int exportType;
@@ -259,7 +277,7 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
     ScopedScriptedPrompts prompts;
     const QString file = dir_.filePath(QString::fromLatin1(c.file));
     const QString outputFile = dir_.filePath(QStringLiteral("output.pdf"));
-    if (c.pdfOutput && c.exportRun)
+    if (c.outputType != 0 && c.exportRun)
         prompts->scriptFile(outputFile);
     prompts->scriptFile(file);
     publishPassedBlock();
@@ -292,8 +310,8 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
         QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
         ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
-        if (c.pdfOutput)
-            ui.OutTypPdf->click();
+        QAbstractButton* outputTypes[] = { ui.OutTypNormal, ui.OutTypPdf, ui.OutTypHtml };
+        outputTypes[c.outputType]->click();
         QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
         // Every scripted file was asked for, in order; the export's own file replaces the output
         // file, which is not written.
@@ -331,11 +349,12 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
 
 INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
     ::testing::Values(
-        OutputCase{ "GenerateReportPdf", true, false, false, 0, "statement.pdf", pdfText },
-        OutputCase{ "ExportXlsx", false, true, false, 1, "statement.xlsx", xlsxText },
-        OutputCase{ "ExportCsv", false, true, false, 2, "statement.csv", csvText },
-        OutputCase{ "ExportPdfAfterTheOutputFile", true, true, false, 0, "export.pdf", pdfText },
-        OutputCase{ "OneClientBySitePdf", true, false, true, 0, "client.pdf", pdfText }),
+        OutputCase{ "GenerateReportPdf", 1, false, false, 0, "statement.pdf", pdfText },
+        OutputCase{ "GenerateReportHtml", 2, false, false, 0, "statement.html", htmlText },
+        OutputCase{ "ExportXlsx", 0, true, false, 1, "statement.xlsx", xlsxText },
+        OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvText },
+        OutputCase{ "ExportPdfAfterTheOutputFile", 1, true, false, 0, "export.pdf", pdfText },
+        OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.

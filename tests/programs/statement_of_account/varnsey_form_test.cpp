@@ -195,6 +195,25 @@ TEST(VarnseyForm, BranchSettingsOfTheSystem)
     }
 }
 
+// Without branches the shown form is shorter by the branch group alone: every other control
+// keeps the room it has on the form with branches.
+TEST(VarnseyForm, WithoutBranchesTheFormLosesOnlyTheBranchGroup)
+{
+    tProjectVar withBranches;
+    withBranches.BranchesEnabled = true;
+    tProjectVar withoutBranches;
+    withoutBranches.BranchesEnabled = false;
+    TVarnseyForm full(withBranches);
+    TVarnseyForm shorter(withoutBranches);
+    // Laid out at their designed size, as they are when shown.
+    full.adjustSize();
+    shorter.adjustSize();
+    const int groupHeight = full.ui()->BranchGrpBx->height();
+    EXPECT_EQ(shorter.height(), full.height() - groupHeight);
+    EXPECT_EQ(shorter.ui()->ZoneGrpBx->height(), full.ui()->ZoneGrpBx->height());
+    EXPECT_EQ(shorter.ui()->PrintBtn->height(), full.ui()->PrintBtn->height());
+}
+
 // The form over a small database, shown and activated as the program body leaves it.
 class VarnseyFormRun : public ::testing::Test {
 protected:
@@ -225,6 +244,18 @@ protected:
     std::unique_ptr<TVarnseyForm> form;
     Ui::TVarnseyForm* ui = nullptr;
 };
+
+// The keyboard starts at the first criterion, Tab never stops in the read-only description, and
+// no button is drawn as a default that Enter would not press.
+TEST_F(VarnseyFormRun, KeyboardStartsAtTheCriteria)
+{
+    EXPECT_EQ(form->focusWidget(), ui->OutTypNormal);
+    ui->ExitBtn->setFocus();
+    QTest::keyClick(ui->ExitBtn, Qt::Key_Tab);
+    EXPECT_EQ(form->focusWidget(), ui->OutTypNormal);
+    for (QPushButton* button : form->findChildren<QPushButton*>())
+        EXPECT_FALSE(button->isDefault()) << button->objectName().toStdString();
+}
 
 // An empty statement date is refused before anything is selected or sorted.
 TEST_F(VarnseyFormRun, EmptyStatementDateIsRefused)
