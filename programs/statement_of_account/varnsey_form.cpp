@@ -26,12 +26,6 @@ const QString kAll = QStringLiteral("All");
 const QString kAgingReport = QStringLiteral("AgingReport");
 const QString kUnappliedDeposits = QStringLiteral("UnappliedDeposits");
 
-// Days since 30 Dec 1899 of a calendar date.
-double daysOf(const QDate& date)
-{
-    return encodeDate(date.year(), date.month(), date.day());
-}
-
 } // namespace
 
 TVarnseyForm::TVarnseyForm(const tProjectVar& projectVar, QWidget* parent)
@@ -287,7 +281,7 @@ bool TVarnseyForm::PrepareRun(StatementRun& run)
         return false;
     }
     UpdateSelection();
-    if (!run.Prepare(daysOf(date), TempPath))
+    if (!run.Prepare(fromQDate(date), TempPath))
         return false;
     ReportName = QStringLiteral("Aging Report");
     ReportSystem1.PreviewTitle = QStringLiteral("Preview: ") + ReportName;

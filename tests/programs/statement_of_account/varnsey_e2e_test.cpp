@@ -14,6 +14,7 @@
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 #include "report_engine/dialogs/sel_sit02.h"
 #include "report_engine/export/rp_exprt_form.h"
+#include "support/built_programs.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_rows.h"
 #include "tools/launcher/suite_folders.h"
@@ -39,19 +40,9 @@ namespace {
 
 const QDate kStatementDate(2026, 6, 30);
 
-QString binaryDir()
-{
-    return qEnvironmentVariable("VYX_TEST_BINARY_DIR");
-}
-
 QString varnseyPath()
 {
-    return binaryDir() + QStringLiteral("/programs/statement_of_account/Varnsey");
-}
-
-QString launcherPath()
-{
-    return binaryDir() + QStringLiteral("/tools/launcher/vyx-launcher");
+    return builtProgram(QStringLiteral("programs/statement_of_account/Varnsey"));
 }
 
 // Answers the modal dialogs of a run as a user would: the output-file dialog picks its file (the
@@ -365,7 +356,7 @@ TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
     const QString log = dir_.filePath(QStringLiteral("prompts.log"));
     env.insert(QStringLiteral("VYX_PROMPT_LOG"), log);
     launcher.setProcessEnvironment(env);
-    launcher.start(launcherPath(),
+    launcher.start(launcherProgram(),
         { QStringLiteral("run"), folders_.programFolder + QStringLiteral("Varnsey"),
             QStringLiteral("--user"), QStringLiteral("DEMO") });
     ASSERT_TRUE(launcher.waitForStarted());
@@ -373,7 +364,7 @@ TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
     EXPECT_FALSE(launcher.waitForFinished(3000));
     QProcess close;
     close.setProcessEnvironment(env);
-    close.start(launcherPath(), { QStringLiteral("close") });
+    close.start(launcherProgram(), { QStringLiteral("close") });
     ASSERT_TRUE(close.waitForFinished(20000));
     ASSERT_TRUE(launcher.waitForFinished(20000));
     EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
