@@ -2,20 +2,9 @@
 
 #include "platform/app/event_guard.h"
 #include "platform/table/database_error.h"
+#include "platform/table/table_schema.h"
 
 namespace {
-
-// The number an index name text begins with (" 5 - Status+ClnId" and "5" give 5); -1 for none.
-int leadingIndexNumber(const QString& name)
-{
-    const QString trimmed = name.trimmed();
-    int end = 0;
-    while (end < trimmed.size() && trimmed[end].isDigit())
-        ++end;
-    bool ok = false;
-    const int number = trimmed.left(end).toInt(&ok);
-    return ok ? number : -1;
-}
 
 bool sameFieldList(const QString& a, const QString& b)
 {
@@ -115,8 +104,8 @@ void DbIndexChooser::selectTableIndex()
         const TableIndexDef& entry = m_entries[i];
         const bool matches = !source->indexFieldNames().isEmpty()
             ? sameFieldList(entry.fields, source->indexFieldNames())
-            : leadingIndexNumber(entry.name)
-                == std::max(0, leadingIndexNumber(source->indexName()));
+            // A table on no numbered index stands on its primary one, index 0.
+            : indexNumberOf(entry.name) == indexNumberOf(source->indexName()).value_or(0);
         if (matches)
             found = int(i);
     }
