@@ -63,7 +63,22 @@ public:
 private:
     void answer()
     {
+        // A window is answered once it is shown and active, when its first-activation set-up
+        // (opening its tables) has run; a failure fails the test instead of unwinding through Qt.
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || !modal->isActiveWindow())
+            return;
+        try {
+            answer(modal);
+        } catch (const Exception& e) {
+            ADD_FAILURE() << "answering " << modal->windowTitle().toStdString() << ": "
+                          << e.message().toStdString();
+            modal->close();
+        }
+    }
+
+    void answer(QWidget* modal)
+    {
         if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
             files->ui()->SelFileBtn->click();
             files->ui()->OKBtn->click();
