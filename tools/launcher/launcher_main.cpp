@@ -71,12 +71,12 @@ int folders(QStringList args)
 {
     if (args.isEmpty())
         throw UsageError{ QStringLiteral("folders: the root folder is missing") };
-    SuiteFolderSpec spec;
-    spec.root = args.takeFirst();
+    SuiteFolderRequest request;
+    request.root = args.takeFirst();
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--no-database")) {
-            spec.database.reset();
+            request.database.reset();
             continue;
         }
         if (args.isEmpty())
@@ -84,18 +84,18 @@ int folders(QStringList args)
         const QString value = args.takeFirst();
         if (option == QLatin1String("--program")) {
             const qsizetype equals = value.indexOf(QLatin1Char('='));
-            spec.programs.append(equals < 0
+            request.programs.append(equals < 0
                     ? ProgramCopy{ value, QString() }
                     : ProgramCopy{ value.left(equals), value.mid(equals + 1) });
-        } else if (option == QLatin1String("--invoices") && spec.database) {
-            spec.database->invoiceCount = strToInt(value);
-        } else if (option == QLatin1String("--seed") && spec.database) {
-            spec.database->seed = std::uint64_t(strToInt(value));
+        } else if (option == QLatin1String("--invoices") && request.database) {
+            request.database->invoiceCount = strToInt(value);
+        } else if (option == QLatin1String("--seed") && request.database) {
+            request.database->seed = std::uint64_t(strToInt(value));
         } else {
             throw UsageError{ QStringLiteral("folders: unknown option ") + option };
         }
     }
-    const SuiteFolders written = WriteSuiteFolders(spec);
+    const SuiteFolders written = WriteSuiteFolders(request);
     print(stdout, QStringLiteral("program folder ") + written.programFolder);
     print(stdout, QStringLiteral("data folder ") + written.dataFolder);
     return 0;

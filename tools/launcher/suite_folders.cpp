@@ -77,11 +77,11 @@ void SetDemoCompany(tProjectVar& vars)
     vars.Fax1 = company.fax1;
 }
 
-SuiteFolders WriteSuiteFolders(const SuiteFolderSpec& spec)
+SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
 {
     SuiteFolders folders;
-    folders.programFolder = makeFolder(spec.root + QStringLiteral("/Program"));
-    folders.dataFolder = makeFolder(spec.root + QStringLiteral("/Data"));
+    folders.programFolder = makeFolder(request.root + QStringLiteral("/Program"));
+    folders.dataFolder = makeFolder(request.root + QStringLiteral("/Data"));
     makeFolder(folders.programFolder + QStringLiteral("Temp"));
 
     IniFile(folders.programFolder + QStringLiteral("VYX.ini"))
@@ -112,10 +112,10 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderSpec& spec)
                                .arg(folders.dataFolder)
                                .arg(result));
 
-    if (spec.database)
-        writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *spec.database);
+    if (request.database)
+        writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *request.database);
 
-    for (const ProgramCopy& program : spec.programs)
+    for (const ProgramCopy& program : request.programs)
         copyProgram(program, folders.programFolder);
     return folders;
 }

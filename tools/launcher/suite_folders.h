@@ -24,7 +24,7 @@ struct ProgramCopy {
     QString name;
 };
 
-struct SuiteFolderSpec {
+struct SuiteFolderRequest {
     QString root;
     QList<ProgramCopy> programs;
     // The demo database and its size and seed; none when empty (tests of the start-up alone).
@@ -37,7 +37,7 @@ struct SuiteFolders {
 };
 
 // Raises Exception when a folder or file cannot be written (EDemoDataError for the database).
-SuiteFolders WriteSuiteFolders(const SuiteFolderSpec& spec);
+SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request);
 
 // The setup values of the demo company: every rule of the setup ini passes.
 void SetDemoSetupValues(tProjectVar& vars);

@@ -19,14 +19,14 @@ SqliteHandle schemaDatabase()
     return db;
 }
 
-struct IndexSpec {
+struct ExpectedIndex {
     const char* table;
     int number;
     const char* fields; // joined by "+" as in the name text
 };
 
 // The numbered indexes the programs select, by number or by name text.
-const IndexSpec kIndexes[] = {
+const ExpectedIndex kIndexes[] = {
     { "ClientMaster", 0, "ClnID" },
     { "ClientMaster", 1, "Name" },
     { "SiteMaster", 0, "SitId" },
@@ -74,12 +74,12 @@ const IndexSpec kIndexes[] = {
     { "PayRollMaster", 13, "PayDate+EmpId+SitId+PostNo+PayRate" },
 };
 
-QString indexName(const IndexSpec& spec)
+QString indexName(const ExpectedIndex& wanted)
 {
     return QStringLiteral("%1:%2 - %3")
-        .arg(QLatin1String(spec.table))
-        .arg(spec.number, 2)
-        .arg(QLatin1String(spec.fields));
+        .arg(QLatin1String(wanted.table))
+        .arg(wanted.number, 2)
+        .arg(QLatin1String(wanted.fields));
 }
 
 QStringList tableNames(sqlite3* db)
@@ -97,8 +97,8 @@ TEST(VyxSchema, CreatesEveryTableTheProgramsUse)
 {
     const SqliteHandle db = schemaDatabase();
     std::set<QString> expected;
-    for (const IndexSpec& spec : kIndexes)
-        expected.insert(QLatin1String(spec.table));
+    for (const ExpectedIndex& wanted : kIndexes)
+        expected.insert(QLatin1String(wanted.table));
     const QStringList names = tableNames(db.get());
     EXPECT_EQ(std::set<QString>(names.begin(), names.end()), expected);
 }
@@ -128,24 +128,24 @@ TEST(VyxSchema, DeclaresOnlyTypesTheTableLayerKnows)
 TEST(VyxSchema, HasEveryNumberedIndexWithItsNameTextAndKeyFields)
 {
     const SqliteHandle db = schemaDatabase();
-    for (const IndexSpec& spec : kIndexes) {
-        const QString name = indexName(spec);
+    for (const ExpectedIndex& wanted : kIndexes) {
+        const QString name = indexName(wanted);
         SCOPED_TRACE(name.toStdString());
         // PRAGMA index_list: seq, name, unique, origin, partial
         bool found = false;
         for (const QStringList& index : sqliteRows(db.get(),
-                 QStringLiteral("PRAGMA index_list(\"%1\")").arg(QLatin1String(spec.table)))) {
+                 QStringLiteral("PRAGMA index_list(\"%1\")").arg(QLatin1String(wanted.table)))) {
             if (index[1] != name)
                 continue;
             found = true;
-            if (spec.number == 0) {
+            if (wanted.number == 0) {
                 EXPECT_EQ(index[2], QStringLiteral("1")) << "the primary index is unique";
             }
             QStringList fields;
             for (const QStringList& info :
                 sqliteRows(db.get(), QStringLiteral("PRAGMA index_info(\"%1\")").arg(name)))
                 fields << info[2];
-            EXPECT_EQ(fields.join(QLatin1Char('+')), QLatin1String(spec.fields));
+            EXPECT_EQ(fields.join(QLatin1Char('+')), QLatin1String(wanted.fields));
         }
         EXPECT_TRUE(found);
     }
@@ -156,8 +156,8 @@ TEST(VyxSchema, NamesNoOtherIndexOfATable)
     // An index whose name text is misspelt would be one the layer offers under a wrong number.
     const SqliteHandle db = schemaDatabase();
     std::set<QString> expected;
-    for (const IndexSpec& spec : kIndexes)
-        expected.insert(indexName(spec));
+    for (const ExpectedIndex& wanted : kIndexes)
+        expected.insert(indexName(wanted));
     for (const QStringList& row :
         sqliteRows(db.get(), QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")))
         EXPECT_TRUE(expected.count(row[0])) << row[0].toStdString();

@@ -36,13 +36,13 @@ QString SuiteRun::probePath()
 
 SuiteRun::SuiteRun(bool withDatabase)
 {
-    SuiteFolderSpec spec;
-    spec.root = dir_.path();
+    SuiteFolderRequest request;
+    request.root = dir_.path();
     if (!withDatabase)
-        spec.database.reset();
+        request.database.reset();
     for (const char* name : { "Varnsey", "Corlith", "_probe", "VyxV7" })
-        spec.programs.append({ probePath(), QString::fromLatin1(name) });
-    folders_ = WriteSuiteFolders(spec);
+        request.programs.append({ probePath(), QString::fromLatin1(name) });
+    folders_ = WriteSuiteFolders(request);
 }
 
 QString SuiteRun::expand(const QString& text) const
