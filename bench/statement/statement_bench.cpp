@@ -60,8 +60,8 @@ bool run(const QString& folder, int invoices)
     timer.start();
     StatementRun statement(dm, selection, report);
     const QDate last = options.lastDay;
-    if (!statement.Prepare(encodeDate(last.year(), last.month(), last.day()),
-            data + QStringLiteral("/")))
+    if (!statement.Prepare(
+            encodeDate(last.year(), last.month(), last.day()), data + QStringLiteral("/")))
         return false;
     const int sorted = statement.TempDbIndex().RecCount();
     const double sortTime = seconds(timer);
