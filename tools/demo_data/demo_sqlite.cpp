@@ -46,7 +46,7 @@ DemoInsert::DemoInsert(
             sql += ", ";
             values += ", ";
         }
-        sql += "\"" + std::string(column) + "\"";
+        sql.append(1, '"').append(column).append(1, '"');
         values += "?";
     }
     sql += ") VALUES (" + values + ")";
