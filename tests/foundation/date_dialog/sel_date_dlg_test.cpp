@@ -1,5 +1,5 @@
 // The "Select Date" dialog driven as a user would, through the attached button of a date field.
-#include "foundation/sel_date_dlg.h"
+#include "foundation/date_dialog/sel_date_dlg.h"
 #include "platform/datetime/calendar.h"
 #include "platform/table/data_set.h"
 #include "platform/table/table.h"

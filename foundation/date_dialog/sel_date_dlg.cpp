@@ -1,4 +1,4 @@
-#include "foundation/sel_date_dlg.h"
+#include "foundation/date_dialog/sel_date_dlg.h"
 
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/string_routines.h"
