@@ -3,7 +3,7 @@
 #include "foundation/language/translation.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/file_routines.h"
-#include "foundation/sel_date_dlg.h"
+#include "foundation/date_dialog/sel_date_dlg.h"
 #include "platform/datetime/calendar.h"
 #include "platform/text/number_format.h"
 #include "programs/statement_of_account/statement_report.h"

@@ -1,7 +1,7 @@
 #include "programs/statement_of_account/varnsey_program.h"
 
 #include "foundation/global_form/global_form.h"
-#include "foundation/sel_date_dlg.h"
+#include "foundation/date_dialog/sel_date_dlg.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
 #include "programs/statement_of_account/varnsey_dialogs.h"
