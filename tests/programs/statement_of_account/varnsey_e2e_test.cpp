@@ -63,7 +63,10 @@ public:
 private:
     void answer()
     {
+        // A dialog opens its tables when it is first activated: a user cannot answer it before.
         QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isActiveWindow())
+            return;
         if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
             files->ui()->SelFileBtn->click();
             files->ui()->OKBtn->click();
