@@ -2,6 +2,7 @@
 
 #include "platform/app/event_guard.h"
 #include "platform/ipc/message_bus.h"
+#include "platform/table/data_set.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -47,6 +48,11 @@ Application::~Application()
     // Widgets may only be deleted while the Qt application exists; at process exit without one
     // the operating system takes them back.
     if (QCoreApplication::instance()) {
+        // Every dataset closes while every form and data module is still whole: closing runs
+        // handlers that may read another component, or controls deleted before their tables.
+        for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+            if (QObject* component = it->data())
+                closeOwnedDataSets(component);
         for (auto it = components_.rbegin(); it != components_.rend(); ++it)
             delete it->data();
     }

@@ -44,27 +44,29 @@ bool reapIfEnded(pid_t pid)
 }
 
 // Reaps the child as soon as it ends: through a process descriptor that becomes readable at its
-// end, or, where the kernel has none, by a periodic check.
+// end, or, where the kernel has none, by a periodic check. The watcher belongs to the
+// application object, so a child still running when the application goes leaves nothing behind.
 void watchChild(pid_t pid)
 {
+    QCoreApplication* app = QCoreApplication::instance();
 #ifdef SYS_pidfd_open
     const int pidfd = int(::syscall(SYS_pidfd_open, pid, 0));
-    if (pidfd >= 0 && QCoreApplication::instance()) {
-        auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read);
-        QObject::connect(notifier, &QSocketNotifier::activated, [notifier, pidfd, pid] {
+    if (pidfd >= 0 && app) {
+        auto* notifier = new QSocketNotifier(pidfd, QSocketNotifier::Read, app);
+        QObject::connect(notifier, &QObject::destroyed, [pidfd] { ::close(pidfd); });
+        QObject::connect(notifier, &QSocketNotifier::activated, [notifier, pid] {
             reapIfEnded(pid);
             notifier->setEnabled(false);
             notifier->deleteLater();
-            ::close(pidfd);
         });
         return;
     }
     if (pidfd >= 0)
         ::close(pidfd);
 #endif
-    if (!QCoreApplication::instance())
+    if (!app)
         return;
-    auto* timer = new QTimer;
+    auto* timer = new QTimer(app);
     QObject::connect(timer, &QTimer::timeout, [timer, pid] {
         if (!reapIfEnded(pid))
             timer->deleteLater();

@@ -114,6 +114,13 @@ void DataSet::addDataSource(DataSource* source)
         sources_.push_back(source);
 }
 
+void closeOwnedDataSets(QObject* owner)
+{
+    const QList<DataSet*> owned = owner->findChildren<DataSet*>();
+    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
+        (*it)->close();
+}
+
 void DataSet::removeDataSource(DataSource* source)
 {
     sources_.erase(std::remove(sources_.begin(), sources_.end(), source), sources_.end());

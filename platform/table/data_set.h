@@ -113,6 +113,12 @@ private:
     bool activePending_ = false;
 };
 
+// Closes every open dataset among the descendants of `owner`, the last made first, so that
+// details close before their masters. An owner going away calls it while it is still whole: its
+// children are deleted in the order they were made, so the controls a record filter or a
+// calculation reads would otherwise go before the tables whose closing runs those handlers.
+void closeOwnedDataSets(QObject* owner);
+
 // Connects a dataset to the controls that show it.
 class DataSource : public QObject {
     Q_OBJECT

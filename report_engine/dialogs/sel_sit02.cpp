@@ -63,10 +63,8 @@ TSelSit02Form::TSelSit02Form(QWidget* parent)
 
 TSelSit02Form::~TSelSit02Form()
 {
-    // The record filters read this form's check boxes, which go before the tables when the
-    // children are deleted: close the detail and then its master while the form is whole.
-    SitMast->close();
-    ClnMast->close();
+    // The record filters read this form's check boxes.
+    closeOwnedDataSets(this);
 }
 
 void TSelSit02Form::declareTables()

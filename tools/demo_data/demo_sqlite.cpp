@@ -10,8 +10,16 @@ DemoDatabase::DemoDatabase(const QString& path)
     const QByteArray name = path.toUtf8();
     if (sqlite3_open_v2(name.constData(), &db_,
             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK)
+        == SQLITE_OK)
+        return;
+    // A failed open still hands out a connection, which only the message needs; the destructor
+    // does not run for a constructor that throws.
+    try {
         fail("open");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
 }
 
 DemoDatabase::~DemoDatabase()

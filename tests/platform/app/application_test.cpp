@@ -4,12 +4,17 @@
 #include "platform/app/screen_cursor.h"
 #include "platform/core/exceptions.h"
 #include "platform/forms/event.h"
+#include "platform/table/table.h"
+#include "platform/table/table_database.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
+#include "support/sqlite_fixture.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -52,6 +57,56 @@ TEST_F(ApplicationTest, OwnsComponentsInCreationOrderAndDeletesThemInReverse)
 
     app.reset();
     EXPECT_EQ(deleted, (QStringList{ "GlobalForm", "DataModule", "MainForm" }));
+    app = std::make_unique<Application>();
+}
+
+// A form made as Designer forms are: its controls first, then a master and a detail table whose
+// record filter reads a check box. At the end of the program every filter still finds its
+// control, whichever component goes first.
+TEST_F(ApplicationTest, DatasetsCloseBeforeAnyComponentIsDeleted)
+{
+    SqliteFixture data(QStringLiteral(R"sql(
+        CREATE TABLE "Orders" ("OrdId" INTEGER NOT NULL DEFAULT 0);
+        CREATE UNIQUE INDEX "Orders: 0 - OrdId" ON "Orders"("OrdId");
+        INSERT INTO "Orders" VALUES (1), (2);
+        CREATE TABLE "Lines" ("OrdId" INTEGER NOT NULL DEFAULT 0, "LineNo" INTEGER NOT NULL DEFAULT 0);
+        CREATE UNIQUE INDEX "Lines: 0 - OrdId+LineNo" ON "Lines"("OrdId","LineNo");
+        INSERT INTO "Lines" VALUES (1, 1), (2, 1);
+    )sql"));
+    auto* dataModule = new QObject;
+    auto* database = new TableDatabase(dataModule);
+    database->setDatabaseName(QStringLiteral("TEST"));
+    data.connect(*database);
+    app->adopt(dataModule);
+
+    int filterRunsWithoutTheControl = 0;
+    for (bool detailReadsTheDataModule : { false, true }) {
+        auto* form = new QWidget;
+        QPointer<QCheckBox> onlyFirstLine = new QCheckBox(form);
+        auto* orders = new Table(form);
+        orders->setDatabase(database);
+        orders->setTableName(QStringLiteral("Orders"));
+        auto* ordersSource = new DataSource(form);
+        ordersSource->setDataSet(orders);
+        auto* lines
+            = new Table(detailReadsTheDataModule ? static_cast<QObject*>(dataModule) : form);
+        lines->setDatabase(database);
+        lines->setTableName(QStringLiteral("Lines"));
+        lines->setMasterSource(ordersSource);
+        lines->setMasterFields(QStringLiteral("OrdId"));
+        lines->setOnFilterRecord([&, onlyFirstLine](DataSet& dataSet, bool& accept) {
+            if (!onlyFirstLine)
+                ++filterRunsWithoutTheControl;
+            else if (onlyFirstLine->isChecked())
+                accept = dataSet.fieldByName(QStringLiteral("LineNo"))->asInteger() == 1;
+        });
+        lines->setFiltered(true);
+        orders->open();
+        lines->open();
+        app->adopt(form);
+    }
+    app.reset();
+    EXPECT_EQ(filterRunsWithoutTheControl, 0);
     app = std::make_unique<Application>();
 }
 
