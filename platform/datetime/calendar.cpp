@@ -124,8 +124,26 @@ double combineDateTime(double date, double time)
     return date < 0 ? date - time : date + time;
 }
 
+namespace {
+const ClockOverride* activeClock = nullptr;
+}
+
+ClockOverride::ClockOverride(double fixedNow)
+    : previous_(activeClock)
+    , fixedNow_(fixedNow)
+{
+    activeClock = this;
+}
+
+ClockOverride::~ClockOverride()
+{
+    activeClock = previous_;
+}
+
 double currentDateTime()
 {
+    if (activeClock)
+        return activeClock->fixedNow_;
     const QDateTime now = QDateTime::currentDateTime();
     const QDate day = now.date();
     const QTime time = now.time();

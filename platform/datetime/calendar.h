@@ -51,5 +51,20 @@ double fromQDate(const QDate& date);
 // 1 for Sunday to 7 for Saturday.
 int dayOfWeek(double date);
 
-// The current local date and time as a date value.
+// The current local date and time as a date value; while a ClockOverride lives, its fixed value.
+// Every "now" that reaches a report or a cut-off reads this, so tests can fix it.
 double currentDateTime();
+
+// Fixes currentDateTime() at one value for its lifetime (tests only); overrides nest.
+class ClockOverride {
+public:
+    explicit ClockOverride(double fixedNow);
+    ~ClockOverride();
+    ClockOverride(const ClockOverride&) = delete;
+    ClockOverride& operator=(const ClockOverride&) = delete;
+
+private:
+    const ClockOverride* previous_;
+    double fixedNow_;
+    friend double currentDateTime();
+};

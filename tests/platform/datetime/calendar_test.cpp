@@ -108,4 +108,20 @@ TEST(Calendar, TimesAndWeekdays)
     EXPECT_EQ(dayOfWeek(-693593), 2); // Monday 1 Jan 0001
 }
 
+TEST(Calendar, ClockOverrideFixesNowAndNests)
+{
+    const double before = currentDateTime();
+    {
+        const ClockOverride outer(45356.5);
+        EXPECT_EQ(currentDateTime(), 45356.5);
+        {
+            const ClockOverride inner(1.25);
+            EXPECT_EQ(currentDateTime(), 1.25);
+        }
+        EXPECT_EQ(currentDateTime(), 45356.5);
+    }
+    // Back on the real clock: not earlier than before the overrides.
+    EXPECT_GE(currentDateTime(), before);
+}
+
 } // namespace
