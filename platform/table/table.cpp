@@ -930,7 +930,7 @@ void Table::setKeyBound(const Field& field, KeyBound bound)
         throw EDatabaseError(
             QStringLiteral("%1: Dataset not in range editing mode").arg(objectName()));
     const auto at = std::find(order_.begin(), order_.end(), field.column);
-    if (field.column < 0 || at == order_.end())
+    if (field.dataSet() != this || field.column < 0 || at == order_.end())
         return;
     const size_t position = size_t(at - order_.begin());
     keyBuffer_[keyTarget_][position] = SqlValue::null();

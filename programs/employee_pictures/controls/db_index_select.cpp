@@ -353,21 +353,21 @@ Table* TzDbIndexSelect::TitanTable(DataSet* dataSet) const
     return table;
 }
 
-QString TzDbIndexSelect::GetTableIndexName() const
+const Table* TzDbIndexSelect::OpenTable() const
 {
     DataSet* dataSet = FDataLink->dataSet();
-    if (!dataSet || !dataSet->active())
-        return QString();
-    const Table* table = TitanTable(dataSet);
+    return dataSet && dataSet->active() ? TitanTable(dataSet) : nullptr;
+}
+
+QString TzDbIndexSelect::GetTableIndexName() const
+{
+    const Table* table = OpenTable();
     return table ? table->indexName() : QString();
 }
 
 QString TzDbIndexSelect::GetTableIndexFieldNames() const
 {
-    DataSet* dataSet = FDataLink->dataSet();
-    if (!dataSet || !dataSet->active())
-        return QString();
-    const Table* table = TitanTable(dataSet);
+    const Table* table = OpenTable();
     return table ? table->indexFieldNames() : QString();
 }
 

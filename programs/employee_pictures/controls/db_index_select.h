@@ -136,6 +136,8 @@ private:
 
     // The table behind the data source; shows the "only tables" message for another dataset.
     Table* TitanTable(DataSet* dataSet) const;
+    // The open table behind the data source; null without one.
+    const Table* OpenTable() const;
     QString GetTableIndexName() const;
     QString GetTableIndexFieldNames() const;
     void SyncToDataSetIndex();

@@ -333,7 +333,12 @@ void zzTDbNavFlat::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
 
 QSize zzTDbNavFlat::sizeHint() const
 {
-    return minimumSizeHint();
+    // Wide enough for every shown caption, the buttons equal.
+    QSize button(FMinBtnSize.x(), FMinBtnSize.y());
+    for (int i = 0; i < kNavButtonCount; ++i)
+        if (contains(FVisibleButtons, TNavigateBtn(i)))
+            button = button.expandedTo(Buttons[size_t(i)]->sizeHint());
+    return QSize(ShownCount() * button.width(), button.height());
 }
 
 QSize zzTDbNavFlat::minimumSizeHint() const

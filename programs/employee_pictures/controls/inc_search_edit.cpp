@@ -21,8 +21,7 @@ TzBaseIncSearchEdit::TzBaseIncSearchEdit(QWidget* parent)
     , FTimer(new QTimer(this))
 {
     FTimer->setInterval(FKeyDelay);
-    connect(
-        FTimer, &QTimer::timeout, this, [this] { runAsHandler([this] { KeyTimerFired(); }); });
+    connect(FTimer, &QTimer::timeout, this, [this] { runAsHandler([this] { KeyTimerFired(); }); });
 }
 
 TzBaseIncSearchEdit::~TzBaseIncSearchEdit() = default;
