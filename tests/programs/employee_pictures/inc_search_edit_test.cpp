@@ -106,6 +106,13 @@ TEST_F(IncSearchTest, CaseSensitiveRejectsAStoredNameOfAnotherCase)
     ASSERT_TRUE(waitForSearches(1));
     EXPECT_FALSE(results[0]);
     EXPECT_EQ(id(emp), 21);
+    EXPECT_EQ(edit.PreviousText(), "");
+
+    // The text differs from the last full match, so a key restarts the timer, but an arrow key
+    // changed nothing: no search.
+    QTest::keyClick(&edit, Qt::Key_Left);
+    QTest::qWait(50);
+    EXPECT_EQ(results.size(), 1u);
 
     edit.clear();
     type("Ad");
@@ -148,6 +155,14 @@ TEST_F(IncSearchTest, TheChooserNamesTheSearchFieldAndWithoutOneTheFirstIsUsed)
     ASSERT_TRUE(waitForSearches(2));
     EXPECT_TRUE(results[1]);
     EXPECT_EQ(id(emp), 20);
+}
+
+TEST_F(IncSearchTest, ARemovedChooserIsDropped)
+{
+    auto chooser = std::make_unique<TzDbIndexSelect>();
+    edit.SetDbIndexSelect(chooser.get());
+    chooser.reset();
+    EXPECT_EQ(edit.DbIndexSelect(), nullptr);
 }
 
 TEST_F(IncSearchTest, LeavingTheEditSearchesAtOnce)
