@@ -18,9 +18,13 @@
 
 namespace {
 
-const QString kBranchField = QStringLiteral("BrnId");
+// The field that holds a record's branch.
+QString branchField()
+{
+    return QStringLiteral("BrnId");
+}
 
-// Writes a limit of a float-like field as the packed-decimal bounds of its size and precision.
+// The packed-decimal limit of a float-like field's size and precision.
 long double packedLimit(const Field& field, bool isStart)
 {
     return isStart ? LowCobolComp3(field.dataSize(), field.precision())
@@ -47,10 +51,10 @@ bool fillBranchRangeEnd(Table& table, bool isStart)
         // the packed bound): the range runs between open bounds instead.
         table.setKeyBound(*table.indexField(i), isStart ? KeyBound::Lowest : KeyBound::Highest);
     }
-    Field* branch = table.fieldByName(kBranchField);
+    Field* branch = table.fieldByName(branchField());
     if (indexPositionOf(table, *branch) < 0)
         throw EDatabaseError(QStringLiteral("%1: Field '%2' not found in index '%3'")
-                                 .arg(table.objectName(), kBranchField, table.indexName()));
+                                 .arg(table.objectName(), branchField(), table.indexName()));
     branch->setAsInteger(ProjectVar->LoginBrnId);
     return true;
 }
