@@ -84,6 +84,9 @@ public:
     virtual CellView fieldCell(const Field& field) const = 0;
     virtual void setFieldValue(Field& field, const SqlValue& value) = 0;
 
+    // The data module declared the fields (they were added before opening).
+    bool hasPersistentFields() const { return persistentFields_; }
+
     // Used by data sources.
     void addDataSource(DataSource* source);
     void removeDataSource(DataSource* source);
@@ -92,7 +95,6 @@ protected:
     void setState(DataSetState state);
     // Tells every data source of an event, unless controls are disabled.
     void notify(DataEvent event, Field* field = nullptr);
-    bool hasPersistentFields() const { return persistentFields_; }
     // A field made from the table's columns when the data module declared none.
     Field* addDynamicField(const QString& name, FieldType type, int size);
     void dropDynamicFields();

@@ -99,13 +99,20 @@ void appendEquals(SqlBuilder& sql, const QByteArray& column, const SqlValue& val
     }
 }
 
-// The first `count` values of a key buffer, stopping at the first key field not set.
-std::vector<SqlValue> leadingAssigned(
-    const std::vector<SqlValue>& values, const std::vector<bool>& assigned)
+// The leading values of a key buffer, stopping at the first key field not set or set to an open
+// bound; `open` tells which bound stopped it (0: none).
+std::vector<SqlValue> leadingAssigned(const std::vector<SqlValue>& values,
+    const std::vector<bool>& assigned, const std::vector<signed char>& openBounds, int& open)
 {
     std::vector<SqlValue> leading;
-    for (size_t i = 0; i < values.size() && i < assigned.size() && assigned[i]; ++i)
+    open = 0;
+    for (size_t i = 0; i < values.size() && i < assigned.size() && assigned[i]; ++i) {
+        if (i < openBounds.size() && openBounds[i] != 0) {
+            open = openBounds[i];
+            break;
+        }
         leading.push_back(values[i]);
+    }
     return leading;
 }
 
@@ -208,8 +215,7 @@ void Table::open()
     try {
         bindFields();
         rangeActive_ = false;
-        rangeStart_.clear();
-        rangeEnd_.clear();
+        clearRangeBounds();
         resolveOrder();
         openDatabase_ = &db;
         rebuildRestrictions();
@@ -350,6 +356,8 @@ void Table::resolveOrder()
         buffer.assign(order_.size(), SqlValue::null());
     for (auto& assigned : keyAssigned_)
         assigned.assign(order_.size(), false);
+    for (auto& open : keyOpen_)
+        open.assign(order_.size(), 0);
 }
 
 void Table::rebuildRestrictions()
@@ -363,13 +371,19 @@ void Table::rebuildRestrictions()
         any = true;
     };
     if (rangeActive_) {
+        if (rangeNothing_) {
+            conjunction();
+            restrictions_ << "0";
+        }
         if (!rangeStart_.empty()) {
             conjunction();
-            appendSeek(restrictions_, rangeStart_, false, Seek::GreaterOrEqual);
+            appendSeek(restrictions_, rangeStart_, false,
+                rangeStartStrict_ ? Seek::Greater : Seek::GreaterOrEqual);
         }
         if (!rangeEnd_.empty()) {
             conjunction();
-            appendSeek(restrictions_, rangeEnd_, false, Seek::LessOrEqual);
+            appendSeek(
+                restrictions_, rangeEnd_, false, rangeEndStrict_ ? Seek::Less : Seek::LessOrEqual);
         }
     }
     DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
@@ -857,6 +871,7 @@ std::vector<TableIndexDef> Table::indexDefs()
         def.fields = index.fields();
         def.primary = index.isPrimary();
         def.unique = index.unique;
+        def.descending = index.descending;
         defs.push_back(def);
     }
     return defs;
@@ -877,6 +892,7 @@ void Table::setRange(const QVariantList& start, const QVariantList& end)
     checkBrowseMode();
     std::vector<SqlValue> low = keyValues(start);
     std::vector<SqlValue> high = keyValues(end);
+    clearRangeBounds();
     rangeStart_ = std::move(low);
     rangeEnd_ = std::move(high);
     rangeActive_ = true;
@@ -903,7 +919,30 @@ void Table::editKeyBuffer(int target)
     keyTarget_ = target;
     keyBuffer_[target].assign(order_.size(), SqlValue::null());
     keyAssigned_[target].assign(order_.size(), false);
+    keyOpen_[target].assign(order_.size(), 0);
     setState(DataSetState::SetKey);
+}
+
+void Table::setKeyBound(const Field& field, KeyBound bound)
+{
+    checkActive();
+    if (state() != DataSetState::SetKey)
+        throw EDatabaseError(
+            QStringLiteral("%1: Dataset not in range editing mode").arg(objectName()));
+    const auto at = std::find(order_.begin(), order_.end(), field.column);
+    if (field.dataSet() != this || field.column < 0 || at == order_.end())
+        return;
+    const size_t position = size_t(at - order_.begin());
+    keyBuffer_[keyTarget_][position] = SqlValue::null();
+    keyAssigned_[keyTarget_][position] = true;
+    keyOpen_[keyTarget_][position] = bound == KeyBound::Lowest ? -1 : 1;
+}
+
+void Table::clearRangeBounds()
+{
+    rangeStart_.clear();
+    rangeEnd_.clear();
+    rangeStartStrict_ = rangeEndStrict_ = rangeNothing_ = false;
 }
 
 void Table::applyRange()
@@ -911,8 +950,15 @@ void Table::applyRange()
     checkActive();
     if (state() == DataSetState::SetKey)
         setState(DataSetState::Browse);
-    rangeStart_ = leadingAssigned(keyBuffer_[0], keyAssigned_[0]);
-    rangeEnd_ = leadingAssigned(keyBuffer_[1], keyAssigned_[1]);
+    int startOpen = 0, endOpen = 0;
+    clearRangeBounds();
+    rangeStart_ = leadingAssigned(keyBuffer_[0], keyAssigned_[0], keyOpen_[0], startOpen);
+    rangeEnd_ = leadingAssigned(keyBuffer_[1], keyAssigned_[1], keyOpen_[1], endOpen);
+    // (x, Highest) starts after every key beginning with x; (x, Lowest) ends before them all.
+    rangeStartStrict_ = startOpen > 0;
+    rangeEndStrict_ = endOpen < 0;
+    rangeNothing_
+        = (rangeStartStrict_ && rangeStart_.empty()) || (rangeEndStrict_ && rangeEnd_.empty());
     rangeActive_ = true;
     rebuildRestrictions();
     positionFirst();
@@ -926,8 +972,7 @@ void Table::cancelRange()
     if (!rangeActive_)
         return;
     rangeActive_ = false;
-    rangeStart_.clear();
-    rangeEnd_.clear();
+    clearRangeBounds();
     const TableBookmark here = bookmark();
     rebuildRestrictions();
     returnTo(here);
@@ -1592,6 +1637,7 @@ void Table::setFieldValue(Field& field, const SqlValue& value)
         const size_t position = size_t(at - order_.begin());
         keyBuffer_[keyTarget_][position] = value;
         keyAssigned_[keyTarget_][position] = true;
+        keyOpen_[keyTarget_][position] = 0;
         break;
     }
     default:

@@ -37,6 +37,9 @@ struct TableBookmark {
 
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
+// An open bound of a key field in a range: below or above every value of any type, null included.
+enum class KeyBound { Lowest, Highest };
+
 // A table component: its own cursor over one table of a TableDatabase. The cursor runs in the
 // order of the current index (then insertion order among equal keys) and sees only the records
 // within its range, matching its master's current record, and accepted by its record filter.
@@ -96,6 +99,11 @@ public:
     // form the range (the leading key fields that were set).
     void setRangeStart();
     void setRangeEnd();
+    // In range-start or range-end editing, sets a key field of the current index to an open bound
+    // instead of a value (a field outside the key is ignored, as values are). The key fields after
+    // an open one no longer matter: (x, Lowest) starts at the first record with x, and
+    // (x, Highest) ends at the last one.
+    void setKeyBound(const Field& field, KeyBound bound);
     void applyRange();
     void cancelRange();
     bool rangeActive() const { return rangeActive_; }
@@ -210,6 +218,7 @@ private:
     // Re-reads after a change of restrictions, back on the bookmarked record where it is seen.
     void returnTo(const TableBookmark& bookmark);
     void editKeyBuffer(int target);
+    void clearRangeBounds();
     void afterScroll();
     void masterChanged();
     int nextBatchSize();
@@ -243,8 +252,13 @@ private:
 
     bool rangeActive_ = false;
     std::vector<SqlValue> rangeStart_, rangeEnd_;
+    // Open bounds make a range bound exclusive: (x, Highest) as a start is "after x".
+    bool rangeStartStrict_ = false, rangeEndStrict_ = false;
+    // A range that no record can meet (it starts above everything or ends below everything).
+    bool rangeNothing_ = false;
     std::vector<SqlValue> keyBuffer_[2];
     std::vector<bool> keyAssigned_[2];
+    std::vector<signed char> keyOpen_[2]; // -1 lowest, +1 highest, 0 a value
     int keyTarget_ = 0;
     SqlBuilder restrictions_;
     bool masterEmpty_ = false;

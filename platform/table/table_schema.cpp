@@ -62,8 +62,8 @@ TableSchema TableSchema::read(SqliteConnection& connection, const QString& table
             continue; // not one of the numbered indexes
         index.number = *number;
         index.unique = unique;
-        StatementScope scope(
-            connection.statement("SELECT name FROM pragma_index_info(?) ORDER BY seqno"));
+        StatementScope scope(connection.statement(
+            "SELECT name, \"desc\" FROM pragma_index_xinfo(?) WHERE key ORDER BY seqno"));
         const QByteArray name = sqlName.toUtf8();
         sqlite3_bind_text(scope.get(), 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
         while (sqlite3_step(scope.get()) == SQLITE_ROW) {
@@ -72,6 +72,8 @@ TableSchema TableSchema::read(SqliteConnection& connection, const QString& table
                 index.columns.clear();
                 break;
             }
+            if (index.columns.empty())
+                index.descending = sqlite3_column_int(scope.get(), 1) != 0;
             index.columns.push_back(column);
             index.fieldNames << schema.columns[size_t(column)].name;
         }

@@ -28,6 +28,7 @@ struct IndexDef {
     std::vector<int> columns; // positions in the table's columns, in key order
     QStringList fieldNames; // the same columns by name
     bool unique = false;
+    bool descending = false; // its leading key column is declared DESC
 
     bool isPrimary() const { return number == 0; }
     // The key fields joined by ";" as index definitions list them.

@@ -7,9 +7,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kRepeatDelayMs = 400;
-constexpr int kRepeatIntervalMs = 100;
-
 QToolButton* makeArrow(QWidget* parent, Qt::ArrowType arrow)
 {
     auto* button = new QToolButton(parent);

@@ -16,6 +16,10 @@ class QToolButton;
 
 enum class SpinDirection { Up, Down };
 
+// The repeat of a button held down: the first repeat after this delay, then one every interval.
+inline constexpr int kRepeatDelayMs = 400;
+inline constexpr int kRepeatIntervalMs = 100;
+
 class ArrowButtons : public QWidget {
     Q_OBJECT
 public:

@@ -35,13 +35,18 @@ ComboBox::ComboBox(QWidget* parent)
 {
     // activated is emitted for the user's choice only, even when it is the item already chosen.
     connect(this, &QComboBox::activated, this, [this] {
-        OnChange.fire();
+        change();
         OnClick.fire();
     });
     connect(this, &QComboBox::editTextChanged, this, [this] {
         if (lineEdit() && lineEdit()->isModified())
-            OnChange.fire();
+            change();
     });
+}
+
+void ComboBox::change()
+{
+    OnChange.fire();
 }
 
 ListBox::ListBox(QWidget* parent)

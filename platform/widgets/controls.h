@@ -55,6 +55,11 @@ public:
     explicit ComboBox(QWidget* parent = nullptr);
     Event<> OnChange;
     Event<> OnClick;
+
+protected:
+    // The change handling: fires OnChange. A combo that acts on the user's choice overrides it and
+    // calls it when OnChange is due.
+    virtual void change();
 };
 
 class ListBox : public QListWidget {

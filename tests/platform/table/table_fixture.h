@@ -65,6 +65,17 @@ CREATE TABLE "Pictures" (
 CREATE UNIQUE INDEX "Pictures: 0 - OwnerId+Pos" ON "Pictures"("OwnerId","Pos");
 INSERT INTO "Pictures" VALUES (1, 7, 1, 'one', NULL), (2, 7, 2, 'two', NULL), (5, 8, 1, 'other', NULL);
 
+CREATE TABLE "Names" (
+  "NamId" INTEGER NOT NULL DEFAULT 0,
+  "Grp" INTEGER NOT NULL DEFAULT 0,
+  "Name" VARCHAR(20) NOT NULL DEFAULT '',
+  "Born" DATE);
+CREATE UNIQUE INDEX "Names: 0 - NamId" ON "Names"("NamId");
+CREATE INDEX "Names: 1 - Grp+Name+Born" ON "Names"("Grp","Name","Born");
+CREATE INDEX "Names: 2 - Name" ON "Names"("Name" DESC);
+INSERT INTO "Names" VALUES (1, 1, 'Łukasz', NULL), (2, 1, 'Adam', '1990-01-01'), (3, 2, 'Zoë', NULL),
+  (4, 1, '', NULL), (5, 0, 'Ann', NULL), (6, 1, 'ÿvonne', NULL);
+
 CREATE TABLE "Empty" ("Id" INTEGER NOT NULL DEFAULT 0);
 CREATE UNIQUE INDEX "Empty: 0 - Id" ON "Empty"("Id");
 )sql";

@@ -232,6 +232,66 @@ TEST_F(TableCursorTest, RangeFromTheNullDateTakesRecordsWithoutDate)
     EXPECT_EQ(walk(orders), (Ids{ 8, 2 }));
 }
 
+TEST_F(TableCursorTest, OpenRangeBoundsLieBelowAndAboveEveryValue)
+{
+    Table* names = openTable(QStringLiteral("Names"), QStringLiteral("1"));
+    Field* grp = names->fieldByName(QStringLiteral("Grp"));
+    Field* name = names->fieldByName(QStringLiteral("Name"));
+    Field* born = names->fieldByName(QStringLiteral("Born"));
+    struct Bound {
+        int grp; // -1: the group too is open
+        KeyBound open;
+    };
+    auto range = [&](Bound start, Bound end) {
+        for (int target = 0; target < 2; ++target) {
+            const Bound& b = target == 0 ? start : end;
+            target == 0 ? names->setRangeStart() : names->setRangeEnd();
+            if (b.grp < 0) {
+                names->setKeyBound(*grp, b.open);
+            } else {
+                grp->setAsInteger(b.grp);
+                names->setKeyBound(*name, b.open);
+                born->setAsDateTime(0); // after an open field: no part of the range
+            }
+        }
+        names->applyRange();
+        return walk(names, QStringLiteral("NamId"));
+    };
+    constexpr KeyBound low = KeyBound::Lowest, high = KeyBound::Highest;
+    // Group 1 whole: the empty name, a null date and names above U+00FF are all inside.
+    EXPECT_EQ(range({ 1, low }, { 1, high }), (Ids{ 4, 2, 6, 1 }));
+    EXPECT_EQ(range({ 0, high }, { 2, low }), (Ids{ 4, 2, 6, 1 })) << "after 0, before 2";
+    EXPECT_EQ(range({ -1, low }, { -1, high }).size(), 6u);
+    EXPECT_EQ(range({ -1, high }, { -1, high }), Ids{}) << "starts above everything";
+    EXPECT_EQ(range({ -1, low }, { -1, low }), Ids{}) << "ends below everything";
+    EXPECT_EQ(range({ 1, low }, { 1, low }), Ids{});
+
+    // A value set after an open bound replaces it.
+    names->setRangeStart();
+    grp->setAsInteger(1);
+    names->setKeyBound(*name, low);
+    name->setAsString(QStringLiteral("B"));
+    names->setRangeEnd();
+    grp->setAsInteger(1);
+    names->setKeyBound(*name, high);
+    names->applyRange();
+    EXPECT_EQ(walk(names, QStringLiteral("NamId")), (Ids{ 6, 1 }));
+
+    names->cancelRange();
+    EXPECT_THROW(names->setKeyBound(*grp, low), EDatabaseError) << "only while editing a range";
+}
+
+TEST_F(TableCursorTest, DescendingIndexesAreReadFromTheDatabase)
+{
+    Table* names = openTable(QStringLiteral("Names"));
+    const std::vector<TableIndexDef> defs = names->indexDefs();
+    ASSERT_EQ(defs.size(), 3u);
+    EXPECT_FALSE(defs[0].descending);
+    EXPECT_FALSE(defs[1].descending);
+    EXPECT_TRUE(defs[2].descending);
+    EXPECT_EQ(defs[2].fields, QStringLiteral("Name"));
+}
+
 TEST_F(TableCursorTest, FindKeyOnPartialKeyConvertsValuesAndStaysWhenNotFound)
 {
     Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
