@@ -127,33 +127,6 @@ QString csvText(const QString& file)
     return fields.join(u' ').simplified();
 }
 
-// A word of a PDF page with its box, as pdftotext -bbox gives it.
-struct PdfWord {
-    int page = 0;
-    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
-    QString text;
-};
-
-QList<PdfWord> pdfWords(const QString& file)
-{
-    const QString xhtml = runReader(
-        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), file, QStringLiteral("-") });
-    static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<PdfWord> words;
-    int page = 0;
-    for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
-            ++page;
-            continue;
-        }
-        words.append({ page, m.captured(1).toDouble(), m.captured(2).toDouble(),
-            m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5) });
-    }
-    return words;
-}
-
 // Pairs of words of one page whose boxes overlap by more than a rounding's width.
 QStringList overlappingWords(const QList<PdfWord>& words)
 {
