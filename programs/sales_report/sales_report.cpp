@@ -31,6 +31,8 @@ const QString kLeft = QStringLiteral("L");
 const QString kRight = QStringLiteral("R");
 const QString kAll = QStringLiteral("All");
 const QString kBlank = QStringLiteral(" ");
+// A blank line, the section title and two blank lines, the two heading rows and one row.
+constexpr int kAdjustmentHeadingLines = 7;
 
 QString text(const Table& table, const char* field)
 {
@@ -447,18 +449,23 @@ void SalesReport::PrintSummary()
 
 void SalesReport::PrintAdjustments()
 {
-    // However the section ends, the next run's invoice rows read the adjustments of their
-    // invoice again.
-    struct Relink {
-        TCorlith_Dm& dm;
-        SalesRun& run;
-        ~Relink()
-        {
-            run.FreeAdjustmentSort();
-            dm.LinkAdjustments();
+    // However the section ends, its sort goes and the next run's invoice rows read the
+    // adjustments of their invoice again.
+    const auto finish = [this] {
+        Run->FreeAdjustmentSort();
+        dm_.LinkAdjustments();
+    };
+    try {
+        PrintAdjustmentRows();
+    } catch (...) {
+        try {
+            finish();
+        } catch (...) {
+            // The section's own error is the one to report; the next run links again anyway.
         }
-    } relink{ dm_, *Run };
-    PrintAdjustmentRows();
+        throw;
+    }
+    finish();
 }
 
 void SalesReport::MakeAdjustmentRows()
@@ -548,7 +555,8 @@ void SalesReport::PrintAdjustmentRows()
         Rp->SetFldText(kData6, QStringLiteral("Taxes1"), FormatAmount(taxes1));
         if (tax2)
             Rp->SetFldText(kData6, QStringLiteral("Taxes2"), FormatAmount(taxes2));
-        PrintAdjustmentHeading();
+        if (!printed)
+            PrintAdjustmentHeading();
         if (SortByJurisdiction()) {
             const QString j = text(adj, "TaxJurisdiction1").trimmed();
             if (group == kBlank) {
@@ -586,9 +594,13 @@ void SalesReport::SkipToSelectedAdjustment()
 
 void SalesReport::PrintAdjustmentHeading()
 {
+    ReportPrinter& p = *printer_;
+    // The title, its column heading and the first row stay together: a title at the foot of a
+    // page would leave the heading to the next page's heading and print it twice there.
+    if (!PrintedAdjtHdg && p.LinesLeft() < kAdjustmentHeadingLines)
+        p.NewPage();
     if (PrintedAdjtHdg)
         return;
-    ReportPrinter& p = *printer_;
     p.CrLf();
     PrintSectionTitle(QStringLiteral("Adjustments"));
     PrintedAdjtHdg = true;

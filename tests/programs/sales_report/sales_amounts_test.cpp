@@ -121,49 +121,57 @@ TEST(AdjustmentSelected, EachCriterionThroughTheInvoiceLookups)
         bool invoiceAdjustment, orphan;
     } cases[] = {
         { "defaults", [](SalesCriteria&) {}, true, true },
-        { "invoice date after", [](SalesCriteria& c) {
-             c.FromDtBof = false;
-             c.StartDate = dayOf(2026, 3, 1);
-         },
+        { "invoice date after",
+            [](SalesCriteria& c) {
+                c.FromDtBof = false;
+                c.StartDate = dayOf(2026, 3, 1);
+            },
             true, true },
-        { "from id 2", [](SalesCriteria& c) {
-             c.FromIdBof = false;
-             c.FromId = 2;
-         },
+        { "from id 2",
+            [](SalesCriteria& c) {
+                c.FromIdBof = false;
+                c.FromId = 2;
+            },
             false, true },
-        { "to id 50", [](SalesCriteria& c) {
-             c.ToIdEof = false;
-             c.ToId = 50;
-         },
+        { "to id 50",
+            [](SalesCriteria& c) {
+                c.ToIdEof = false;
+                c.ToId = 50;
+            },
             true, false },
         { "open", [](SalesCriteria& c) { c.Status = InvoiceStatus::Open; }, true, false },
         { "closed", [](SalesCriteria& c) { c.Status = InvoiceStatus::Closed; }, false, false },
-        { "jurisdiction", [](SalesCriteria& c) {
-             c.AllJurisdictions = false;
-             c.Jurisdiction = QStringLiteral(" new YORK ");
-         },
+        { "jurisdiction",
+            [](SalesCriteria& c) {
+                c.AllJurisdictions = false;
+                c.Jurisdiction = QStringLiteral(" new YORK ");
+            },
             true, false },
-        { "client 1", [](SalesCriteria& c) {
-             c.AllClients = false;
-             c.ClientID = 1;
-         },
+        { "client 1",
+            [](SalesCriteria& c) {
+                c.AllClients = false;
+                c.ClientID = 1;
+            },
             true, false },
-        { "client 1 site 12", [](SalesCriteria& c) {
-             c.AllClients = false;
-             c.ClientID = 1;
-             c.AllSites = false;
-             c.SiteID = 12;
-         },
+        { "client 1 site 12",
+            [](SalesCriteria& c) {
+                c.AllClients = false;
+                c.ClientID = 1;
+                c.AllSites = false;
+                c.SiteID = 12;
+            },
             false, false },
-        { "zone", [](SalesCriteria& c) {
-             c.AllZones = false;
-             c.ZoneCode = QStringLiteral("north");
-         },
+        { "zone",
+            [](SalesCriteria& c) {
+                c.AllZones = false;
+                c.ZoneCode = QStringLiteral("north");
+            },
             true, false },
-        { "branch 2", [](SalesCriteria& c) {
-             c.AllBranches = false;
-             c.BranchID = 2;
-         },
+        { "branch 2",
+            [](SalesCriteria& c) {
+                c.AllBranches = false;
+                c.BranchID = 2;
+            },
             false, false },
     };
     for (const auto& c : cases) {
