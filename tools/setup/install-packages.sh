@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   poppler-utils unzip
+  python3-xlsxwriter
   xvfb xauth
 )
 
