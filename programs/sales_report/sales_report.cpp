@@ -12,6 +12,7 @@
 #include "programs/sales_report/sales_run.h"
 #include "programs/sales_report/sales_selection.h"
 #include "report_engine/layout/rept_frm.h"
+#include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 #include <cmath>
@@ -53,12 +54,6 @@ void setLabel(Table& table, const char* field, const char* label)
 QString choice(bool all, const QString& id, const QString& name)
 {
     return all ? kAll : id + QStringLiteral(" - ") + name;
-}
-
-// Jurisdiction groups compare as the sort orders them: a-z equal A-Z.
-bool sameJurisdiction(const QString& a, const QString& b)
-{
-    return UpperCaseAscii(a) == UpperCaseAscii(b);
 }
 
 } // namespace
@@ -278,7 +273,7 @@ void SalesReport::MasterShell1RowPrint(ReportPrinter& p, bool& valid)
     // Groups compare as the sort does: trimmed, a-z equal A-Z; a group keeps its first row's text.
     if (!rowRead_) {
         groupLabel_ = CurrJurisdiction;
-    } else if (SortByJurisdiction() && !sameJurisdiction(CurrJurisdiction, OldJurisdiction)) {
+    } else if (SortByJurisdiction() && CompareText(CurrJurisdiction, OldJurisdiction) != 0) {
         PrintJurisdictionTotals(groupLabel_);
         groupLabel_ = CurrJurisdiction;
     }
@@ -412,7 +407,7 @@ void SalesReport::ReportShell1GroupAfter(ReportPrinter&, bool& valid)
     rowRead_ = false;
     // A cancelled or failed sort leaves the run at its end: the pass ends at its first row.
     if (Run->Resort() && Run->AtEnd())
-        ShowSalesInfo(QStringLiteral("No records to print (2nd pass)"));
+        ShowReportInfo(QStringLiteral("No records to print (2nd pass)"));
 }
 
 void SalesReport::ReportShell1ReportAfter(ReportPrinter& p)
@@ -561,7 +556,7 @@ void SalesReport::PrintAdjustmentRows()
             const QString j = text(adj, "TaxJurisdiction1").trimmed();
             if (group == kBlank) {
                 groupLabel = j;
-            } else if (!sameJurisdiction(j, group)) {
+            } else if (CompareText(j, group) != 0) {
                 PrintAdjJurisdictionTotals(groupLabel, sumAmount, sumTaxes1, sumTaxes2);
                 sumAmount = sumTaxes1 = sumTaxes2 = Currency();
                 Rp->DoCrLf(1);

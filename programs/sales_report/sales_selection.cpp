@@ -2,12 +2,15 @@
 
 #include "foundation/routines/date_routines.h"
 #include "foundation/routines/string_routines.h"
-#include "platform/app/application.h"
-#include "platform/app/prompt_service.h"
+#include "platform/datetime/calendar.h"
 #include "platform/datetime/date_time_format.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
+#include "report_engine/report_program/report_messages.h"
+#include "report_engine/report_program/zone_skip.h"
 #include "report_engine/sorting/temp_db_index.h"
+
+#include <QDate>
 
 #include <cmath>
 #include <limits>
@@ -27,18 +30,13 @@ QString textField(const Table& table, const char* name)
     return table.fieldByName(QString::fromLatin1(name))->asString();
 }
 
-bool blankDate(double date)
+// A restricted end must have a date: it has no whole-day part to report from otherwise.
+bool restrictedDateEntered(bool openEnd, double date, const QString& fieldName)
 {
-    return date <= NullDateValue();
+    return openEnd || DateEntered(date <= NullDateValue() ? QDate() : toQDate(date), fieldName);
 }
 
 } // namespace
-
-void ShowSalesInfo(const QString& text)
-{
-    PromptService::current().ask(
-        { PromptKind::Information, Application::instance().title(), text, { PromptButton::Ok } });
-}
 
 bool SalesSelection::ReadRanges()
 {
@@ -57,21 +55,15 @@ bool SalesSelection::ReadRanges()
         StatusDesc = QStringLiteral("All");
         break;
     }
-    // A restricted end without a date is refused: it has no whole-day part to report from.
-    if (!c.FromDtBof && blankDate(c.StartDate)) {
-        ShowSalesInfo(QStringLiteral("Please enter the From Date"));
+    if (!restrictedDateEntered(c.FromDtBof, c.StartDate, QStringLiteral("From Date"))
+        || !restrictedDateEntered(c.ToDtEof, c.EndDate, QStringLiteral("To Date")))
         return false;
-    }
-    if (!c.ToDtEof && blankDate(c.EndDate)) {
-        ShowSalesInfo(QStringLiteral("Please enter the To Date"));
-        return false;
-    }
     FromDt = c.FromDtBof ? 0.0 : std::trunc(c.StartDate);
     FromDtDesc = c.FromDtBof ? kBeginning : formatDateTime(QStringLiteral("ddmmmyyyy"), FromDt);
     ToDt = c.ToDtEof ? MaxDate() : std::trunc(c.EndDate);
     ToDtDesc = c.ToDtEof ? kEnd : formatDateTime(QStringLiteral("ddmmmyyyy"), ToDt);
     if (FromDt > ToDt) {
-        ShowSalesInfo(QStringLiteral("From Date cannot be Greater Than To Date"));
+        ShowReportInfo(QStringLiteral("From Date cannot be Greater Than To Date"));
         return false;
     }
     FromInvoiceID = c.FromIdBof ? 0 : c.FromId;
@@ -161,21 +153,14 @@ bool SalesSelection::BuildAdjustmentSort(
     return index.Sort(true);
 }
 
-bool SalesSelection::sameZone(const Table& table) const
-{
-    return SameTrimmed(textField(table, "Sector"), Criteria.ZoneCode);
-}
-
 void SalesSelection::SkipToZone(Table& invMast) const
 {
-    while (!invMast.eof() && !sameZone(invMast))
-        invMast.next();
+    ::SkipToZone(invMast, *invMast.fieldByName(QStringLiteral("Sector")), Criteria.ZoneCode);
 }
 
 void SalesSelection::SkipSortedToZone(TzTempDbIndex& index, const Table& invMast) const
 {
-    while (!index.Eof() && !sameZone(invMast))
-        index.Next();
+    ::SkipToZone(index, *invMast.fieldByName(QStringLiteral("Sector")), Criteria.ZoneCode);
 }
 
 bool SalesSelection::AdjustmentSelected(const Table& invAdjt) const
@@ -196,7 +181,7 @@ bool SalesSelection::AdjustmentSelected(const Table& invAdjt) const
         if (!c.AllSites && intField(invAdjt, "SitID") != c.SiteID)
             return false;
     }
-    if (!c.AllZones && !sameZone(invAdjt))
+    if (!c.AllZones && !SameTrimmed(textField(invAdjt, "Sector"), c.ZoneCode))
         return false;
     if (!c.AllBranches)
         return intField(invAdjt, "BrnID") == c.BranchID;

@@ -60,10 +60,4 @@ public:
     // status, jurisdiction, client, site, zone and branch (through InvAdjt's lookups), not the
     // invoice's date.
     bool AdjustmentSelected(const Table& invAdjt) const;
-
-private:
-    bool sameZone(const Table& table) const;
 };
-
-// An information box with an OK button, titled by the application.
-void ShowSalesInfo(const QString& text);

@@ -1,5 +1,6 @@
 #include "programs/sales_report/sel_inv01.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "platform/app/screen_cursor.h"
 #include "platform/table/table.h"
 #include "ui_sel_inv01.h"
@@ -17,8 +18,8 @@ TSelInv01Form::TSelInv01Form(QWidget* parent)
     , m_ui(std::make_unique<Ui::TSelInv01Form>())
 {
     m_ui->setupUi(this);
-    InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"));
-    InvMast->setIndexName(QStringLiteral(" 0 - InvId"));
+    InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
+        QStringLiteral(" 0 - InvId"));
     InvMastInvId = InvMast->addField(QStringLiteral("InvId"), FieldType::Integer);
     InvMastStatus = InvMast->addField(QStringLiteral("Status"), FieldType::String, 1);
     InvMast->addField(QStringLiteral("InvDate"), FieldType::Date)->setDisplayFormat(kPickDate);
@@ -29,7 +30,6 @@ TSelInv01Form::TSelInv01Form(QWidget* parent)
     InvMast->addField(QStringLiteral("SchDt"), FieldType::Date)->setDisplayFormat(kPickDate);
     InvMast->addField(QStringLiteral("Generated"), FieldType::String, 1);
     InvMast->setOnFilterRecord([this](DataSet&, bool& accept) { InvMastFilterRecord(accept); });
-    InvMast->setFiltered(true);
     InvMastSrc = new DataSource(this);
     InvMastSrc->setDataSet(InvMast);
 
