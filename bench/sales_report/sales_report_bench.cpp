@@ -7,6 +7,7 @@
 // exist. For 100,000 invoices the report is also exported to xlsx and set against the peer,
 // python3-xlsxwriter writing the same cells, formats and widths (xlsx_peer.py beside this file);
 // both workbooks are read back and compared cell by cell.
+#include "bench/support/demo_database.h"
 #include "platform/app/prompt_service.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
@@ -19,17 +20,14 @@
 #include "programs/sales_report/sales_run.h"
 #include "programs/sales_report/sales_selection.h"
 #include "support/spreadsheet_files.h"
-#include "tools/demo_data/demo_data.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
-
 #include <cstdio>
 
 namespace {
@@ -53,7 +51,8 @@ void dumpCells(const PageModel& pages, const QString& path)
     std::vector<double> widths(size_t(table.columnCount), 0);
     for (const PageTableRow& row : table.rows)
         for (const PageTableCell& cell : row.cells)
-            widths[size_t(cell.column)] = std::max<double>(widths[size_t(cell.column)], cell.text.size());
+            widths[size_t(cell.column)]
+                = std::max<double>(widths[size_t(cell.column)], cell.text.size());
     for (double w : widths)
         out << std::clamp(w + 2, 4.0, 60.0) << ' ';
     out << '\n';
@@ -105,8 +104,7 @@ void compareXlsx(const PageModel& pages, const QString& data)
     const double peerProcess = seconds(timer);
     const double peerTime = QString::fromUtf8(python.readAllStandardOutput()).trimmed().toDouble();
     QString errorOurs, errorPeer;
-    const bool same
-        = sameCells(readXlsxSheet(ours, &errorOurs), readXlsxSheet(peer, &errorPeer));
+    const bool same = sameCells(readXlsxSheet(ours, &errorOurs), readXlsxSheet(peer, &errorPeer));
     std::printf("xlsx of the report: ours %.2f s (%lld bytes); python3-xlsxwriter %.2f s writing, "
                 "%.2f s with start-up and reading the cells (%lld bytes); read back: %s%s%s\n",
         ourTime, qint64(QFile(ours).size()), peerTime, peerProcess, qint64(QFile(peer).size()),
@@ -116,11 +114,8 @@ void compareXlsx(const PageModel& pages, const QString& data)
 
 bool run(const QString& folder, int invoices)
 {
-    const DemoDataOptions options{ 1, invoices, QDate(2026, 11, 30) };
-    const QString data = QDir(folder).filePath(QString::number(invoices));
-    QDir().mkpath(data);
-    if (!QFile::exists(data + QStringLiteral("/VYX.db")))
-        writeDemoDatabase(data + QStringLiteral("/VYX.db"), options);
+    const QString data = benchDemoDataFolder(
+        folder, invoices, DemoDataOptions{ 1, invoices, QDate(2026, 11, 30) });
 
     TableDatabase database;
     database.setDatabaseName(QStringLiteral("VYX"));
