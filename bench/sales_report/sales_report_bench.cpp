@@ -7,8 +7,8 @@
 // exist. For 100,000 invoices the report is also exported to xlsx and set against the peer,
 // python3-xlsxwriter writing the same cells, formats and widths (xlsx_peer.py beside this file);
 // both workbooks are read back and compared cell by cell.
+#include "bench/support/bench_sizes.h"
 #include "bench/support/demo_database.h"
-#include "platform/app/prompt_service.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
 #include "platform/report/report_output.h"
@@ -21,7 +21,6 @@
 #include "programs/sales_report/sales_selection.h"
 #include "support/spreadsheet_files.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -31,13 +30,6 @@
 #include <cstdio>
 
 namespace {
-
-double seconds(QElapsedTimer& timer)
-{
-    const double s = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return s;
-}
 
 // The cells of the report as the export sees them, for the peer: the column widths on the first
 // line, then one cell a line: row, column, "n" or "s", value, number format, bold, italic,
@@ -93,15 +85,15 @@ void compareXlsx(const PageModel& pages, const QString& data)
     timer.start();
     const QString ours = data + QStringLiteral("/sales_report.xlsx");
     writeXlsxFile(pages, ours);
-    const double ourTime = seconds(timer);
+    const double ourTime = lapSeconds(timer);
     const QString dump = data + QStringLiteral("/cells.tsv");
     dumpCells(pages, dump);
     const QString peer = data + QStringLiteral("/sales_report_peer.xlsx");
     QProcess python;
-    python.start(QStringLiteral("python3"),
+    python.start(QStringLiteral("/usr/bin/python3"),
         { QStringLiteral(VYX_BENCH_SOURCE_DIR "/xlsx_peer.py"), dump, peer });
     python.waitForFinished(-1);
-    const double peerProcess = seconds(timer);
+    const double peerProcess = lapSeconds(timer);
     const double peerTime = QString::fromUtf8(python.readAllStandardOutput()).trimmed().toDouble();
     QString errorOurs, errorPeer;
     const bool same = sameCells(readXlsxSheet(ours, &errorOurs), readXlsxSheet(peer, &errorPeer));
@@ -135,17 +127,17 @@ bool run(const QString& folder, int invoices)
     SalesRun salesRun(dm, selection, data + QStringLiteral("/"));
     if (!salesRun.Prepare())
         return false;
-    const double sortTime = seconds(timer);
+    const double sortTime = lapSeconds(timer);
     ReportSystem system;
     system.Page.orientation = PageOrientation::Landscape;
     report.Run = &salesRun;
     report.BindTo(system);
     const PageModel& pages = system.GeneratePages();
     report.Run = nullptr;
-    const double layoutTime = seconds(timer);
+    const double layoutTime = lapSeconds(timer);
     const QString pdf = data + QStringLiteral("/sales_report.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
-    const double pdfTime = seconds(timer);
+    const double pdfTime = lapSeconds(timer);
     const double total = sortTime + layoutTime + pdfTime;
     std::printf("%9d invoices: %7d printed, %6d pages; sort %7.2f s, layout (2nd sort, "
                 "adjustments) %7.2f s, PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
@@ -161,15 +153,5 @@ bool run(const QString& folder, int invoices)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_sales_report <folder> <invoices>...\n");
-        return 2;
-    }
-    // No person answers a box: messages are recorded, not shown.
-    PromptService::install(std::make_unique<ScriptedPromptService>());
-    bool ok = true;
-    for (int i = 2; i < argc; ++i)
-        ok = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[i]).toInt()) && ok;
-    return ok ? 0 : 1;
+    return runForEachSize(argc, argv, "bench_sales_report", run);
 }

@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The peer of the sales report's xlsx export: python3-xlsxwriter (Debian) writing the cells,
 number formats, font styles and column widths that bench_sales_report dumped from the report.
 

@@ -33,16 +33,8 @@ TCorlith_Dm::TCorlith_Dm(QObject* parent)
     setObjectName(QStringLiteral("Corlith_Dm"));
     using T = FieldType;
 
-    ClnMastLu = readOnlyTable(this, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"),
-        QStringLiteral(" 0 - ClnID"));
-    addFields(*ClnMastLu,
-        { { "ClnID", T::Integer }, { "Name", T::String, 50 }, { "Status", T::String, 1 } });
-
-    // SiteMaster's index 0 is its site-id index.
-    SitMastLu = readOnlyTable(this, QStringLiteral("SitMastLu"), QStringLiteral("SiteMaster"),
-        QStringLiteral(" 0 - SitId"));
-    addFields(*SitMastLu,
-        { { "SitId", T::Integer }, { "Name", T::String, 50 }, { "Sector", T::String, 15 } });
+    ClnMastLu = clientLookupTable(this);
+    SitMastLu = siteLookupTable(this, QStringLiteral(" 0 - SitId"));
 
     InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
         QStringLiteral(" 0 - InvId"));

@@ -1,5 +1,6 @@
 #include "programs/sales_report/sales_run.h"
 
+#include "platform/app/screen_cursor.h"
 #include "platform/table/table.h"
 #include "programs/sales_report/corlith_dm.h"
 #include "programs/sales_report/sales_selection.h"
@@ -24,7 +25,10 @@ bool SalesRun::Prepare()
     empty_ = true;
     if (!selection_.ReadRanges())
         return false;
-    dm_.OpenRunTables();
+    {
+        ScopedScreenCursor hourglass(CursorShape::HourGlass);
+        dm_.OpenRunTables();
+    }
     // A previous run may have ended inside its adjustments section.
     dm_.LinkAdjustments();
     dm_.InvMast->setFiltered(true);

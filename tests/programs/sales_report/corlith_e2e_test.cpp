@@ -115,18 +115,6 @@ QString xlsxText(const QString& file)
     return cells.join(u' ').simplified();
 }
 
-// The fields of the records in order, separated by blanks.
-QString csvText(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList fields;
-    for (const QStringList& record : parseCsv(f.readAll()))
-        fields << record;
-    return fields.join(u' ').simplified();
-}
-
 class CorlithEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -201,7 +189,8 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
     const struct {
         const char* name;
         QString text;
-    } outputs[] = { { "pdf", pdfText(pdf) }, { "xlsx", xlsxText(xlsx) }, { "csv", csvText(csv) } };
+    } outputs[]
+        = { { "pdf", pdfText(pdf) }, { "xlsx", xlsxText(xlsx) }, { "csv", csvFileText(csv) } };
     for (const auto& output : outputs) {
         SCOPED_TRACE(output.name);
         const QString& text = output.text;

@@ -10,6 +10,7 @@
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "sales_fixture.h"
 #include "support/qt_printers.h"
+#include "support/report_programs/scripted_criteria_dialogs.h"
 #include "support/scripted_report_ui.h"
 #include "ui_corlith_form.h"
 
@@ -22,27 +23,6 @@
 #include <functional>
 
 namespace {
-
-// Answers the selection dialogs with fixed choices, or cancels them all.
-class ScriptedDialogs : public ReportCriteriaDialogs {
-public:
-    Site site{ 5, QStringLiteral("Five Ltd"), QStringLiteral("51"), QStringLiteral("Office") };
-    Zone zone{ QStringLiteral("EAST"), QStringLiteral("East side") };
-    Branch branch{ 2, QStringLiteral("Uptown") };
-    bool accept = true;
-
-    bool SelectSite(Site& c) override { return answer(c, site); }
-    bool SelectZone(Zone& c) override { return answer(c, zone); }
-    bool SelectBranch(Branch& c) override { return answer(c, branch); }
-
-private:
-    template <typename T> bool answer(T& choice, const T& scripted)
-    {
-        if (accept)
-            choice = scripted;
-        return accept;
-    }
-};
 
 const double kToday = dayOf(2026, 4, 7) + 0.5;
 
@@ -87,7 +67,7 @@ public:
     ClockOverride clock{ kToday };
     SalesFixture f;
     tProjectVar vars;
-    ScriptedDialogs dialogs;
+    ScriptedCriteriaDialogs dialogs;
     std::unique_ptr<TCorlithForm> form;
     Ui::TCorlithForm* ui = nullptr;
 };

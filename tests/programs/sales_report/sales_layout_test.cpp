@@ -7,10 +7,10 @@
 #include "platform/table/table.h"
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "sales_fixture.h"
+#include "support/golden_file.h"
 #include "support/qt_printers.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -75,22 +75,8 @@ std::map<QString, QString> summary(const QStringList& lines)
 
 void compareWithGolden(const PageModel& pages, const char* name)
 {
-    if (qEnvironmentVariableIsSet("VYX_DUMP_LINES")) {
-        QFile dump(QStringLiteral("/tmp/") + QString::fromLatin1(name) + QStringLiteral(".lines"));
-        dump.open(QIODevice::WriteOnly);
-        for (const Page& page : pages.pages)
-            dump.write((pageLines(page).join(u'\n') + QStringLiteral("\n----\n")).toUtf8());
-    }
-    const QString transcript = pageTranscript(pages);
-    QFile golden(qEnvironmentVariable("VYX_TEST_SOURCE_DIR")
-        + QStringLiteral("/tests/programs/sales_report/") + QString::fromLatin1(name));
-    if (qEnvironmentVariableIsSet("VYX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(transcript.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(transcript, QString::fromUtf8(golden.readAll()));
+    ExpectMatchesGoldenFile(pageTranscript(pages),
+        QStringLiteral("tests/programs/sales_report/") + QString::fromLatin1(name));
 }
 
 // Cancels the `nth` showing of the "Sorting" window (1 = the first sort of the run).
