@@ -155,6 +155,8 @@ INSTANTIATE_TEST_SUITE_P(Criteria, SalesSelectionTest,
                 c.Jurisdiction = QStringLiteral(" NEW york ");
             },
             7, "1", {}, {}, { 1, 5 } },
+        SelectionCase{ "EmptyJurisdictionSelectsThoseWithout",
+            [](SalesCriteria& c) { c.AllJurisdictions = false; }, 7, "1", {}, {}, { 4, 7 } },
         SelectionCase{ "SortByJurisdiction", [](SalesCriteria& c) { c.SortByJurisdiction = true; },
             1, "0", {}, {}, { 4, 7, 5, 1, 2, 3, 6 } },
         SelectionCase{ "ZoneInDateOrder", zone(" NORTH", false), 7, "1", {}, {}, { 4, 1, 3, 6 } },
