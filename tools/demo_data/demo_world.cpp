@@ -1,5 +1,7 @@
 #include "tools/demo_data/demo_world.h"
 
+#include "tools/demo_data/demo_tax_exempt.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -330,7 +332,9 @@ const DemoBranch& DemoWorld::branchOf(const DemoSite& site) const
 
 DemoWorld makeDemoWorld(std::uint64_t seed, int invoiceCount, int firstMondayJulian, int weekCount)
 {
-    return WorldBuilder(seed, firstMondayJulian, weekCount).build(invoiceCount);
+    DemoWorld world = WorldBuilder(seed, firstMondayJulian, weekCount).build(invoiceCount);
+    markTaxExemptClients(world);
+    return world;
 }
 
 void writeDemoMasters(DemoDatabase& db, const DemoWorld& world)

@@ -115,18 +115,6 @@ QString htmlText(const QString& file)
     return text.simplified();
 }
 
-// The fields of the records in order, separated by blanks.
-QString csvText(const QString& file)
-{
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList fields;
-    for (const QStringList& record : parseCsv(f.readAll()))
-        fields << record;
-    return fields.join(u' ').simplified();
-}
-
 // Pairs of words of one page whose boxes overlap by more than a rounding's width.
 QStringList overlappingWords(const QList<PdfWord>& words)
 {
@@ -279,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
         OutputCase{ "GenerateReportPdf", 1, false, false, 0, "statement.pdf", pdfText },
         OutputCase{ "GenerateReportHtml", 2, false, false, 0, "statement.html", htmlText },
         OutputCase{ "ExportXlsx", 0, true, false, 1, "statement.xlsx", xlsxText },
-        OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvText },
+        OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvFileText },
         OutputCase{ "ExportPdfAfterTheOutputFile", 1, true, false, 0, "export.pdf", pdfText },
         OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
