@@ -200,6 +200,7 @@ void ReportPrinter::PrintTab(const QString& text)
         throw EReportError(
             QStringLiteral("PrintTab: no tab left on the line for the text \"%1\"").arg(text));
     const Tab& tab = tabs_[nextTab_];
+    const bool ranOn = runOnInto(tab, text);
     TabCell cell;
     cell.left = tabLeft(nextTab_);
     cell.top = lineTop_;
@@ -227,7 +228,36 @@ void ReportPrinter::PrintTab(const QString& text)
     }
     x_ = cell.left + cell.width;
     ++nextTab_;
+    if (tab.justify == TextJustify::Left && cell.text.text.size() < text.size()
+        && !(cell.boxLines & BoxRight))
+        runOn_ = RunOn{ model_.pages.size(), currentPage().items.size(), lineTop_ };
+    else if (!ranOn)
+        runOn_.reset();
     addItem(std::move(cell));
+}
+
+bool ReportPrinter::runOnInto(const Tab& next, const QString& nextText)
+{
+    // A label in a narrow first cell ("Massachusetts" in a date column) stays readable when the
+    // cells after it are blank, as a spreadsheet shows it; a cell with text, a line between them
+    // or shade stops it, so no figure or rule is ever covered.
+    const bool open = runOn_ && runOn_->page == model_.pages.size() && runOn_->lineTop == lineTop_
+        && nextText.trimmed().isEmpty() && !(next.boxLines & BoxLeft) && next.shadePercent == 0;
+    if (!open) {
+        runOn_.reset();
+        return false;
+    }
+    auto& cell = std::get<TabCell>(currentPage().items[runOn_->item]);
+    const double nextRight = tabLeft(nextTab_) + next.width;
+    if (nextRight <= cell.left + cell.width) {
+        runOn_.reset();
+        return false;
+    }
+    const double left = cell.text.left;
+    cell.text = makeRun(fittingBeginning(cell.wholeText, nextRight - left), left);
+    if (cell.text.text.size() == cell.wholeText.size())
+        runOn_.reset();
+    return true;
 }
 
 QString ReportPrinter::fittingBeginning(const QString& text, double width) const

@@ -263,6 +263,43 @@ TEST(ReportPrinter, ATextIsCutWhereItWouldCrossItsCellsEdge)
     EXPECT_EQ(cellAt(*printer, 1, 0).wholeText, QStringLiteral("9"));
 }
 
+TEST(ReportPrinter, ACutLeftTextRunsOnIntoTheEmptyCellsAfterIt)
+{
+    // Three cells of 1.05 inch: the first holds twelve characters of "ABCDEFGHIJKLMNOPQRSTU"; the
+    // cells after it decide how far the rest may run.
+    const QString label = QStringLiteral("ABCDEFGHIJKLMNOPQRSTU");
+    const struct {
+        const char* name;
+        QString second;
+        int secondBox;
+        int secondShade;
+        QString shown;
+    } cases[] = {
+        { "blank cell", QStringLiteral("  "), 0, 0, label },
+        { "cell with text", QStringLiteral("9"), 0, 0, label.left(12) },
+        { "line between", QString(), BoxLeft, 0, label.left(12) },
+        { "bottom line only", QString(), BoxBottom, 0, label },
+        { "shaded cell", QString(), 0, 20, label.left(12) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetFont(QStringLiteral("Arial"), 10);
+        printer->SetTab(std::nullopt, TextJustify::Left, 1.05, 5, 0, 0);
+        printer->SetTab(std::nullopt, TextJustify::Left, 1.0, 5, c.secondBox, c.secondShade);
+        printer->SetTab(std::nullopt, TextJustify::Right, 1.05, 5, 0, 0);
+        printer->PrintTab(label);
+        printer->PrintTab(c.second);
+        printer->PrintTab(QStringLiteral("7.00"));
+        const TabCell& first = cellAt(*printer, 1, 0);
+        EXPECT_EQ(first.text.text, c.shown);
+        EXPECT_EQ(first.wholeText, label);
+        // Never over the figure of the third cell.
+        EXPECT_LE(first.text.left + first.text.width, cellAt(*printer, 1, 2).left + 1e-9);
+        EXPECT_EQ(cellAt(*printer, 1, 1).wholeText, c.second);
+    }
+}
+
 TEST(ReportPrinter, PrintsLeftCentredRightAndAtTheCurrentPosition)
 {
     auto printer = makeFixedMetricsPrinter();

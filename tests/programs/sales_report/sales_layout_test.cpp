@@ -28,7 +28,7 @@ QStringList pageLines(const Page& page)
     for (const PageItem& item : page.items) {
         if (const auto* cell = std::get_if<TabCell>(&item))
             lines[std::lround(cell->top * 100)][std::lround(cell->left * 1000)]
-                = cell->text.text.trimmed();
+                = cell->wholeText.trimmed();
         else if (const auto* run = std::get_if<TextRun>(&item))
             lines[std::lround(run->top() * 100)][std::lround(run->left * 1000)]
                 = run->text.trimmed();
