@@ -227,12 +227,12 @@ private:
         client.sitePrefix = prefix;
     }
 
-    // Every eighth client, from the fourth, writes its brand with a small first letter
-    // ("eHarbor Logistics"). Sorted without regard to case it stands among the others; by
+    // Every eighth client, from the third, writes its brand with a small first letter
+    // ("eNorthgate Medical Center"). Sorted without regard to case it stands among the others; by
     // character code it would come after every capital, which the variance report must not do.
     static void smallLetterBrand(DemoClient& client)
     {
-        if ((client.id - kFirstClientId) % 8 != 3)
+        if ((client.id - kFirstClientId) % 8 != 2)
             return;
         client.name = cut("e" + client.name, 50);
     }
