@@ -5,6 +5,7 @@
 // Usage: bench_statement <folder> <invoices>...
 // For each size the demo database <folder>/<invoices>/VYX.db is written first when it does not
 // exist. The statement date is the last day of the demo data.
+#include "bench/support/demo_database.h"
 #include "platform/app/prompt_service.h"
 #include "platform/datetime/calendar.h"
 #include "platform/report/report_output.h"
@@ -16,12 +17,9 @@
 #include "programs/statement_of_account/statement_run.h"
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "report_engine/sorting/temp_db_index.h"
-#include "tools/demo_data/demo_data.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
 
@@ -37,10 +35,7 @@ double seconds(QElapsedTimer& timer)
 bool run(const QString& folder, int invoices)
 {
     const DemoDataOptions options{ 1, invoices, QDate(2026, 11, 30) };
-    const QString data = QDir(folder).filePath(QString::number(invoices));
-    QDir().mkpath(data);
-    if (!QFile::exists(data + QStringLiteral("/VYX.db")))
-        writeDemoDatabase(data + QStringLiteral("/VYX.db"), options);
+    const QString data = benchDemoDataFolder(folder, invoices, options);
 
     TableDatabase database;
     database.setDatabaseName(QStringLiteral("VYX"));

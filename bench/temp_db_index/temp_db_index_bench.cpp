@@ -4,10 +4,10 @@
 //
 // Usage: bench_temp_db_index <data folder> [invoices]
 // The demo database <data folder>/VYX.db is written first when it does not exist.
+#include "bench/support/demo_database.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "report_engine/sorting/temp_db_index.h"
-#include "tools/demo_data/demo_data.h"
 
 #include <QApplication>
 #include <QDir>
@@ -109,11 +109,9 @@ int main(int argc, char** argv)
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString file = folder + QStringLiteral("/VYX.db");
     QDir().mkpath(folder + QStringLiteral("/Temp"));
-    if (!QFile::exists(file)) {
-        DemoDataOptions options;
-        options.invoiceCount = argc > 2 ? std::atoi(argv[2]) : 1000000;
-        writeDemoDatabase(file, options);
-    }
+    DemoDataOptions options;
+    options.invoiceCount = argc > 2 ? std::atoi(argv[2]) : 1000000;
+    ensureDemoDatabase(file, options);
 
     TableDatabase database;
     database.setDatabaseName(QStringLiteral("VYX"));

@@ -1,5 +1,6 @@
 #include "foundation/global_form/global_form.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/dataset_routines.h"
 #include "foundation/startup/suite_programs.h"
@@ -18,26 +19,6 @@ namespace {
 const QString kDatabaseName = QStringLiteral("VYX");
 // The lookups search on the table's first index, chosen by number.
 const QString kFirstIndex = QStringLiteral("0");
-
-Table* lookupTable(QObject* owner, const char* name, const char* tableName)
-{
-    auto* table = new Table(owner);
-    table->setObjectName(QLatin1String(name));
-    table->setDatabaseName(kDatabaseName);
-    table->setTableName(QLatin1String(tableName));
-    table->setReadOnly(true);
-    // Filtered, with no filter condition attached: every record passes.
-    table->setFiltered(true);
-    return table;
-}
-
-Field* declare(Table* table, const char* name, FieldType type, int size = 0, int width = -1)
-{
-    Field* field = table->addField(QLatin1String(name), type, size);
-    if (width >= 0)
-        field->setDisplayWidth(width);
-    return field;
-}
 
 } // namespace
 
@@ -64,28 +45,30 @@ void TGlobalForm::declareComponents()
     VYX->setDatabaseName(kDatabaseName);
     VYX->setFileName(QStringLiteral("VYX.db"));
 
-    EmpMastLu = lookupTable(this, "EmpMastLu", "EmployeeMaster");
+    // The lookups are filtered, with no filter condition attached: every record passes.
+    using T = FieldType;
+    EmpMastLu = readOnlyTable(this, QStringLiteral("EmpMastLu"), QStringLiteral("EmployeeMaster"));
     EmpMastLu->setIndexFieldNames(QStringLiteral("EmpID"));
-    EmpMastLuEmpID = declare(EmpMastLu, "EmpID", FieldType::Integer, 0, 10);
-    EmpMastLuFirstName = declare(EmpMastLu, "FirstName", FieldType::String, 50, 15);
-    EmpMastLuLastName = declare(EmpMastLu, "LastName", FieldType::String, 50, 20);
-    EmpMastLuStatus = declare(EmpMastLu, "Status", FieldType::String, 1);
-    EmpMastLuMiddleInitial = declare(EmpMastLu, "MiddleInitial", FieldType::String, 1);
-    EmpMastLuMiddleInitial->setVisible(false);
-    EmpMastLuPhoneNo = declare(EmpMastLu, "PhoneNo", FieldType::String, 13);
+    EmpMastLuEmpID = declareField(*EmpMastLu, { "EmpID", T::Integer }, { nullptr, 10 });
+    EmpMastLuFirstName = declareField(*EmpMastLu, { "FirstName", T::String, 50 }, { nullptr, 15 });
+    EmpMastLuLastName = declareField(*EmpMastLu, { "LastName", T::String, 50 }, { nullptr, 20 });
+    EmpMastLuStatus = declareField(*EmpMastLu, { "Status", T::String, 1 });
+    EmpMastLuMiddleInitial
+        = declareField(*EmpMastLu, { "MiddleInitial", T::String, 1 }, kHiddenField);
+    EmpMastLuPhoneNo = declareField(*EmpMastLu, { "PhoneNo", T::String, 13 });
 
-    SitMastLu = lookupTable(this, "SitMastLu", "SiteMaster");
-    SitMastLu->setIndexName(QStringLiteral(" 0 - SitId"));
-    SitMastLuSitId = declare(SitMastLu, "SitId", FieldType::Integer);
-    SitMastLuSiteCode = declare(SitMastLu, "SiteCode", FieldType::String, 10);
-    SitMastLuName = declare(SitMastLu, "Name", FieldType::String, 50);
-    SitMastLuStatus = declare(SitMastLu, "Status", FieldType::String, 1);
-    SitMastLuSector = declare(SitMastLu, "Sector", FieldType::String, 15);
-    SitMastLuClnID = declare(SitMastLu, "ClnID", FieldType::Integer);
+    SitMastLu = readOnlyTable(this, QStringLiteral("SitMastLu"), QStringLiteral("SiteMaster"),
+        QStringLiteral(" 0 - SitId"));
+    SitMastLuSitId = declareField(*SitMastLu, { "SitId", T::Integer });
+    SitMastLuSiteCode = declareField(*SitMastLu, { "SiteCode", T::String, 10 });
+    SitMastLuName = declareField(*SitMastLu, { "Name", T::String, 50 });
+    SitMastLuStatus = declareField(*SitMastLu, { "Status", T::String, 1 });
+    SitMastLuSector = declareField(*SitMastLu, { "Sector", T::String, 15 });
+    SitMastLuClnID = declareField(*SitMastLu, { "ClnID", T::Integer });
 
-    ClnMastLu = lookupTable(this, "ClnMastLu", "ClientMaster");
-    ClnMastLuClnID = declare(ClnMastLu, "ClnID", FieldType::Integer);
-    ClnMastLuName = declare(ClnMastLu, "Name", FieldType::String, 50);
+    ClnMastLu = readOnlyTable(this, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"));
+    ClnMastLuClnID = declareField(*ClnMastLu, { "ClnID", T::Integer });
+    ClnMastLuName = declareField(*ClnMastLu, { "Name", T::String, 50 });
 }
 
 void TGlobalForm::FormCreate()

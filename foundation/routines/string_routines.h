@@ -5,6 +5,9 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
 
 // The suite's string routines. Positions are 1-based and a character is one UTF-16 unit, as the
 // suite counts them. Counts and positions the suite keeps in 16 bits take a wide type here and
@@ -21,6 +24,21 @@ QString UpperCaseAscii(QString text);
 inline QChar UpperCaseAsciiChar(QChar c)
 {
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
+}
+
+// The suite's case-insensitive ordering of texts: a-z equal A-Z, every other UTF-16 unit by its
+// code (so "_" sorts after the letters), and a text before every longer text it begins. -1, 0 or
+// 1. Inline: the sorts call it for every comparison of their keys.
+inline int CompareText(QStringView a, QStringView b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = UpperCaseAsciiChar(a[i]).unicode();
+        const char16_t y = UpperCaseAsciiChar(b[i]).unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
 // Removes every leading and trailing character whose code is 32 or below (blanks and controls).

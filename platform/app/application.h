@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QWidget;
 
@@ -95,3 +96,13 @@ private:
 
     void deliver(AppMessage message);
 };
+
+// Makes one of the program body's forms or data modules, sets the program's global pointer to it
+// and lets the application own it for the whole run.
+template <typename Component, typename... Args>
+Component* create(Application& app, Component*& global, Args&&... args)
+{
+    global = new Component(std::forward<Args>(args)...);
+    app.adopt(global);
+    return global;
+}

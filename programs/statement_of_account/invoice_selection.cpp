@@ -1,11 +1,10 @@
 #include "programs/statement_of_account/invoice_selection.h"
 
 #include "foundation/routines/date_routines.h"
-#include "foundation/routines/string_routines.h"
-#include "platform/app/application.h"
-#include "platform/app/prompt_service.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
+#include "report_engine/report_program/report_messages.h"
+#include "report_engine/report_program/zone_skip.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 #include <cmath>
@@ -30,12 +29,6 @@ struct ClosedRangeScope {
 
 } // namespace
 
-void ShowStatementInfo(const QString& text)
-{
-    PromptService::current().ask(
-        { PromptKind::Information, Application::instance().title(), text, { PromptButton::Ok } });
-}
-
 bool InvoiceSelection::Accepts(const Table& invMast) const
 {
     if (!Criteria.AllClients && intField(invMast, "ClnId") != Criteria.ClientID)
@@ -58,11 +51,11 @@ bool InvoiceSelection::PrepareRun(Table& invMast)
     invMast.refresh();
     invMast.first();
     if (invMast.isEmpty())
-        ShowStatementInfo(QStringLiteral("No records to print"));
+        ShowReportInfo(QStringLiteral("No records to print"));
     if (!Criteria.AllClients) {
         invMast.setIndexName(QStringLiteral("5"));
         if (!invMast.findKey({ QStringLiteral("O"), Criteria.ClientID })) {
-            ShowStatementInfo(QStringLiteral("Requested Client Id not found"));
+            ShowReportInfo(QStringLiteral("Requested Client Id not found"));
             return false;
         }
     }
@@ -91,7 +84,7 @@ bool InvoiceSelection::BuildInvoiceSort(
         { QStringLiteral("C"), Criteria.DueCalcDt }, { QStringLiteral("C"), MaxDate() });
     const bool closedEmpty = invMast.isEmpty();
     if (openEmpty && closedEmpty) {
-        ShowStatementInfo(QStringLiteral("No records to print"));
+        ShowReportInfo(QStringLiteral("No records to print"));
         return false;
     }
     if (openEmpty)
@@ -101,7 +94,5 @@ bool InvoiceSelection::BuildInvoiceSort(
 
 void InvoiceSelection::SkipToZone(TzTempDbIndex& index, const Table& invMast) const
 {
-    const Field* sector = invMast.fieldByName(QStringLiteral("Sector"));
-    while (!index.Eof() && !SameTrimmed(sector->asString(), Criteria.ZoneCode))
-        index.Next();
+    ::SkipToZone(index, *invMast.fieldByName(QStringLiteral("Sector")), Criteria.ZoneCode);
 }

@@ -29,12 +29,10 @@ public:
     // nothing is selected (after "No records to print") or the sort was cancelled.
     bool BuildInvoiceSort(TzTempDbIndex& index, Table& invMast, const QString& tempPath);
 
-    // Moves the sorted index forward to the first invoice whose site's sector is the chosen zone.
+    // Moves the sorted index forward to the first invoice whose site's sector is the chosen zone
+    // (the shared zone skip).
     void SkipToZone(TzTempDbIndex& index, const Table& invMast) const;
 
 private:
     bool closedRangeOnly_ = false;
 };
-
-// An information box with an OK button, as the statement's messages are shown.
-void ShowStatementInfo(const QString& text);

@@ -10,6 +10,7 @@
 #include "programs/statement_of_account/invoice_selection.h"
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "report_engine/layout/rept_frm.h"
+#include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 #include <cmath>
@@ -79,13 +80,13 @@ void StatementReport::LocateClientAndSite()
     // One message per missing id and run: a client's every invoice would repeat it.
     if (!ClientFound && !missingClients_.contains(CurrClnId)) {
         missingClients_.insert(CurrClnId);
-        ShowStatementInfo(QStringLiteral("Cannot find Client Id: ") + QString::number(CurrClnId));
+        ShowReportInfo(QStringLiteral("Cannot find Client Id: ") + QString::number(CurrClnId));
     }
     if (selection_.Criteria.PrintBySite) {
         CurrSitId = inv.fieldByName(QStringLiteral("SitId"))->asInteger();
         if (!dm_.SitMastLu->findKey({ CurrSitId }) && !missingSites_.contains(CurrSitId)) {
             missingSites_.insert(CurrSitId);
-            ShowStatementInfo(QStringLiteral("Cannot find Site Id: ") + QString::number(CurrSitId));
+            ShowReportInfo(QStringLiteral("Cannot find Site Id: ") + QString::number(CurrSitId));
         }
     }
 }

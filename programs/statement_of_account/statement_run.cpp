@@ -4,6 +4,7 @@
 #include "programs/statement_of_account/invoice_selection.h"
 #include "programs/statement_of_account/statement_report.h"
 #include "programs/statement_of_account/varnsey_dm.h"
+#include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 #include <cmath>
@@ -34,7 +35,7 @@ bool StatementRun::Prepare(double statementDate, const QString& tempPath)
     if (!selection_.Criteria.AllZones)
         selection_.SkipToZone(*index_, *dm_.InvMast);
     if (index_->Eof()) {
-        ShowStatementInfo(QStringLiteral("No records to print"));
+        ShowReportInfo(QStringLiteral("No records to print"));
         return false;
     }
     report_.LocateClientAndSite();

@@ -1,5 +1,6 @@
 #include "programs/statement_of_account/varnsey_dm.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "foundation/routines/table_date_field.h"
 #include "platform/table/data_set.h"
 #include "platform/table/field.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-const QString kDatabase = QStringLiteral("VYX");
 const QString kAmountFormat = QStringLiteral("#########,###0.00");
 const QString kPaymentFormat = QStringLiteral("#,###,##0.00");
 
@@ -15,42 +15,6 @@ const QString kPaymentFormat = QStringLiteral("#,###,##0.00");
 void GeneralDateGetText(Field& field, QString& text, bool displayText)
 {
     DateFieldGetText(field, text, displayText);
-}
-
-struct FieldDecl {
-    const char* name;
-    FieldType type;
-    int size = 0;
-};
-
-Table* makeTable(QObject* owner, const char* component, const char* table, const char* index)
-{
-    auto* t = new Table(owner);
-    t->setObjectName(QString::fromLatin1(component));
-    t->setDatabaseName(kDatabase);
-    t->setTableName(QString::fromLatin1(table));
-    t->setIndexName(QString::fromLatin1(index));
-    t->setReadOnly(true);
-    t->setFiltered(true);
-    return t;
-}
-
-void addFields(Table* table, std::initializer_list<FieldDecl> fields)
-{
-    for (const FieldDecl& f : fields)
-        table->addField(QString::fromLatin1(f.name), f.type, f.size);
-}
-
-Field* declare(Table* table, const char* name, FieldType type, int size, const char* label,
-    int width, bool visible)
-{
-    Field* f = table->addField(QString::fromLatin1(name), type, size);
-    if (label)
-        f->setDisplayLabel(QString::fromLatin1(label));
-    if (width > 0)
-        f->setDisplayWidth(width);
-    f->setVisible(visible);
-    return f;
 }
 
 } // namespace
@@ -61,57 +25,64 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
     setObjectName(QStringLiteral("Varnsey_Dm"));
     using T = FieldType;
 
-    ClnMastLu = makeTable(this, "ClnMastLu", "ClientMaster", " 0 - ClnID");
-    addFields(ClnMastLu,
+    ClnMastLu = readOnlyTable(this, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"),
+        QStringLiteral(" 0 - ClnID"));
+    addFields(*ClnMastLu,
         { { "ClnID", T::Integer }, { "Name", T::String, 50 }, { "Status", T::String, 1 } });
 
     // SiteMaster's index 0 is its site-id index, whatever the text after the number says.
-    SitMastLu = makeTable(this, "SitMastLu", "SiteMaster", " 0 - ClnID");
-    addFields(SitMastLu,
+    SitMastLu = readOnlyTable(this, QStringLiteral("SitMastLu"), QStringLiteral("SiteMaster"),
+        QStringLiteral(" 0 - ClnID"));
+    addFields(*SitMastLu,
         { { "SitId", T::Integer }, { "Name", T::String, 50 }, { "Sector", T::String, 15 } });
 
-    InvMast = makeTable(this, "InvMast", "InvoiceMaster", " 5 - Status+ClnId+InvDate");
-    declare(InvMast, "InvId", T::Integer, 0, "Invoice~Id", 10, true);
-    Field* invDate = declare(InvMast, "InvDate", T::Date, 0, "Invoice~Date", 13, true);
+    InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
+        QStringLiteral(" 5 - Status+ClnId+InvDate"));
+    declareField(*InvMast, { "InvId", T::Integer }, { "Invoice~Id", 10 });
+    Field* invDate = declareField(*InvMast, { "InvDate", T::Date }, { "Invoice~Date", 13 });
     invDate->setDisplayFormat(QStringLiteral("ddmmmyyyy"));
     invDate->setOnGetText(GeneralDateGetText);
-    declare(InvMast, "SiteName", T::String, 50, "Site Name", 20, true);
-    declare(InvMast, "Total", T::Float, 0, nullptr, 12, true)->setDisplayFormat(kAmountFormat);
-    declare(InvMast, "Balance", T::Float, 0, nullptr, 12, true)->setDisplayFormat(kAmountFormat);
-    declare(InvMast, "SitId", T::Integer, 0, "Site ~Id", 0, false);
-    declare(InvMast, "ClnId", T::Integer, 0, "Client ~Id", 0, false);
-    declare(InvMast, "ClnName", T::String, 50, "Clienrt Name", 0, false);
-    declare(InvMast, "Taxes1", T::Float, 0, nullptr, 0, false);
-    declare(InvMast, "PaymentStatus", T::String, 1, nullptr, 0, false);
-    declare(InvMast, "AmountPaid", T::Float, 0, nullptr, 0, false);
-    declare(InvMast, "Status", T::String, 1, nullptr, 0, false);
-    declare(InvMast, "BrnId", T::Integer, 0, nullptr, 0, false);
+    declareField(*InvMast, { "SiteName", T::String, 50 }, { "Site Name", 20 });
+    declareField(*InvMast, { "Total", T::Float }, { nullptr, 12 })->setDisplayFormat(kAmountFormat);
+    declareField(*InvMast, { "Balance", T::Float }, { nullptr, 12 })
+        ->setDisplayFormat(kAmountFormat);
+    declareField(*InvMast, { "SitId", T::Integer }, { "Site ~Id", 0, false });
+    declareField(*InvMast, { "ClnId", T::Integer }, { "Client ~Id", 0, false });
+    declareField(*InvMast, { "ClnName", T::String, 50 }, { "Clienrt Name", 0, false });
+    declareField(*InvMast, { "Taxes1", T::Float }, kHiddenField);
+    declareField(*InvMast, { "PaymentStatus", T::String, 1 }, kHiddenField);
+    declareField(*InvMast, { "AmountPaid", T::Float }, kHiddenField);
+    declareField(*InvMast, { "Status", T::String, 1 }, kHiddenField);
+    declareField(*InvMast, { "BrnId", T::Integer }, kHiddenField);
     InvMast
         ->addLookupField(QStringLiteral("Sector"), T::String, 15, QStringLiteral("SitId"),
             SitMastLu, QStringLiteral("SitId"), QStringLiteral("Sector"))
         ->setVisible(false);
-    declare(InvMast, "SchDt", T::Date, 0, nullptr, 0, false);
-    declare(InvMast, "LastDatePaid", T::Date, 0, nullptr, 0, false);
-    declare(InvMast, "AdjustmentAmount", T::Float, 0, nullptr, 0, false);
+    declareField(*InvMast, { "SchDt", T::Date }, kHiddenField);
+    declareField(*InvMast, { "LastDatePaid", T::Date }, kHiddenField);
+    declareField(*InvMast, { "AdjustmentAmount", T::Float }, kHiddenField);
     InvMast->setOnFilterRecord(
         [this](DataSet&, bool& accept) { InvMastFilterRecord(*InvMast, accept); });
     InvMastDataSource = new DataSource(this);
     InvMastDataSource->setObjectName(QStringLiteral("InvMastDataSource"));
     InvMastDataSource->setDataSet(InvMast);
 
-    ClnMast = makeTable(this, "ClnMast", "ClientMaster", " 0 - ClnID");
-    addFields(ClnMast,
+    ClnMast = readOnlyTable(this, QStringLiteral("ClnMast"), QStringLiteral("ClientMaster"),
+        QStringLiteral(" 0 - ClnID"));
+    addFields(*ClnMast,
         { { "ClnID", T::Integer }, { "Name", T::String, 50 }, { "Address1", T::String, 50 },
             { "Address2", T::String, 50 }, { "City", T::String, 50 }, { "State", T::String, 50 },
             { "Zip", T::String, 10 }, { "ContactName", T::String, 50 },
             { "ContactPhone", T::String, 25 } });
 
-    DpsMastLu = makeTable(this, "DpsMastLu", "DepositMaster", " 0 - DpsID");
-    addFields(DpsMastLu, { { "DpsID", T::Integer } });
+    DpsMastLu = readOnlyTable(this, QStringLiteral("DpsMastLu"), QStringLiteral("DepositMaster"),
+        QStringLiteral(" 0 - DpsID"));
+    addFields(*DpsMastLu, { { "DpsID", T::Integer } });
     DpsMastLu->addField(QStringLiteral("DepositDate"), T::Date)->setOnGetText(GeneralDateGetText);
 
-    PymMast = makeTable(this, "PymMast", "PaymentMaster", " 4 - Status+ClnID+DpsID+SeqNo");
-    addFields(PymMast,
+    PymMast = readOnlyTable(this, QStringLiteral("PymMast"), QStringLiteral("PaymentMaster"),
+        QStringLiteral(" 4 - Status+ClnID+DpsID+SeqNo"));
+    addFields(*PymMast,
         { { "PymID", T::Integer }, { "DpsID", T::Integer }, { "Status", T::String, 1 },
             { "ClnID", T::Integer } });
     PymMast->addField(QStringLiteral("Balance"), T::Float)->setDisplayFormat(kPaymentFormat);
@@ -119,8 +90,9 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
         DpsMastLu, QStringLiteral("DpsID"), QStringLiteral("DepositDate"));
     PymMast->addField(QStringLiteral("PaymentAmount"), T::Float)->setDisplayFormat(kPaymentFormat);
 
-    PymDetl = makeTable(this, "PymDetl", "PaymentDetail", " 1 - InvID+PymID");
-    addFields(PymDetl,
+    PymDetl = readOnlyTable(this, QStringLiteral("PymDetl"), QStringLiteral("PaymentDetail"),
+        QStringLiteral(" 1 - InvID+PymID"));
+    addFields(*PymDetl,
         { { "SitID", T::Integer }, { "ClnId", T::Integer }, { "InvID", T::Integer },
             { "Amount", T::Float }, { "ChangedDt", T::Date }, { "PymID", T::Integer } });
     PymDetl->addLookupField(QStringLiteral("DepositDate"), T::Date, 0, QStringLiteral("PymID"),
@@ -128,8 +100,9 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
     PymDetl->setMasterSource(InvMastDataSource);
     PymDetl->setMasterFields(QStringLiteral("InvId"));
 
-    InvAdjt = makeTable(this, "InvAdjt", "InvoiceAdjustments", " 1 - InvID+AdjustmentDate");
-    addFields(InvAdjt,
+    InvAdjt = readOnlyTable(this, QStringLiteral("InvAdjt"), QStringLiteral("InvoiceAdjustments"),
+        QStringLiteral(" 1 - InvID+AdjustmentDate"));
+    addFields(*InvAdjt,
         { { "InvAdjtID", T::AutoInc }, { "InvTrkId", T::Integer }, { "AdjustmentDate", T::Date },
             { "AdjustmentMarker", T::String, 1 }, { "AdjustmentType", T::String, 1 },
             { "InvID", T::Integer }, { "InvDate", T::Date }, { "AdjustmentAmount", T::Float },

@@ -1,16 +1,18 @@
 #include "programs/statement_of_account/varnsey_form.h"
 
-#include "foundation/language/translation.h"
+#include "foundation/date_dialog/sel_date_dlg.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/file_routines.h"
-#include "foundation/date_dialog/sel_date_dlg.h"
 #include "platform/datetime/calendar.h"
 #include "platform/text/number_format.h"
 #include "programs/statement_of_account/statement_report.h"
 #include "programs/statement_of_account/statement_run.h"
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
-#include "report_engine/export/rp_exprt.h"
+#include "report_engine/report_program/criteria_groups.h"
+#include "report_engine/report_program/report_export.h"
+#include "report_engine/report_program/report_messages.h"
+#include "report_engine/report_program/report_system_settings.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -22,7 +24,6 @@ TVarnsey_Dm* Varnsey_Dm = nullptr;
 
 namespace {
 
-const QString kAll = QStringLiteral("All");
 const QString kAgingReport = QStringLiteral("AgingReport");
 const QString kUnappliedDeposits = QStringLiteral("UnappliedDeposits");
 
@@ -32,6 +33,7 @@ TVarnseyForm::TVarnseyForm(const tProjectVar& projectVar, QWidget* parent)
     : FormBase(parent)
     , m_ui(std::make_unique<Ui::TVarnseyForm>())
     , projectVar_(projectVar)
+    , runGuard_(*this)
 {
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("VarnseyForm"));
@@ -43,15 +45,7 @@ TVarnseyForm::TVarnseyForm(const tProjectVar& projectVar, QWidget* parent)
     m_ui->ReportDescMemo->setFocusPolicy(Qt::ClickFocus);
     setDefaultButton(nullptr);
 
-    ReportSystem1.SetupTitle = QStringLiteral("Report Setup");
-    ReportSystem1.StatusTitle = QStringLiteral("Report Status");
-    ReportSystem1.PreviewTitle = QStringLiteral("Report Preview");
-    ReportSystem1.StatusGenerating = QStringLiteral("Generating page %p");
-    ReportSystem1.StatusPrinting = QStringLiteral("Printing page %p");
-    ReportSystem1.Page.marginLeft = ReportSystem1.Page.marginTop = 0.5;
-    ReportSystem1.Page.marginRight = ReportSystem1.Page.marginBottom = 0.5;
-    ReportSystem1.Preview.zoomPercent = 100;
-    ReportSystem1.Preview.marginPercent = 2.5;
+    SetReportProgramDefaults(ReportSystem1);
 
     OnCreate = [this] { FormCreate(); };
     OnActivate = [this] { FormActivate(); };
@@ -77,16 +71,8 @@ TVarnseyForm::~TVarnseyForm() = default;
 
 void TVarnseyForm::FormCreate()
 {
-    if (!projectVar_.BranchesEnabled) {
-        // Measured before the group is hidden: the form's size hint leaves hidden groups out.
-        const int height = sizeHint().height() - m_ui->BranchGrpBx->sizeHint().height();
-        m_ui->BranchGrpBx->hide();
-        setFixedHeight(std::max(0, height));
-    } else if (projectVar_.LoginBrnId != 0) {
-        m_ui->SelAllBrnCb->setChecked(false);
-        m_ui->SelAllBrnCb->setEnabled(false);
-        m_ui->SelBrnBtn->setEnabled(false);
-    }
+    ApplyBranchSettings(
+        *this, *m_ui->BranchGrpBx, *m_ui->SelAllBrnCb, *m_ui->SelBrnBtn, projectVar_);
     UpdateSelection();
 }
 
@@ -103,7 +89,7 @@ void TVarnseyForm::FirstActivate()
     if (!report_)
         report_ = std::make_unique<StatementReport>(*Varnsey_Dm, selection_);
     report_->BindTo(ReportSystem1);
-    m_ui->Xe_StatementDate->setDate(QDate::currentDate());
+    m_ui->Xe_StatementDate->setDate(toQDate(std::trunc(currentDateTime())));
     UnapplDpsEnabled = IniReadFlag(SysVarsIniFileName, kAgingReport, kUnappliedDeposits);
     m_ui->UnapplDpsCb->setChecked(UnapplDpsEnabled);
     IsDirty = false;
@@ -112,11 +98,7 @@ void TVarnseyForm::FirstActivate()
 
 void TVarnseyForm::FormCloseQuery(bool& canClose)
 {
-    // A close during a run waits until the run has unwound.
-    if (running_) {
-        canClose = false;
-        closePending_ = true;
-    }
+    runGuard_.CloseQuery(canClose);
 }
 
 void TVarnseyForm::FormClose()
@@ -138,40 +120,15 @@ void TVarnseyForm::UpdateSelection()
     if (!bySiteAllowed)
         ui.StmtPrnBySitCb->setChecked(false);
 
-    if (allClients) {
-        ui.ClnIdLb->setText(kAll);
-        ui.ClnNameLb->setText(QStringLiteral("All Clients"));
-    } else {
+    if (!allClients)
         ClientID = site_.ClnId;
-        ui.ClnIdLb->setText(QString::number(site_.ClnId));
-        ui.ClnNameLb->setText(site_.ClnName);
-    }
-    if (ui.SelAllSitCb->isChecked()) {
-        SiteID = -1;
-        ui.SitIdLb->setText(kAll);
-        ui.SitNameLb->setText(QStringLiteral("All Sites"));
-    } else {
-        SiteID = parseInteger(site_.SitId).value_or(0);
-        ui.SitIdLb->setText(site_.SitId);
-        ui.SitNameLb->setText(site_.Name);
-    }
-    if (ui.SelAllZonCb->isChecked()) {
-        ui.ZonCodeLb->setText(kAll);
-        ui.ZonDescLb->setText(QStringLiteral("All Zones"));
-    } else {
-        ui.ZonCodeLb->setText(zone_.ZonCode);
-        ui.ZonDescLb->setText(zone_.ZonDesc);
-    }
-    if (ui.SelAllBrnCb->isChecked()) {
-        ui.BrnIdLb->setText(kAll);
-        ui.BrnNameLb->setText(QStringLiteral("All Branches"));
-    } else if (projectVar_.LoginBrnId != 0) {
-        ui.BrnIdLb->setText(QString::number(projectVar_.LoginBrnId));
-        ui.BrnNameLb->setText(projectVar_.LoginBrnName);
-    } else {
-        ui.BrnIdLb->setText(QString::number(branch_.BrnId));
-        ui.BrnNameLb->setText(branch_.BrnName);
-    }
+    ShowClientChoice({ ui.ClnIdLb, ui.ClnNameLb }, allClients, site_);
+    const bool allSites = ui.SelAllSitCb->isChecked();
+    SiteID = allSites ? -1 : parseInteger(site_.SitId).value_or(0);
+    ShowSiteChoice({ ui.SitIdLb, ui.SitNameLb }, allSites, site_);
+    ShowZoneChoice({ ui.ZonCodeLb, ui.ZonDescLb }, ui.SelAllZonCb->isChecked(), zone_);
+    ShowBranchChoice(
+        { ui.BrnIdLb, ui.BrnNameLb }, ui.SelAllBrnCb->isChecked(), branch_, projectVar_);
 
     const double statementDate = selection_.Criteria.DueCalcDt;
     selection_.Criteria = ReadCriteria();
@@ -249,44 +206,16 @@ void TVarnseyForm::Xe_StatementDateAttachedButtonClick()
         m_ui->Xe_StatementDateAttachedButton, QStringLiteral("Statement Date"));
 }
 
-void TVarnseyForm::RunLocked(const std::function<void()>& run)
-{
-    if (running_)
-        return;
-    running_ = true;
-    setEnabled(false);
-    struct Unlock {
-        TVarnseyForm& form;
-        ~Unlock()
-        {
-            form.running_ = false;
-            form.setEnabled(true);
-        }
-    };
-    {
-        Unlock unlock{ *this };
-        run();
-    }
-    if (closePending_) {
-        closePending_ = false;
-        close();
-    }
-}
-
 bool TVarnseyForm::PrepareRun(StatementRun& run)
 {
     const QDate date = m_ui->Xe_StatementDate->date();
-    if (!date.isValid()) {
-        ShowStatementInfo(QStringLiteral("Please enter the Statement Date"));
+    if (!DateEntered(date, QStringLiteral("Statement Date")))
         return false;
-    }
     UpdateSelection();
     if (!run.Prepare(fromQDate(date), TempPath))
         return false;
     ReportName = QStringLiteral("Aging Report");
-    ReportSystem1.PreviewTitle = QStringLiteral("Preview: ") + ReportName;
-    ReportSystem1.SetupTitle = QStringLiteral("Setup: ") + ReportName;
-    ReportSystem1.StatusTitle = QStringLiteral("Status: ") + ReportName;
+    SetReportWindowTitles(ReportSystem1, ReportName);
     report_->Company = StatementCompany::fromProjectVar(projectVar_);
     if (m_ui->OutTypNormal->isChecked()) {
         ReportSystem1.DefaultDest = ReportDestination::Preview;
@@ -299,7 +228,7 @@ bool TVarnseyForm::PrepareRun(StatementRun& run)
 
 void TVarnseyForm::PrintBtnClick()
 {
-    RunLocked([this] {
+    runGuard_.Run([this] {
         StatementRun run(*Varnsey_Dm, selection_, *report_);
         if (PrepareRun(run))
             ReportSystem1.Execute();
@@ -323,30 +252,14 @@ bool TVarnseyForm::ChooseOutputFile()
 QString TVarnseyForm::BuildAndExport()
 {
     StatementRun run(*Varnsey_Dm, selection_, *report_);
-    TzRpExprt RPExport(projectVar_.ExePath);
-    struct Reset {
-        ReportSystem& system;
-        ~Reset() { TzRpExprt::ResetReportSystemDefaults(system); }
-    } reset{ ReportSystem1 };
-    if (!PrepareRun(run))
-        return QString();
-    if (!RPExport.GetReportExportFileName({ eftAll }))
-        return QString();
-    // A PDF is written by the run of the report system; xlsx and csv by the exporter at once.
-    // Either way the export counts only when its file was made.
-    if (!RPExport.RunExport(ReportSystem1))
-        return QString();
-    return RPExport.GetExportFileName();
+    return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
 }
 
 void TVarnseyForm::ExportBtnClick()
 {
-    RunLocked([this] {
+    runGuard_.Run([this] {
         const QString fileName = BuildAndExport();
-        if (fileName.isEmpty())
-            return;
-        ShowStatementInfo(Translate(QStringLiteral("Export File: "))
-            + fileName.mid(fileName.lastIndexOf(u'/') + 1) + QStringLiteral("\r")
-            + Translate(QStringLiteral("created successfully.")));
+        if (!fileName.isEmpty())
+            ShowExportCreated(fileName);
     });
 }

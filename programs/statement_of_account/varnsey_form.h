@@ -3,12 +3,12 @@
 #include "platform/forms/form_base.h"
 #include "platform/report/report_system.h"
 #include "programs/statement_of_account/invoice_selection.h"
-#include "programs/statement_of_account/varnsey_dialogs.h"
+#include "report_engine/report_program/report_criteria_dialogs.h"
+#include "report_engine/report_program/report_run_guard.h"
 
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 class StatementReport;
@@ -34,7 +34,7 @@ public:
     Ui::TVarnseyForm* ui() const { return m_ui.get(); }
 
     // Set by the program body before the form is shown.
-    VarnseyDialogs* Dialogs = nullptr;
+    ReportCriteriaDialogs* Dialogs = nullptr;
     QString SysVarsIniFileName;
     QString TempPath;
 
@@ -50,7 +50,7 @@ public:
     StatementCriteria ReadCriteria() const;
     StatementReport* Report() const { return report_.get(); }
     // A run (Generate Report or Export) is under way.
-    bool Running() const { return running_; }
+    bool Running() const { return runGuard_.Running(); }
 
 private:
     void FormCreate();
@@ -73,19 +73,16 @@ private:
     bool ChooseOutputFile();
     // Runs the report into an export file; the file's name, or empty when none was made.
     QString BuildAndExport();
-    // Runs one report request with the form locked; a second request meanwhile is ignored and a
-    // close waits until it has unwound.
-    void RunLocked(const std::function<void()>& run);
 
     std::unique_ptr<Ui::TVarnseyForm> m_ui;
     const tProjectVar& projectVar_;
     InvoiceSelection selection_;
     std::unique_ptr<StatementReport> report_;
-    VarnseyDialogs::Site site_;
-    VarnseyDialogs::Zone zone_;
-    VarnseyDialogs::Branch branch_;
-    bool running_ = false;
-    bool closePending_ = false;
+    // The dialogs' last choices, copied when they closed with OK.
+    ReportCriteriaDialogs::Site site_;
+    ReportCriteriaDialogs::Zone zone_;
+    ReportCriteriaDialogs::Branch branch_;
+    ReportRunGuard runGuard_;
 };
 
 // The program's forms.

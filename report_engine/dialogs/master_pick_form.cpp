@@ -11,16 +11,6 @@ MasterPickForm::MasterPickForm(QWidget* parent)
 
 MasterPickForm::~MasterPickForm() = default;
 
-Table* readOnlyTable(QObject* owner, const QString& name, const QString& tableName)
-{
-    auto* table = new Table(owner);
-    table->setObjectName(name);
-    table->setDatabaseName(QStringLiteral("VYX"));
-    table->setTableName(tableName);
-    table->setReadOnly(true);
-    return table;
-}
-
 void openOrRefresh(Table& table)
 {
     if (table.active())

@@ -10,8 +10,6 @@ class DataSource;
 class DbGrid;
 class Table;
 
-// A read-only table of the database VYX, owned by the dialog that declares it.
-Table* readOnlyTable(QObject* owner, const QString& name, const QString& tableName);
 // Opens the table, or refreshes it when it is open: what each showing of the picking dialogs
 // does first.
 void openOrRefresh(Table& table);

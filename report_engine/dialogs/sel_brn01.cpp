@@ -1,5 +1,6 @@
 #include "report_engine/dialogs/sel_brn01.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "platform/table/table.h"
 #include "ui_sel_brn01.h"
 
@@ -10,8 +11,8 @@ TSelBrn01Form::TSelBrn01Form(QWidget* parent)
     , m_ui(std::make_unique<Ui::TSelBrn01Form>())
 {
     m_ui->setupUi(this);
-    BrnMast = readOnlyTable(this, QStringLiteral("BrnMast"), QStringLiteral("BranchMaster"));
-    BrnMast->setIndexName(QStringLiteral(" 1 - Name"));
+    BrnMast = readOnlyTable(this, QStringLiteral("BrnMast"), QStringLiteral("BranchMaster"),
+        QStringLiteral(" 1 - Name"));
     BrnMastBrnId = BrnMast->addField(QStringLiteral("BrnId"), FieldType::Integer);
     BrnMastBrnId->setDisplayLabel(QStringLiteral("Branch Id"));
     BrnMastName = BrnMast->addField(QStringLiteral("Name"), FieldType::String, 50);

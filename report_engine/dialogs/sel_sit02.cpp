@@ -1,5 +1,6 @@
 #include "report_engine/dialogs/sel_sit02.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "platform/table/table.h"
 #include "report_engine/dialogs/master_pick_form.h"
 #include "ui_sel_sit02.h"
@@ -9,18 +10,6 @@
 TSelSit02Form* SelSit02Form = nullptr;
 
 namespace {
-
-Field* hidden(Field* field)
-{
-    field->setVisible(false);
-    return field;
-}
-
-Field* labelled(Field* field, const QString& label)
-{
-    field->setDisplayLabel(label);
-    return field;
-}
 
 const QString kActive = QStringLiteral("A");
 
@@ -69,41 +58,34 @@ TSelSit02Form::~TSelSit02Form()
 
 void TSelSit02Form::declareTables()
 {
-    ClnMast = readOnlyTable(this, QStringLiteral("ClnMast"), QStringLiteral("ClientMaster"));
-    ClnMast->setIndexName(QStringLiteral(" 1 - Name"));
-    ClnMastStatus = ClnMast->addField(QStringLiteral("Status"), FieldType::String, 1);
-    ClnMastClnID = labelled(
-        ClnMast->addField(QStringLiteral("ClnID"), FieldType::Integer), QStringLiteral(" ID"));
-    ClnMastName = ClnMast->addField(QStringLiteral("Name"), FieldType::String, 50);
+    using T = FieldType;
+    ClnMast = readOnlyTable(this, QStringLiteral("ClnMast"), QStringLiteral("ClientMaster"),
+        QStringLiteral(" 1 - Name"));
+    ClnMastStatus = declareField(*ClnMast, { "Status", T::String, 1 });
+    ClnMastClnID = declareField(*ClnMast, { "ClnID", T::Integer }, { " ID" });
+    ClnMastName = declareField(*ClnMast, { "Name", T::String, 50 });
     ClnMastSiteCodePrefix
-        = hidden(ClnMast->addField(QStringLiteral("SiteCodePrefix"), FieldType::String, 7));
-    ClnMastLastSiteNo
-        = hidden(ClnMast->addField(QStringLiteral("LastSiteNo"), FieldType::SmallInt));
+        = declareField(*ClnMast, { "SiteCodePrefix", T::String, 7 }, kHiddenField);
+    ClnMastLastSiteNo = declareField(*ClnMast, { "LastSiteNo", T::SmallInt }, kHiddenField);
     ClnMast->setOnFilterRecord(
         [this](DataSet& dataSet, bool& accept) { ClnMastFilterRecord(dataSet, accept); });
-    ClnMast->setFiltered(true);
     ClnMastSrc = new DataSource(this);
     ClnMastSrc->setDataSet(ClnMast);
 
     ClnMastLu = readOnlyTable(this, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"));
-    ClnMastLu->addField(QStringLiteral("ClnID"), FieldType::Integer);
-    ClnMastLu->addField(QStringLiteral("Name"), FieldType::String, 50);
+    addFields(*ClnMastLu, { { "ClnID", T::Integer }, { "Name", T::String, 50 } });
 
-    SitMast = readOnlyTable(this, QStringLiteral("SitMast"), QStringLiteral("SiteMaster"));
-    SitMast->setIndexName(QStringLiteral(" 2 - ClnID+SitId"));
-    SitMastStatus = SitMast->addField(QStringLiteral("Status"), FieldType::String, 1);
-    SitMastSitId = labelled(
-        SitMast->addField(QStringLiteral("SitId"), FieldType::Integer), QStringLiteral("Site Id"));
-    SitMastName = labelled(SitMast->addField(QStringLiteral("Name"), FieldType::String, 50),
-        QStringLiteral("Site Name"));
-    SitMastClnID = SitMast->addField(QStringLiteral("ClnID"), FieldType::Integer);
+    SitMast = readOnlyTable(this, QStringLiteral("SitMast"), QStringLiteral("SiteMaster"),
+        QStringLiteral(" 2 - ClnID+SitId"));
+    SitMastStatus = declareField(*SitMast, { "Status", T::String, 1 });
+    SitMastSitId = declareField(*SitMast, { "SitId", T::Integer }, { "Site Id" });
+    SitMastName = declareField(*SitMast, { "Name", T::String, 50 }, { "Site Name" });
+    SitMastClnID = declareField(*SitMast, { "ClnID", T::Integer });
     SitMastClnName = SitMast->addLookupField(QStringLiteral("ClnName"), FieldType::String, 50,
         QStringLiteral("ClnID"), ClnMastLu, QStringLiteral("ClnID"), QStringLiteral("Name"));
-    SitMastLastPostNo
-        = hidden(SitMast->addField(QStringLiteral("LastPostNo"), FieldType::SmallInt));
+    SitMastLastPostNo = declareField(*SitMast, { "LastPostNo", T::SmallInt }, kHiddenField);
     SitMast->setOnFilterRecord(
         [this](DataSet& dataSet, bool& accept) { SitMastFilterRecord(dataSet, accept); });
-    SitMast->setFiltered(true);
     SitMastSrc = new DataSource(this);
     SitMastSrc->setDataSet(SitMast);
 }

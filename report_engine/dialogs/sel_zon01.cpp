@@ -1,5 +1,6 @@
 #include "report_engine/dialogs/sel_zon01.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "platform/table/table.h"
 #include "ui_sel_zon01.h"
 
@@ -10,8 +11,8 @@ TSelZon01Form::TSelZon01Form(QWidget* parent)
     , m_ui(std::make_unique<Ui::TSelZon01Form>())
 {
     m_ui->setupUi(this);
-    ZonMast = readOnlyTable(this, QStringLiteral("ZonMast"), QStringLiteral("ZoneMaster"));
-    ZonMast->setIndexName(QStringLiteral(" 0 - ZonCode"));
+    ZonMast = readOnlyTable(this, QStringLiteral("ZonMast"), QStringLiteral("ZoneMaster"),
+        QStringLiteral(" 0 - ZonCode"));
     ZonMastZonCode = ZonMast->addField(QStringLiteral("ZonCode"), FieldType::String, 15);
     ZonMastZonCode->setDisplayLabel(QStringLiteral("Zone Code"));
     ZonMastDescription = ZonMast->addField(QStringLiteral("Description"), FieldType::String, 50);

@@ -30,19 +30,6 @@ QString cannotSort()
     return QStringLiteral(" .. ") + tr("cannot sort");
 }
 
-// The suite's case-insensitive comparison: a-z equal A-Z, every other unit by its code.
-int compareText(QStringView a, QStringView b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t x = UpperCaseAsciiChar(a[i]).unicode();
-        const char16_t y = UpperCaseAsciiChar(b[i]).unicode();
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 int compareStr(QStringView a, QStringView b)
 {
     const int c = a.compare(b, Qt::CaseSensitive);
@@ -542,7 +529,7 @@ qint32 TzTempDbIndex::CompareKeys(const QString& SortStr1, const QString& SortSt
         int c = 0;
         switch (field.DataType) {
         case SortFieldType::String:
-            c = field.CaseInsensitive ? compareText(a, b) : compareStr(a, b);
+            c = field.CaseInsensitive ? CompareText(a, b) : compareStr(a, b);
             break;
         case SortFieldType::SmallInt:
             c = int(UnpackSmallInt(a)) - int(UnpackSmallInt(b));

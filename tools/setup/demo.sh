@@ -1,29 +1,57 @@
 #!/usr/bin/env bash
-# Installs what the suite needs, builds it and opens Varnsey, the statement of account, on the demo
-# data in a window: the launcher writes a program folder and a data folder with the demo database
-# (under $VYX_DEMO_DIR, by default ./demo) and starts the program as the suite's menu would.
+# Installs what the suite needs, builds it and opens one of its report programs on the demo data in
+# a window: the launcher writes a program folder and a data folder with the demo database (under
+# $VYX_DEMO_DIR, by default ./demo), with every program this build has made, and starts the chosen
+# program as the suite's menu would.
+#
+# Usage: demo.sh [Varnsey|Corlith|Mabrenn]   (Varnsey, the statement of account, by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VYX_BUILD_DIR:-$root/build}
 demo=${VYX_DEMO_DIR:-$root/demo}
+program=${1:-Varnsey}
+
+# The report programs and where the build puts them.
+declare -A built=(
+  [Varnsey]="$build/programs/statement_of_account/Varnsey"
+  [Corlith]="$build/programs/sales_report/Corlith"
+  [Mabrenn]="$build/programs/variance_report/Mabrenn"
+)
+if [ -z "${built[$program]+set}" ]; then
+  echo "demo.sh: unknown program '$program' (Varnsey, Corlith or Mabrenn)" >&2
+  exit 2
+fi
+
 bash "$root/tools/setup/install-packages.sh"
 bash "$root/tools/setup/build.sh"
+if [ ! -x "${built[$program]}" ]; then
+  echo "demo.sh: $program is not part of this build yet" >&2
+  exit 1
+fi
+
+# Every program the build has made goes into the program folder; the others are left out.
+copies=()
+for name in Varnsey Corlith Mabrenn; do
+  if [ -x "${built[$name]}" ]; then
+    copies+=(--program "${built[$name]}")
+  fi
+done
 launcher="$build/tools/launcher/vyx-launcher"
-"$launcher" folders "$demo" --program "$build/programs/statement_of_account/Varnsey"
+"$launcher" folders "$demo" "${copies[@]}"
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  exec "$launcher" run "$demo/Program/Varnsey" --user DEMO
+  exec "$launcher" run "$demo/Program/$program" --user DEMO
 fi
 
 # No desktop to show the window on: run it on a virtual screen for a while, then close it the way
 # the suite's menu does, so the command still shows the program starting and ending cleanly.
 seconds=${VYX_DEMO_SECONDS:-20}
-echo "No display found: Varnsey runs on a virtual screen (Xvfb) for $seconds seconds."
-export launcher demo seconds
+echo "No display found: $program runs on a virtual screen (Xvfb) for $seconds seconds."
+export launcher demo seconds program
 exec xvfb-run -a bash -c '
-  "$launcher" run "$demo/Program/Varnsey" --user DEMO &
+  "$launcher" run "$demo/Program/$program" --user DEMO &
   run=$!
   sleep "$seconds"
   "$launcher" close
   wait "$run"
-  echo "Varnsey ended with exit code $?."
+  echo "$program ended with exit code $?."
 '

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 namespace {
 
 TEST(StringRoutines, TrimmedComparisonsFoldOnlyAsciiLetters)
@@ -21,6 +23,38 @@ TEST(StringRoutines, TrimmedComparisonsFoldOnlyAsciiLetters)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.a) + "|" + c.b);
         EXPECT_EQ(SameTrimmed(QString::fromUtf8(c.a), QString::fromUtf8(c.b)), c.same);
+    }
+}
+
+// The sort order of case-insensitive keys: only a-z fold, "_" (code 95) sorts after every letter,
+// and a shorter text that begins a longer one sorts first, also when the rest is padding.
+TEST(StringRoutines, CompareTextOrdersAsTheSortsDo)
+{
+    using namespace std::literals;
+    const struct {
+        std::u16string_view a;
+        std::u16string_view b;
+        int order;
+    } cases[] = {
+        { u"abcdefghijklmnopqrstuvwxyz"sv, u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"sv, 0 },
+        { u"Main St"sv, u"MAIN st"sv, 0 },
+        { u"_"sv, u"Z"sv, 1 },
+        { u"_"sv, u"z"sv, 1 },
+        { u"A_"sv, u"AZ"sv, 1 },
+        { u"["sv, u"a"sv, 1 }, // "a" reads as "A" (65), below code 91
+        { u"AB"sv, u"ABC"sv, -1 },
+        { u"AB"sv, u"AB "sv, -1 },
+        { u"AB"sv, u"AB\u0000"sv, -1 },
+        { u""sv, u""sv, 0 },
+        { u""sv, u"a"sv, -1 },
+        { u"\u00e9"sv, u"\u00c9"sv, 1 }, // letters beyond a-z keep their codes
+        { u"10"sv, u"9"sv, -1 },
+    };
+    for (const auto& c : cases) {
+        const QStringView a(c.a), b(c.b);
+        SCOPED_TRACE(a.toString().toStdString() + "|" + b.toString().toStdString());
+        EXPECT_EQ(CompareText(a, b), c.order);
+        EXPECT_EQ(CompareText(b, a), -c.order);
     }
 }
 

@@ -3,33 +3,27 @@
 // read back with pdftotext, against totals computed here from the database; and the real program
 // started by the launcher, ended by the suite's close broadcast.
 #include "foundation/project_vars/project_var.h"
-#include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
-#include "platform/table/table.h"
 #include "platform/widgets/controls.h"
 #include "platform/widgets/picture_fields.h"
 #include "programs/statement_of_account/varnsey_form.h"
 #include "programs/statement_of_account/varnsey_program.h"
-#include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
-#include "report_engine/dialogs/sel_sit02.h"
-#include "report_engine/export/rp_exprt_form.h"
 #include "support/built_programs.h"
+#include "support/launcher_run.h"
+#include "support/pdf_text.h"
+#include "support/report_programs/chained_start.h"
+#include "support/report_programs/dialog_driver.h"
 #include "support/scripted_prompts.h"
+#include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
-#include "tools/launcher/suite_folders.h"
-#include "ui_rp_exprt_form.h"
-#include "ui_sel_rpt_exp_file_dlg.h"
-#include "ui_sel_sit02.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -44,56 +38,6 @@ QString varnseyPath()
 {
     return builtProgram(QStringLiteral("programs/statement_of_account/Varnsey"));
 }
-
-// Answers the modal dialogs of a run as a user would: the output-file dialog picks its file (the
-// file dialog answers from the prompt script) and closes with OK; the export-type form takes the
-// type of the export.
-class DialogDriver {
-public:
-    int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
-    int clientId = 0; // the client "Select Client" picks
-
-    DialogDriver()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start();
-    }
-
-private:
-    void answer()
-    {
-        // A window is answered once it is shown and active, when its first-activation set-up
-        // (opening its tables) has run; a failure fails the test instead of unwinding through Qt.
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || !modal->isActiveWindow())
-            return;
-        try {
-            answer(modal);
-        } catch (const Exception& e) {
-            ADD_FAILURE() << "answering " << modal->windowTitle().toStdString() << ": "
-                          << e.message().toStdString();
-            modal->close();
-        }
-    }
-
-    void answer(QWidget* modal)
-    {
-        if (auto* files = qobject_cast<TSelRptExpFileDlg*>(modal)) {
-            files->ui()->SelFileBtn->click();
-            files->ui()->OKBtn->click();
-        } else if (auto* sites = qobject_cast<TSelSit02Form*>(modal)) {
-            sites->ClnMast->locate(QStringLiteral("ClnID"), { clientId });
-            sites->ui()->OKBtn->click();
-        } else if (auto* types = qobject_cast<TRpExprtForm*>(modal)) {
-            QAbstractButton* items[]
-                = { types->ui()->PdfItem, types->ui()->ExcelItem, types->ui()->CsvItem };
-            items[exportType]->click();
-            types->ui()->OKBtn->click();
-        }
-    }
-    QTimer timer_;
-};
 
 // The statement's figures computed straight from the database: every invoice open at the
 // statement date, restated to it, and its client.
@@ -140,40 +84,15 @@ ExpectedStatement expectedStatement(const QString& database, const QDate& date, 
     return e;
 }
 
-QString runReader(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of the written file, its cells or lines separated by blanks.
-QString pdfText(const QString& file)
-{
-    return runReader(
-        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), file, QStringLiteral("-") })
-        .simplified();
-}
-
+// The cells of the first sheet in order, row by row, separated by blanks.
 QString xlsxText(const QString& file)
 {
-    // Every cell of the first sheet in order, shared strings resolved.
-    const QString script = QStringLiteral(
-        "import html,re,sys,zipfile\n"
-        "z=zipfile.ZipFile(sys.argv[1])\n"
-        "ss=[html.unescape(re.sub('<[^>]+>','',m)) for m in re.findall(r'<si>(.*?)</si>',"
-        "z.read('xl/sharedStrings.xml').decode(),re.S)] if 'xl/sharedStrings.xml' in z.namelist() "
-        "else []\n"
-        "sh=z.read('xl/worksheets/sheet1.xml').decode()\n"
-        "out=[]\n"
-        "for a,v in re.findall(r'<c ([^>]*?)(?:/>|>(.*?)</c>)',sh,re.S):\n"
-        "  m=re.search(r'<v>(.*?)</v>',v or '')\n"
-        "  if not m: continue\n"
-        "  out.append(ss[int(m.group(1))] if 't=\"s\"' in a else m.group(1))\n"
-        "print(' '.join(out))\n");
-    return runReader(QStringLiteral("python3"), { QStringLiteral("-c"), script, file })
-        .simplified();
+    QStringList cells;
+    for (const QList<XlsxCell>& row : readXlsxSheet(file))
+        for (const XlsxCell& cell : row)
+            if (cell.present)
+                cells << cell.text;
+    return cells.join(u' ').simplified();
 }
 
 // The text of a written web page: its runs in the order printed, tags dropped, entities read.
@@ -194,27 +113,16 @@ QString htmlText(const QString& file)
     return text.simplified();
 }
 
+// The fields of the records in order, separated by blanks.
 QString csvText(const QString& file)
 {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    QString text = QString::fromUtf8(f.readAll());
-    // Fields as their values: quotes removed, separators as blanks.
-    QString values;
-    bool quoted = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'"') {
-            if (quoted && i + 1 < text.size() && text[i + 1] == u'"')
-                values += text[++i];
-            else
-                quoted = !quoted;
-        } else {
-            values += !quoted && (c == u',' || c == u'\r' || c == u'\n') ? QChar(u' ') : c;
-        }
-    }
-    return values.simplified();
+    QStringList fields;
+    for (const QStringList& record : parseCsv(f.readAll()))
+        fields << record;
+    return fields.join(u' ').simplified();
 }
 
 // The five figures that follow a label of the totals, however the output wrote the numbers.
@@ -243,25 +151,8 @@ protected:
             DemoDataOptions{ 1, 400, QDate(2026, 11, 30) } });
     }
 
-    // The menu's part: the setup files read, the user signed on, the block published and held.
-    void publishPassedBlock()
-    {
-        ProjectVar = new tProjectVar;
-        ProjectVar->ExePath = folders_.programFolder;
-        MainIniFile = folders_.programFolder + QStringLiteral("VYX.ini");
-        LoadMainIni();
-        ProjectVar->Passed = true;
-        ProjectVar->PgmNameWoExe = QStringLiteral("Varnsey");
-        ProjectVar->UserId = QStringLiteral("DEMO");
-        ProjectVar->AuthStr = QStringLiteral("Y");
-        ProjectVar->SavePvar();
-        blockHolder_ = std::make_unique<tProjectVar>();
-        FinalizeVyxGlb();
-    }
-
     QTemporaryDir dir_;
     SuiteFolders folders_;
-    std::unique_ptr<tProjectVar> blockHolder_;
 };
 
 struct OutputCase {
@@ -286,13 +177,8 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
     if (c.outputType != 0 && c.exportRun)
         prompts->scriptFile(outputFile);
     prompts->scriptFile(file);
-    publishPassedBlock();
-    TModuleContext context;
-    context.programFile = folders_.programFolder + QStringLiteral("Varnsey");
-    context.parameters = { QStringLiteral("/CHAINED") };
-    SetModuleContext(context);
-    InitializeFoundationUnits();
-    ASSERT_FALSE(ModuleEnded()) << prompts->shownTexts().join(u'|').toStdString();
+    ChainedStart start(folders_, QStringLiteral("Varnsey"));
+    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
     const QString companyName = ProjectVar->CompanyName1;
     {
         Application app;
@@ -350,7 +236,6 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         EXPECT_EQ(prompts->shownTexts(), success);
         VarnseyForm->close();
     }
-    FinalizeFoundationUnits();
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
@@ -366,26 +251,8 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
 // The real program, started by the launcher as the menu would, runs until the suite's close.
 TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
 {
-    QProcess launcher;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString log = dir_.filePath(QStringLiteral("prompts.log"));
-    env.insert(QStringLiteral("VYX_PROMPT_LOG"), log);
-    launcher.setProcessEnvironment(env);
-    launcher.start(launcherProgram(),
-        { QStringLiteral("run"), folders_.programFolder + QStringLiteral("Varnsey"),
-            QStringLiteral("--user"), QStringLiteral("DEMO") });
-    ASSERT_TRUE(launcher.waitForStarted());
-    // The launcher keeps running while the program's window is up.
-    EXPECT_FALSE(launcher.waitForFinished(3000));
-    QProcess close;
-    close.setProcessEnvironment(env);
-    close.start(launcherProgram(), { QStringLiteral("close") });
-    ASSERT_TRUE(close.waitForFinished(20000));
-    ASSERT_TRUE(launcher.waitForFinished(20000));
-    EXPECT_EQ(launcher.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(launcher.exitCode(), 0) << launcher.readAllStandardError().toStdString();
-    QFile prompts(log);
-    EXPECT_FALSE(prompts.exists() && prompts.size() > 0);
+    ExpectLauncherRunEndsOnTheSystemClose(
+        folders_.programFolder + QStringLiteral("Varnsey"), dir_.path());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // unapplied-deposits choice kept in the system setup ini.
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/file_routines.h"
+#include "platform/datetime/calendar.h"
 #include "platform/widgets/controls.h"
 #include "programs/statement_of_account/varnsey_form.h"
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
@@ -21,7 +22,7 @@
 namespace {
 
 // Answers the selection dialogs with fixed choices.
-class ScriptedDialogs : public VarnseyDialogs {
+class ScriptedDialogs : public ReportCriteriaDialogs {
 public:
     Site site{ 5, QStringLiteral("Five Ltd"), QStringLiteral("51"), QStringLiteral("Office") };
     Zone zone{ QStringLiteral("EAST"), QStringLiteral("East side") };
@@ -292,6 +293,16 @@ TEST_F(VarnseyFormRun, RequestsDuringARunWaitOrAreIgnored)
     EXPECT_EQ(reportUi->shown.filter(QStringLiteral("preview:")).size(), 1);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->Running());
+}
+
+// The statement date starts at the day of the clock the reports read, which tests can fix.
+TEST_F(VarnseyFormRun, StatementDateStartsAtTheClocksDay)
+{
+    form->close();
+    const ClockOverride clock(encodeDate(2031, 2, 14) + 0.75);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_EQ(ui->Xe_StatementDate->date(), QDate(2031, 2, 14));
 }
 
 // The unapplied-deposits choice is written back at close only when it was changed.

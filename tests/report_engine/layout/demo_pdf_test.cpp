@@ -4,11 +4,11 @@
 #include "layout_fixture.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
+#include "support/pdf_text.h"
 #include "support/scripted_report_ui.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -122,16 +122,6 @@ private:
     }
 };
 
-QString pdfText(const QString& pdf)
-{
-    QProcess process;
-    process.start(
-        QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
 TEST(ReptFrmDemo, StatementPrintsToPdfWithItsHeadingOnEveryPageOverAlignedRows)
 {
     const QString pdf = QDir(qEnvironmentVariable("VYX_TEST_BINARY_DIR", QDir::tempPath()))
@@ -142,7 +132,7 @@ TEST(ReptFrmDemo, StatementPrintsToPdfWithItsHeadingOnEveryPageOverAlignedRows)
     ASSERT_TRUE(demo.system.Execute());
     EXPECT_TRUE(prompts->shownTexts().isEmpty());
 
-    const QString text = pdfText(pdf);
+    const QString text = pdfLayoutText(pdf);
     const QStringList pages = text.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_EQ(pages.size(), 2) << text.toStdString();
     for (const QString& page : pages) {
