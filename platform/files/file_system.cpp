@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -146,6 +147,30 @@ public:
     {
         const QByteArray name = nativeName(path);
         return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
+    }
+
+    QStringList entryNames(const QString& folder) override
+    {
+        DIR* dir
+            = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return {};
+            raise(QStringLiteral("Cannot read folder"), folder, errno);
+        }
+        QStringList names;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.append(QFile::decodeName(name));
+            errno = 0;
+        }
+        const int error = errno;
+        ::closedir(dir);
+        if (error != 0)
+            raise(QStringLiteral("Cannot read folder"), folder, error);
+        return names;
     }
 
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -58,6 +59,9 @@ public:
     virtual bool isSameFile(const QString& first, const QString& second) = 0;
     // True when the file exists and this process may not write to it.
     virtual bool isReadOnly(const QString& path) = 0;
+    // The names of the entries of `folder` (files and folders; no "." or ".."), in the order the
+    // system gives them. Empty when the folder does not exist; raises when it cannot be read.
+    virtual QStringList entryNames(const QString& folder) = 0;
 
     virtual std::unique_ptr<ReadableFile> openForReading(const QString& path) = 0;
     // Creates `path` only if no file of that name exists (O_EXCL), with the given permission bits
