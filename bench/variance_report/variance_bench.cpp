@@ -6,6 +6,7 @@
 // Usage: bench_variance_report <folder> <invoices>...
 // For each size the demo database <folder>/<invoices>/VYX.db is written first when it does not
 // exist.
+#include "bench/support/demo_database.h"
 #include "platform/app/prompt_service.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_system.h"
@@ -17,12 +18,9 @@
 #include "programs/variance_report/variance_run.h"
 #include "programs/variance_report/variance_selection.h"
 #include "support/variance_peer.h"
-#include "tools/demo_data/demo_data.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 
 #include <cstdio>
 #include <map>
@@ -55,14 +53,6 @@ QStringList printedRows(const PageModel& pages)
     return rows;
 }
 
-QString figures(double bh, double ph, double ba, double pa)
-{
-    QStringList f;
-    for (double v : { bh, ph, bh - ph, ba, pa, ba - pa })
-        f << VarianceReport::FormatAmount(v);
-    return f.join(u' ');
-}
-
 // The peer's rows and TOTAL, formatted as printed.
 QStringList peerRows(sqlite3* db, double& elapsed)
 {
@@ -80,12 +70,12 @@ QStringList peerRows(sqlite3* db, double& elapsed)
                 v[i] = sqlite3_column_double(stmt, 4 + i);
                 t[i] += v[i];
             }
-            rows << figures(v[0], v[1], v[2], v[3]);
+            rows << varianceFigures(v[0], v[1], v[2], v[3]);
         }
     }
     sqlite3_finalize(stmt);
     elapsed = timer.nsecsElapsed() / 1e9;
-    rows << figures(t[0], t[1], t[2], t[3]);
+    rows << varianceFigures(t[0], t[1], t[2], t[3]);
     return rows;
 }
 
@@ -103,11 +93,9 @@ qint64 count(sqlite3* db, const char* table)
 
 bool run(const QString& folder, int invoices)
 {
-    const QString data = QDir(folder).filePath(QString::number(invoices));
-    QDir().mkpath(data);
+    const QString data = benchDemoDataFolder(
+        folder, invoices, DemoDataOptions{ 1, invoices, QDate(2026, 11, 30) });
     const QString file = data + QStringLiteral("/VYX.db");
-    if (!QFile::exists(file))
-        writeDemoDatabase(file, { 1, invoices, QDate(2026, 11, 30) });
 
     sqlite3* peer = nullptr;
     sqlite3_open_v2(file.toUtf8().constData(), &peer, SQLITE_OPEN_READONLY, nullptr);

@@ -1,9 +1,9 @@
 #include "programs/variance_report/mabrenn_dm.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "foundation/routines/table_date_field.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
-#include "programs/variance_report/kit_shim.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 #include "programs/variance_report/site_merge.h"
 
 #include "foundation/routines/string_routines.h"
-#include "programs/variance_report/kit_shim.h"
 
 namespace {
 
@@ -39,10 +38,8 @@ SiteMerge::SiteMerge(
 
 void SiteMerge::SkipToZone(SiteStream& stream) const
 {
-    if (!zone_)
-        return;
-    while (!stream.Eof() && !SameTrimmed(stream.Current().Sector, *zone_))
-        stream.Next();
+    if (zone_)
+        stream.SkipToZone(*zone_);
 }
 
 void SiteMerge::SkipBilledToZone()

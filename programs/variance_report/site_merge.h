@@ -36,6 +36,9 @@ public:
     // The current record; only while not Eof.
     virtual SiteRecord Current() const = 0;
     virtual void Next() = 0;
+    // Moves on to the first record, from the current one, whose site's sector is the zone
+    // (trimmed, ASCII case ignored), or to the end.
+    virtual void SkipToZone(const QString& zone) = 0;
 };
 
 // What the merge looks up in the masters: a client's name for its client line, and whether a

@@ -2,11 +2,12 @@
 
 #include "platform/table/field.h"
 #include "platform/table/table.h"
-#include "programs/variance_report/kit_shim.h"
 #include "programs/variance_report/mabrenn_dm.h"
 #include "programs/variance_report/site_merge.h"
 #include "programs/variance_report/variance_report.h"
 #include "programs/variance_report/variance_selection.h"
+#include "report_engine/report_program/report_messages.h"
+#include "report_engine/report_program/zone_skip.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 namespace {
@@ -34,6 +35,7 @@ public:
             sector_.asString(), quantity_.asFloat(), amount_.asFloat() };
     }
     void Next() override { index_.Next(); }
+    void SkipToZone(const QString& zone) override { ::SkipToZone(index_, sector_, zone); }
 
 private:
     static const Field& field(const Table& table, const char* name)
@@ -113,7 +115,7 @@ bool VarianceRun::Prepare(const QString& tempPath)
         TempPaidIndex_->First();
     merge_->SkipPaidToZone();
     if (merge_->Done()) {
-        showInfo(QStringLiteral("No records to print"));
+        ShowReportInfo(QStringLiteral("No records to print"));
         return false;
     }
     report_.Merge = merge_.get();

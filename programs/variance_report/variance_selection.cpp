@@ -2,8 +2,8 @@
 
 #include "platform/table/field.h"
 #include "platform/table/table.h"
-#include "programs/variance_report/kit_shim.h"
 #include "programs/variance_report/mabrenn_dm.h"
+#include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 #include <limits>
@@ -50,7 +50,7 @@ bool VarianceSelection::SelectRecords(TMabrenn_Dm& dm) const
     billed.refresh();
     paid.refresh();
     if (billed.isEmpty() && paid.isEmpty()) {
-        showInfo(QStringLiteral("No records to print"));
+        ShowReportInfo(QStringLiteral("No records to print"));
         return false;
     }
     billed.first();

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "programs/variance_report/variance_report.h"
+
 #include <QString>
+#include <QStringList>
 
 // The variance report computed by SQLite alone, for the end-to-end test and the benchmark: per
 // client and site, the hours and amounts billed (BillingDetails by BillDate) and paid
@@ -24,4 +27,15 @@ inline QString variancePeerSql(const QString& from, const QString& to)
         "LEFT JOIN ClientMaster c ON c.ClnID = k.ClnId LEFT JOIN SiteMaster s ON s.SitId = "
         "k.SitId ORDER BY cn COLLATE NOCASE, k.ClnId, sn COLLATE NOCASE, k.SitId")
         .arg(from, to);
+}
+
+// A row's six figures as the report prints them, separated by blanks: hours billed, paid and
+// their variance, amounts billed, paid and their variance.
+inline QString varianceFigures(double hrsBilled, double hrsPaid, double amtBilled, double amtPaid)
+{
+    QStringList f;
+    for (double v :
+        { hrsBilled, hrsPaid, hrsBilled - hrsPaid, amtBilled, amtPaid, amtBilled - amtPaid })
+        f << VarianceReport::FormatAmount(v);
+    return f.join(u' ');
 }

@@ -1,5 +1,6 @@
 // The merge of the billed and the paid stream, site by site: which sites make a row, in what
 // order, with which client lines, and what each row and the report totals sum.
+#include "foundation/routines/string_routines.h"
 #include "programs/variance_report/site_merge.h"
 
 #include <QList>
@@ -25,6 +26,11 @@ public:
     bool Eof() const override { return at_ >= records_.size(); }
     SiteRecord Current() const override { return records_.at(at_); }
     void Next() override { ++at_; }
+    void SkipToZone(const QString& zone) override
+    {
+        while (!Eof() && !SameTrimmed(Current().Sector, zone))
+            Next();
+    }
 
 private:
     QList<SiteRecord> records_;

@@ -36,6 +36,8 @@ public:
     VarianceFixture();
     ~VarianceFixture();
 
+    // Runs SQL on the database (before the data module reads it).
+    void exec(const QString& sql) const { db_.exec(sql); }
     void addClient(int clnId, const QString& name);
     void addSite(int sitId, int clnId, const QString& name, const QString& sector = "NORTH");
     void addBilled(const WorkRow& row);
