@@ -6,7 +6,7 @@
 // For each size the demo database <folder>/<invoices>/VYX.db is written first when it does not
 // exist. The statement date is the last day of the demo data.
 #include "bench/support/demo_database.h"
-#include "platform/app/prompt_service.h"
+#include "bench/support/report_bench.h"
 #include "platform/datetime/calendar.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_system.h"
@@ -18,19 +18,11 @@
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "report_engine/sorting/temp_db_index.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
 
 namespace {
-
-double seconds(QElapsedTimer& timer)
-{
-    const double s = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return s;
-}
 
 bool run(const QString& folder, int invoices)
 {
@@ -38,10 +30,7 @@ bool run(const QString& folder, int invoices)
     const QString data = benchDemoDataFolder(folder, invoices, options);
 
     TableDatabase database;
-    database.setDatabaseName(QStringLiteral("VYX"));
-    database.setAliasName(data);
-    database.setFileName(QStringLiteral("VYX.db"));
-    database.connect();
+    connectBenchDatabase(database, data);
     TVarnsey_Dm dm;
     InvoiceSelection selection;
     dm.setInvoiceFilter([&selection](Table& inv) { return selection.Accepts(inv); });
@@ -59,14 +48,14 @@ bool run(const QString& folder, int invoices)
             encodeDate(last.year(), last.month(), last.day()), data + QStringLiteral("/")))
         return false;
     const int sorted = statement.TempDbIndex().RecCount();
-    const double sortTime = seconds(timer);
+    const double sortTime = lapSeconds(timer);
     ReportSystem system;
     report.BindTo(system);
     const PageModel& pages = system.GeneratePages();
-    const double layoutTime = seconds(timer);
+    const double layoutTime = lapSeconds(timer);
     const QString pdf = data + QStringLiteral("/statement.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
-    const double pdfTime = seconds(timer);
+    const double pdfTime = lapSeconds(timer);
     const double total = sortTime + layoutTime + pdfTime;
     std::printf("%9d invoices: %7d sorted, %6d pages, %5d printed; sort %7.2f s, layout %7.2f s, "
                 "PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
@@ -80,15 +69,5 @@ bool run(const QString& folder, int invoices)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_statement <folder> <invoices>...\n");
-        return 2;
-    }
-    // No person answers a box: messages are recorded, not shown.
-    PromptService::install(std::make_unique<ScriptedPromptService>());
-    bool ok = true;
-    for (int i = 2; i < argc; ++i)
-        ok = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[i]).toInt()) && ok;
-    return ok ? 0 : 1;
+    return RunBenchSizes(argc, argv, "bench_statement", run);
 }

@@ -7,7 +7,7 @@
 // For each size the demo database <folder>/<invoices>/VYX.db is written first when it does not
 // exist.
 #include "bench/support/demo_database.h"
-#include "platform/app/prompt_service.h"
+#include "bench/support/report_bench.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_system.h"
 #include "platform/table/table.h"
@@ -19,7 +19,6 @@
 #include "programs/variance_report/variance_selection.h"
 #include "support/variance_peer.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 
 #include <cstdio>
@@ -28,13 +27,6 @@
 #include <utility>
 
 namespace {
-
-double seconds(QElapsedTimer& timer)
-{
-    const double s = timer.nsecsElapsed() / 1e9;
-    timer.restart();
-    return s;
-}
 
 // The site rows and the TOTAL row of the printed pages, each as its six figures.
 QStringList printedRows(const PageModel& pages)
@@ -102,10 +94,7 @@ bool run(const QString& folder, int invoices)
     const qint64 sourceRows = count(peer, "BillingDetails") + count(peer, "PayRollMaster");
 
     TableDatabase database;
-    database.setDatabaseName(QStringLiteral("VYX"));
-    database.setAliasName(data);
-    database.setFileName(QStringLiteral("VYX.db"));
-    database.connect();
+    connectBenchDatabase(database, data);
     TMabrenn_Dm dm;
     VarianceSelection selection;
     dm.setRecordFilter([&selection](const Table& t) { return selection.Accepts(t); });
@@ -119,14 +108,14 @@ bool run(const QString& folder, int invoices)
     VarianceRun variance(dm, selection, report);
     if (!variance.Prepare(data + QStringLiteral("/")))
         return false;
-    const double sortTime = seconds(timer);
+    const double sortTime = lapSeconds(timer);
     ReportSystem system;
     report.BindTo(system);
     const PageModel& pages = system.GeneratePages();
-    const double layoutTime = seconds(timer);
+    const double layoutTime = lapSeconds(timer);
     writeFileAtomically(data + QStringLiteral("/variance.pdf"),
         [&pages](QIODevice& device) { writePdf(pages, device); });
-    const double pdfTime = seconds(timer);
+    const double pdfTime = lapSeconds(timer);
     const double total = sortTime + layoutTime + pdfTime;
 
     double peerTime = 0;
@@ -155,15 +144,5 @@ bool run(const QString& folder, int invoices)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_variance_report <folder> <invoices>...\n");
-        return 2;
-    }
-    // No person answers a box: messages are recorded, not shown.
-    PromptService::install(std::make_unique<ScriptedPromptService>());
-    bool ok = true;
-    for (int i = 2; i < argc; ++i)
-        ok = run(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[i]).toInt()) && ok;
-    return ok ? 0 : 1;
+    return RunBenchSizes(argc, argv, "bench_variance_report", run);
 }

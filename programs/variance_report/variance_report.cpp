@@ -9,6 +9,7 @@
 #include "programs/variance_report/mabrenn_dm.h"
 #include "programs/variance_report/site_merge.h"
 #include "programs/variance_report/variance_selection.h"
+#include "report_engine/layout/layout_run.h"
 #include "report_engine/layout/rept_frm.h"
 
 namespace {
@@ -72,12 +73,7 @@ QString VarianceReport::FormatAmount(double value)
 
 void VarianceReport::ReportSystem1Print(ReportPrinter& printer)
 {
-    Rp = std::make_unique<ReptFrmObj>();
-    struct Free {
-        std::unique_ptr<ReptFrmObj>& rp;
-        ~Free() { rp.reset(); }
-    } free{ Rp };
-    ReportShell1.Execute(printer);
+    RunShellWithLayout(Rp, ReportShell1, printer);
 }
 
 void VarianceReport::ReportShell1ReportBefore(ReportPrinter& printer)

@@ -2,6 +2,7 @@
 // the criteria on the first page only, the column headings on every page, client lines, site
 // rows, the TOTAL row and the report summary; and the debug layout.
 #include "platform/datetime/calendar.h"
+#include "support/golden_file.h"
 #include "variance_fixture.h"
 
 #include <QFile>
@@ -9,20 +10,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Compares a transcript with its golden file; VYX_UPDATE_GOLDEN=1 writes the file anew.
-void expectGolden(const QString& transcript, const char* name)
-{
-    QFile golden(qEnvironmentVariable("VYX_TEST_SOURCE_DIR")
-        + QStringLiteral("/tests/programs/variance_report/") + QString::fromLatin1(name));
-    if (qEnvironmentVariableIsSet("VYX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(transcript.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(transcript, QString::fromUtf8(golden.readAll()));
-}
 
 // Three clients of 30 sites each; every site billed, most paid, some only paid.
 void addManySites(VarianceFixture& f)
@@ -92,7 +79,8 @@ TEST(VarianceLayout, MultiPageReport)
     EXPECT_EQ(last.mid(total + 1, 6),
         (QStringList{ "3,240.00", "3,042.00", "198.00", "72,900.00", "45,630.00", "27,270.00" }));
     EXPECT_GT(pageOf(pages, QStringLiteral("Client C Services")), 0);
-    expectGolden(pageTranscript(pages), "three_clients_ninety_sites.txt");
+    ExpectGoldenFile(pageTranscript(pages),
+        QStringLiteral("tests/programs/variance_report/three_clients_ninety_sites.txt"));
 }
 
 // Without branches the first page has no branch line.
@@ -133,7 +121,8 @@ TEST(VarianceLayout, DebugLayout)
     const QStringList texts = pageTexts(pages.pages[0]);
     EXPECT_TRUE(texts.contains(QStringLiteral("    Dock(12/11)")));
     EXPECT_TRUE(texts.contains(QStringLiteral("    Mall(12/12)")));
-    expectGolden(pageTranscript(pages), "debug_layout.txt");
+    ExpectGoldenFile(
+        pageTranscript(pages), QStringLiteral("tests/programs/variance_report/debug_layout.txt"));
 }
 
 } // namespace
