@@ -24,7 +24,6 @@ namespace {
 
 using ScriptedDialogs = ScriptedCriteriaDialogs;
 
-
 using Steps = std::function<void(Ui::TMabrennForm&, ScriptedDialogs&)>;
 
 struct ClickCase {
@@ -155,6 +154,30 @@ TEST(MabrennForm, BranchSettingsOfTheSystem)
     EXPECT_EQ(held.ReadCriteria().BrnId, 3);
     // The debug box stays hidden.
     EXPECT_TRUE(ui.DebugCb->isHidden());
+}
+
+// The criteria a run takes from the form: a site id the dialog shows as no number filters and
+// ranges on site 0; the date strings of the first page follow the boxes and fields.
+TEST(MabrennForm, CriteriaOfARun)
+{
+    tProjectVar vars;
+    ScriptedDialogs dialogs;
+    dialogs.site.SitId = QStringLiteral("X1");
+    TMabrennForm form(vars);
+    form.Dialogs = &dialogs;
+    Ui::TMabrennForm& ui = *form.ui();
+    click(ui.SelSiteBtn);
+    ui.XEd_StartDate->setDate(QDate(2026, 6, 1));
+    click(ui.BOFCb);
+    VarianceCriteria c = form.ReadCriteria();
+    EXPECT_FALSE(c.AllSites);
+    EXPECT_EQ(c.SitId, 0);
+    EXPECT_EQ(c.SitIdLb, QStringLiteral("X1"));
+    EXPECT_EQ(c.ClnId, 5);
+    EXPECT_EQ(c.StartDate, dayOf(2026, 6, 1));
+    EXPECT_EQ(c.StartDateStr, QStringLiteral("01Jun2026"));
+    EXPECT_EQ(c.EndDate, MaxDate());
+    EXPECT_EQ(c.EndDateStr, QStringLiteral("End of File"));
 }
 
 // The form over a small database, shown and activated as the program body leaves it.
