@@ -230,6 +230,25 @@ TEST_F(MabrennFormRun, GenerateReportPreviewsTheReport)
     EXPECT_TRUE(workFiles().isEmpty());
 }
 
+// The hidden "Debug" box, clicked by the test, turns the next run landscape with the debug
+// columns; unchecked again, the run after is portrait.
+TEST_F(MabrennFormRun, DebugBoxTurnsTheReportLandscape)
+{
+    QList<PageOrientation> orientations;
+    QStringList firstSites;
+    reportUi->onPreview = [&](const PageModel& pages, const PreviewSettings&, const auto&) {
+        orientations << pages.pages.at(0).orientation;
+        firstSites << pageTexts(pages.pages.at(0)).filter(QStringLiteral("Dock")).value(0);
+    };
+    ui->DebugCb->click();
+    EXPECT_TRUE(form->IsDebug);
+    click(ui->PrintBtn);
+    ui->DebugCb->click();
+    click(ui->PrintBtn);
+    EXPECT_EQ(orientations, (QList{ PageOrientation::Landscape, PageOrientation::Portrait }));
+    EXPECT_EQ(firstSites, (QStringList{ "    Dock(-1/-1)", "    Dock" }));
+}
+
 // A zone that no site's sector matches leaves both streams empty after the skip.
 TEST_F(MabrennFormRun, ZoneMatchingNoSectorHasNothingToPrint)
 {
