@@ -7,7 +7,7 @@
 // exist. For 100,000 invoices the report is also exported to xlsx and set against the peer,
 // python3-xlsxwriter writing the same cells, formats and widths (xlsx_peer.py beside this file);
 // both workbooks are read back and compared cell by cell.
-#include "bench/support/bench_sizes.h"
+#include "bench/support/report_bench.h"
 #include "bench/support/demo_database.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
@@ -153,5 +153,5 @@ bool run(const QString& folder, int invoices)
 
 int main(int argc, char** argv)
 {
-    return runForEachSize(argc, argv, "bench_sales_report", run);
+    return RunBenchSizes(argc, argv, "bench_sales_report", run);
 }

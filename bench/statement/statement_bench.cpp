@@ -5,8 +5,8 @@
 // Usage: bench_statement <folder> <invoices>...
 // For each size the demo database <folder>/<invoices>/VYX.db is written first when it does not
 // exist. The statement date is the last day of the demo data.
-#include "bench/support/bench_sizes.h"
 #include "bench/support/demo_database.h"
+#include "bench/support/report_bench.h"
 #include "platform/datetime/calendar.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_system.h"
@@ -30,10 +30,7 @@ bool run(const QString& folder, int invoices)
     const QString data = benchDemoDataFolder(folder, invoices, options);
 
     TableDatabase database;
-    database.setDatabaseName(QStringLiteral("VYX"));
-    database.setAliasName(data);
-    database.setFileName(QStringLiteral("VYX.db"));
-    database.connect();
+    connectBenchDatabase(database, data);
     TVarnsey_Dm dm;
     InvoiceSelection selection;
     dm.setInvoiceFilter([&selection](Table& inv) { return selection.Accepts(inv); });
@@ -72,5 +69,5 @@ bool run(const QString& folder, int invoices)
 
 int main(int argc, char** argv)
 {
-    return runForEachSize(argc, argv, "bench_statement", run);
+    return RunBenchSizes(argc, argv, "bench_statement", run);
 }

@@ -214,6 +214,8 @@ const Rule kVarietyRules[] = {
     { "overtime billed", "SELECT count(*) FROM BillingDetails WHERE ItmCode = 'OT'" },
     { "hours paid but not billed",
         "SELECT count(*) FROM PayRollMaster WHERE ManuallyChanged = 'Y'" },
+    { "clients named with a small first letter",
+        "SELECT count(*) FROM ClientMaster WHERE substr(Name, 1, 1) BETWEEN 'a' AND 'z'" },
     { "invoices in both years",
         "SELECT count(DISTINCT strftime('%Y', InvDate)) - 1 FROM InvoiceMaster" },
 };
