@@ -54,14 +54,8 @@ int RecordingPrinter::printerIndex()
 
 void RecordingPrinter::setPrinterIndex(int index)
 {
-    if (printing_)
-        throw EPrinterError(QStringLiteral("Cannot change the printer while printing"));
-    if (index == -1)
-        index = defaultIndex_;
-    if (index < 0 || index >= printers_.size())
-        throw EPrinterError(QStringLiteral("Printer index out of range"));
-    index_ = index;
-    transcript_.append(QStringLiteral("printer ") + printers_[index].name);
+    index_ = checkedPrinterIndex(index, int(printers_.size()), defaultIndex_);
+    transcript_.append(QStringLiteral("printer ") + printers_[index_].name);
 }
 
 RecordedPrinterSpec& RecordingPrinter::currentSpec()
