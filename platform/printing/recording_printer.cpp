@@ -23,8 +23,7 @@ QString quoted(const QString& text)
 
 RecordingPrinter::RecordingPrinter(QList<RecordedPrinterSpec> printers, int defaultIndex)
     : printers_(std::move(printers))
-    , defaultIndex_(
-          printers_.isEmpty() ? -1 : std::clamp(defaultIndex, 0, int(printers_.size()) - 1))
+    , defaultIndex_(defaultIndexAmong(defaultIndex, int(printers_.size())))
     , index_(defaultIndex_)
 {
 }
