@@ -44,6 +44,17 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
     EXPECT_EQ(prompts->shownTexts(), QStringList());
 }
 
+TEST_F(EmpViewForm, CreationReadsThePictureBoxesForTheEditor)
+{
+    writeIni("[EmpPix]\r\nEmpImgWidth=120\r\nEmpImgHeight=60\r\nLogoImgLeft=200\r\n"
+             "SigLblLbLeft=5\r\n");
+    form = std::make_unique<TEmpViewForm>(vars);
+    EXPECT_EQ(ui().EmpImgBox->geometry(), QRect(25, 6, 120, 60));
+    EXPECT_EQ(ui().EmpView->pos(), QPoint(25, 6));
+    EXPECT_EQ(ui().LogoImgBox->x(), 200);
+    EXPECT_EQ(ui().SigLblLb->x(), 164); // the rest waits for the first showing
+}
+
 TEST_F(EmpViewForm, NameOptionsAndDateFormatsShowAtOnce)
 {
     writeIni(kCardPrinterIni + "ExpYear=2027\r\nExpMonth=3\r\nExpDay=5\r\n");
