@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 
 #include <algorithm>
 #include <cmath>
@@ -92,6 +93,12 @@ TEmpViewForm::TEmpViewForm(const tProjectVar& projectVar, QWidget* parent)
         SetBackground(card, Qt::white);
     for (QLabel* caption : { ui.EmpNameCapLb, ui.EmpIdCapLb, ui.ExpDateCapLb })
         caption->setMargin(0);
+    for (StringGrid* grid : { ui.CoordGrid, ui.RevCoordGrid }) {
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     // The card as designed, until a layout is read.
     ApplyLayout(IdCardLayout::Designed());
