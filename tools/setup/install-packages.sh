@@ -5,13 +5,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev qt6-image-formats-plugins
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   poppler-utils unzip
   xvfb xauth
+  imagemagick
 )
 
 missing=()

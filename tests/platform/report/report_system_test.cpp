@@ -5,6 +5,7 @@
 #include "platform/report/setup_dialog.h"
 #include "support/external_tools.h"
 #include "support/faulty_file_system.h"
+#include "support/run_tool.h"
 #include "support/sample_report.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
