@@ -305,23 +305,36 @@ void FileSystem::replaceAtomically(
 {
     if (isReadOnly(path))
         raise(QStringLiteral("Cannot write to file"), path, EACCES);
-    QString temporary;
-    auto file = createUnique([&] { return temporaryNameBeside(path); }, 0666, temporary);
+    QString drawn; // the temporary file's name, which the user never sees
     try {
-        write(*file);
-        file->sync();
-        file->close();
-        if (exists(path))
-            copyPermissions(path, temporary);
-        rename(temporary, path);
-    } catch (...) {
-        file.reset();
+        QString temporary;
+        auto file = createUnique(
+            [&] {
+                drawn = temporaryNameBeside(path);
+                return drawn;
+            },
+            0666, temporary);
         try {
-            remove(temporary);
-        } catch (const Exception&) {
-            // The first failure is the one to report.
+            write(*file);
+            file->sync();
+            file->close();
+            if (exists(path))
+                copyPermissions(path, temporary);
+            rename(temporary, path);
+        } catch (...) {
+            file.reset();
+            try {
+                remove(temporary);
+            } catch (const Exception&) {
+                // The first failure is the one to report.
+            }
+            throw;
         }
-        throw;
+    } catch (const EStreamError& e) {
+        if (drawn.isEmpty() || !e.message().contains(drawn))
+            throw;
+        // A failure on the temporary file is told of the file the user knows.
+        throw EStreamError(QString(e.message()).replace(drawn, path));
     }
     syncDirectory(folderOf(path));
 }
