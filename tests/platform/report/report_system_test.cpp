@@ -3,7 +3,6 @@
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
-#include "support/external_tools.h"
 #include "support/faulty_file_system.h"
 #include "support/run_tool.h"
 #include "support/sample_report.h"

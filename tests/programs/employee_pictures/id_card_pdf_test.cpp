@@ -2,7 +2,7 @@
 // the photo and the texts are the employee's.
 #include "card_fixture.h"
 #include "platform/printing/device_printer.h"
-#include "support/external_tools.h"
+#include "support/run_tool.h"
 #include "ui_emp_view_form.h"
 
 #include <QDir>

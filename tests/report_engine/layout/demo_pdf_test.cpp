@@ -4,7 +4,7 @@
 #include "layout_fixture.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
-#include "support/external_tools.h"
+#include "support/run_tool.h"
 #include "support/scripted_report_ui.h"
 
 #include <QDir>
