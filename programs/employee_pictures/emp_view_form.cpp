@@ -6,6 +6,7 @@
 #include "foundation/routines/string_routines.h"
 #include "platform/app/prompt_service.h"
 #include "platform/datetime/calendar.h"
+#include "platform/files/file_system.h"
 #include "platform/imaging/image_view.h"
 #include "platform/ini/ini_file.h"
 #include "platform/printing/printer.h"
@@ -14,7 +15,6 @@
 #include "programs/employee_pictures/id_card_texts.h"
 #include "ui_emp_view_form.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 
@@ -999,7 +999,7 @@ void TEmpViewForm::LogoPathBtnClick()
             return;
         }
         try {
-            QDir().mkpath(folder);
+            FileSystem::current().createFolder(folder);
             if (asBmp)
                 ui.LogoView->saveAsBmp(target);
             else

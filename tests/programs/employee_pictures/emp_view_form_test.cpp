@@ -8,6 +8,7 @@
 #include "ui_emp_view_form.h"
 #include "ui_sel_date_dlg.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -53,6 +54,17 @@ TEST_F(EmpViewForm, CreationReadsThePictureBoxesForTheEditor)
     EXPECT_EQ(ui().EmpView->pos(), QPoint(25, 6));
     EXPECT_EQ(ui().LogoImgBox->x(), 200);
     EXPECT_EQ(ui().SigLblLb->x(), 164); // the rest waits for the first showing
+}
+
+TEST_F(EmpViewForm, CountBeyond16BitsIsReportedAndTheCardStaysAsDesigned)
+{
+    writeIni(kCardPrinterIni + "CompanyNameCount=40000\r\nSigLbl=Holder\r\n");
+    open();
+    ASSERT_EQ(prompts->shownTexts().size(), 1);
+    EXPECT_TRUE(prompts->shownTexts().first().contains("Range check error"))
+        << prompts->shownTexts().first().toStdString();
+    EXPECT_EQ(ui().SigLblLb->text(), "Signature");
+    EXPECT_FALSE(form->IsDirty);
 }
 
 TEST_F(EmpViewForm, NameOptionsAndDateFormatsShowAtOnce)
@@ -326,6 +338,8 @@ TEST_F(LogoChoice, NewLogoIsCopiedIntoTheLogoFolder)
 {
     const QString jpeg = savePicture(QStringLiteral("Crest.jpg"), 60, 30, "JPG");
     const QString bmp = savePicture(QStringLiteral("Shield.BMP"), 30, 60, "BMP");
+    // A data folder without its logo folder gets one.
+    ASSERT_TRUE(QDir(logoDir).removeRecursively());
     chooseLogo(jpeg);
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.jpg");
     EXPECT_TRUE(form->IsDirty);
