@@ -27,7 +27,8 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
 {
     writeIni(kCardPrinterIni
         + "NameFmtIndex=3\r\nIsAllCaps=1\r\nExpDateFmt=mm/dd/yy\r\n"
-          "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\nIsRevEnabled=0\r\n");
+          "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\nIsRevEnabled=0\r\n"
+          "CompanyNameJust=7\r\nCompanyNameCount=1\r\nCompanyName1=Harbour\r\n");
     open();
     EXPECT_EQ(ui().EmpName1Lb->text(), "DOE, JOHN H.");
     EXPECT_FALSE(ui().EmpName2Lb->isVisible());
@@ -36,6 +37,10 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
     EXPECT_EQ(ui().EmpNameCapLb->text(), "Name ");
     EXPECT_EQ(ui().SigLblLb->text(), "Signature");
     EXPECT_EQ(ui().LogoDirLb->text(), logoDir);
+    // A justification outside the list selects none and shows the name left-justified.
+    EXPECT_EQ(ui().CompanyNameCombo->currentIndex(), -1);
+    EXPECT_EQ(ui().CompanyNameLb->text(), "Harbour");
+    EXPECT_EQ(ui().CompanyNameLb->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_FALSE(form->IsDirty);
     EXPECT_FALSE(ui().SaveBtn->isEnabled());
     EXPECT_FALSE(ui().CancelBtn->isEnabled());
