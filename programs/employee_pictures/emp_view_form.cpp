@@ -888,7 +888,7 @@ QString TEmpViewForm::EmpPictureFile() const
 
 QString TEmpViewForm::LogoFile(const QString& name) const
 {
-    return LogoDir() + name;
+    return findFileIgnoringCase(LogoDir(), name);
 }
 
 bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box)

@@ -373,24 +373,30 @@ TEST_F(LogoChoice, LogoAlreadyInTheFolderIsTakenAsItIs)
 
 TEST_F(LogoChoice, DifferentFileOfTheSameNameIsReplacedOnlyAfterYes)
 {
-    ASSERT_TRUE(makePicture(10, 10).save(logoDir + "Crest.bmp", "BMP"));
-    const QByteArray old = readFileBytes(logoDir + "Crest.bmp");
+    // The name is found in the folder ignoring case, as a folder from Windows holds it.
+    ASSERT_TRUE(makePicture(10, 10).save(logoDir + "CREST.bmp", "BMP"));
+    const QByteArray old = readFileBytes(logoDir + "CREST.bmp");
     QDir().mkpath(data.path("new"));
     const QString other = savePicture(QStringLiteral("new/Crest.bmp"), 40, 20, "BMP");
 
     chooseLogo(other, PromptButton::No);
     ASSERT_EQ(prompts->shownTexts().size(), 1);
-    EXPECT_TRUE(prompts->shownTexts().first().startsWith("Company Logo File Name: Crest.bmp\r"))
+    EXPECT_TRUE(prompts->shownTexts().first().startsWith("Company Logo File Name: CREST.bmp\r"))
         << prompts->shownTexts().first().toStdString();
-    EXPECT_EQ(readFileBytes(logoDir + "Crest.bmp"), old);
+    EXPECT_EQ(readFileBytes(logoDir + "CREST.bmp"), old);
     EXPECT_EQ(ui().LogoFileNameLb->text(), "");
     EXPECT_FALSE(form->IsDirty);
     EXPECT_TRUE(ui().LogoView->isEmpty());
 
     chooseLogo(other, PromptButton::Yes);
-    EXPECT_NE(readFileBytes(logoDir + "Crest.bmp"), old);
+    EXPECT_NE(readFileBytes(logoDir + "CREST.bmp"), old);
+    EXPECT_FALSE(QFileInfo::exists(logoDir + "Crest.bmp"));
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.bmp");
     EXPECT_TRUE(form->IsDirty);
+    // Saved and shown again, the card finds its logo under the other case.
+    QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(ui().LogoView->imageWidth(), 40);
+    EXPECT_EQ(prompts->shownTexts().size(), 2);
 }
 
 TEST_F(LogoChoice, LogoThatFailsChangesNothing)
