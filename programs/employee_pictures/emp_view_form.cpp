@@ -19,7 +19,6 @@
 #include <QHeaderView>
 
 #include <algorithm>
-#include <cmath>
 
 TEmpViewForm* EmpViewForm = nullptr;
 
