@@ -99,6 +99,10 @@ TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)
             description = new QLabel(QStringLiteral("All Zones"));
             description->setFrameShape(QFrame::Panel);
             description->setMinimumWidth(220);
+            picture = new QLabel;
+            picture->setFrameShape(QFrame::Box);
+            picture->setScaledContents(true);
+            grid->addWidget(picture, 2, 0);
             grid->addWidget(caption, 0, 0);
             grid->addWidget(code, 1, 0);
             grid->addWidget(description, 1, 1);
@@ -107,6 +111,7 @@ TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)
         QLabel* caption;
         QLabel* code;
         QLabel* description;
+        QLabel* picture;
     };
     CriteriaForm form;
     form.show();
@@ -120,4 +125,5 @@ TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)
     EXPECT_EQ(form.code->geometry(), code);
     EXPECT_EQ(form.description->geometry(), description);
     EXPECT_EQ(form.caption->minimumWidth(), 0) << "a caption is not held";
+    EXPECT_EQ(form.picture->minimumWidth(), 0) << "nor is a picture";
 }
