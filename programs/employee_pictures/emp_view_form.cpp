@@ -296,11 +296,16 @@ IdCardLayout TEmpViewForm::LayoutFromControls() const
 
 bool TEmpViewForm::LoadLayout()
 {
+    // Read first: a file that cannot be read leaves the card and its changes as they are.
+    SmallInt companyNameCount = 0;
+    SmallInt revTextCount = 0;
+    const IdCardLayout layout = ReadLayout(
+        IniFile(EmpPixFullFileName), LayoutFromControls(), companyNameCount, revTextCount);
+    CompanyNameCount = companyNameCount;
+    RevTextCount = revTextCount;
     IsDirty = false;
     IsNewImgSlope = false;
     UpdateButtons();
-    const IdCardLayout layout = ReadLayout(
-        IniFile(EmpPixFullFileName), LayoutFromControls(), CompanyNameCount, RevTextCount);
     ApplyBoxes(layout);
     InitPrintersCombo(m_ui->PrintersCombo);
     const bool printerReady = PickPrinter(-1, m_ui->PrintersCombo);

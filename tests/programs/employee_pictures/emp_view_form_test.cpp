@@ -240,6 +240,21 @@ TEST_F(EmpViewForm, EscapeUndoesChangesWhileThereAreAnyElseCloses)
     EXPECT_EQ(prompts->shownTexts(), QStringList{ "Cancel changes?" });
 }
 
+TEST_F(EmpViewForm, UndoFromAnUnreadableFileKeepsTheChanges)
+{
+    writeIni(kCardPrinterIni);
+    open();
+    ui().SigLblEd->setText(QStringLiteral("Holder"));
+    writeIni(kCardPrinterIni + "RevTextCount=70000\r\n");
+    prompts->scriptButton(PromptButton::Yes);
+    QTest::mouseClick(ui().CancelBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts->shownTexts().size(), 2);
+    EXPECT_TRUE(prompts->shownTexts().last().contains("Range check error"));
+    EXPECT_TRUE(form->IsDirty);
+    EXPECT_TRUE(ui().SaveBtn->isEnabled());
+    EXPECT_EQ(ui().SigLblLb->text(), "Holder");
+}
+
 TEST_F(EmpViewForm, NoDateFromTheCalendarKeepsTheExpiryDate)
 {
     writeIni(kCardPrinterIni + "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\n");
