@@ -176,4 +176,25 @@ TEST(FolderOf, TakesThePartBeforeTheLastSlash)
     EXPECT_EQ(folderOf("VyxSys.ini"), ".");
 }
 
+TEST_F(FileSystemTest, FindsAFileIgnoringTheCaseOfAsciiLettersOnly)
+{
+    write("Logo.BMP", "a");
+    write("photo.jpg", "b");
+    write("\u00C9t\u00E9.bmp", "c");
+    const QString dir = folder.path() + "/";
+    const struct {
+        QString asked;
+        QString found;
+    } cases[] = {
+        { "Logo.BMP", "Logo.BMP" },
+        { "logo.bmp", "Logo.BMP" },
+        { "PHOTO.JPG", "photo.jpg" },
+        { "missing.bmp", "missing.bmp" },
+        { QString::fromUtf8("\u00C9T\u00E9.BMP"), QString::fromUtf8("\u00C9t\u00E9.bmp") },
+        { QString::fromUtf8("\u00E9t\u00E9.bmp"), QString::fromUtf8("\u00E9t\u00E9.bmp") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findFileIgnoringCase(dir, c.asked), dir + c.found) << c.asked.toStdString();
+}
+
 } // namespace
