@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 
 #include <cstdio>
 
@@ -30,6 +31,34 @@ double seconds(QElapsedTimer& timer)
     const double s = timer.nsecsElapsed() / 1e9;
     timer.restart();
     return s;
+}
+
+// The process's memory now, from /proc/self/status: resident private memory and resident pages
+// of mapped files (the database's memory map), in MB.
+QString memoryNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    QString text;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("RssAnon") || line.startsWith("RssFile") || line.startsWith("VmHWM"))
+            text += QString::fromLatin1(line.simplified()) + QStringLiteral("  ");
+    return text;
+}
+
+// A checksum of every text of every page in printed order: the same for two builds that lay
+// the statement out alike.
+quint64 textChecksum(const PageModel& pages)
+{
+    quint64 hash = 1469598103934665603ULL;
+    for (const Page& page : pages.pages)
+        for (const QString& text : pageTexts(page)) {
+            for (const QChar c : text)
+                hash = (hash ^ c.unicode()) * 1099511628211ULL;
+            hash = (hash ^ 0xFFFF) * 1099511628211ULL;
+        }
+    return hash;
 }
 
 bool run(const QString& folder, int invoices)
@@ -60,10 +89,12 @@ bool run(const QString& folder, int invoices)
         return false;
     const int sorted = statement.TempDbIndex().RecCount();
     const double sortTime = seconds(timer);
+    const QString sortMemory = memoryNow();
     ReportSystem system;
     report.BindTo(system);
     const PageModel& pages = system.GeneratePages();
     const double layoutTime = seconds(timer);
+    const QString layoutMemory = memoryNow();
     const QString pdf = data + QStringLiteral("/statement.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
     const double pdfTime = seconds(timer);
@@ -72,6 +103,9 @@ bool run(const QString& folder, int invoices)
                 "PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
         invoices, sorted, pages.pageCount(), int(report.TotRec[0]), sortTime, layoutTime, pdfTime,
         total, total * 1e6 / invoices);
+    std::printf("  page text checksum %016llx\n", (unsigned long long)textChecksum(pages));
+    std::printf("  memory after the sort: %s\n  after the layout: %s\n  after the PDF: %s\n",
+        qPrintable(sortMemory), qPrintable(layoutMemory), qPrintable(memoryNow()));
     std::fflush(stdout);
     return true;
 }

@@ -469,6 +469,26 @@ void Table::appendSeek(
         sql << ")";
         return;
     }
+    if (!anyNull && !nullable[0]) {
+        // An upper bound over columns that may hold nulls, which sort first and so lie within
+        // it. Spelled as "not above the bound" (a null makes the row comparison unknown, not
+        // true), with the first column's own bound beside it, it stays free of ORs: with an OR
+        // SQLite gathers every row of the OR's branches and sorts them at each read instead of
+        // walking the index from the seek.
+        sql << "(" << names[0] << " <= ";
+        sql.bind(values[0]);
+        sql << ") AND ((" << names[0];
+        for (size_t i = 1; i < count; ++i)
+            sql << ", " << names[i];
+        sql << ")" << (strict ? " >= " : " > ") << "(";
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                sql << ", ";
+            sql.bind(values[i]);
+        }
+        sql << ")) IS NOT TRUE";
+        return;
+    }
     appendLexicographic(sql, names, nullable, values, 0, greater, strict);
 }
 
@@ -496,13 +516,22 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
         sql << (any ? " AND " : " WHERE ");
         any = true;
     };
+    // A key with its rowid is a record's: the read goes on from that record. Its seek comes
+    // before the range's bounds, so that SQLite, which starts an index scan at the first lower
+    // bound it meets, starts at the record instead of at the start of the range and reads every
+    // record of the range before it again at each batch.
+    const bool fromRecord = from && from->size() > order_.size();
+    if (fromRecord) {
+        conjunction();
+        appendSeek(sql, *from, true, seek);
+    }
     if (!restrictions_.isEmpty()) {
         conjunction();
         sql.append(restrictions_);
     }
-    if (from) {
+    if (from && !fromRecord) {
         conjunction();
-        appendSeek(sql, *from, from->size() > order_.size(), seek);
+        appendSeek(sql, *from, false, seek);
     }
     if (extra && !extra->isEmpty()) {
         conjunction();
