@@ -33,3 +33,23 @@ Field* declareField(Table& table, const FieldDecl& field, const FieldDisplay& di
     f->setVisible(display.visible);
     return f;
 }
+
+Table* clientLookupTable(QObject* owner)
+{
+    Table* table = readOnlyTable(owner, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"),
+        QStringLiteral(" 0 - ClnID"));
+    addFields(*table,
+        { { "ClnID", FieldType::Integer }, { "Name", FieldType::String, 50 },
+            { "Status", FieldType::String, 1 } });
+    return table;
+}
+
+Table* siteLookupTable(QObject* owner, const QString& indexName)
+{
+    Table* table = readOnlyTable(
+        owner, QStringLiteral("SitMastLu"), QStringLiteral("SiteMaster"), indexName);
+    addFields(*table,
+        { { "SitId", FieldType::Integer }, { "Name", FieldType::String, 50 },
+            { "Sector", FieldType::String, 15 } });
+    return table;
+}

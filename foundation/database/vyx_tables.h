@@ -39,3 +39,10 @@ inline constexpr FieldDisplay kHiddenField{ nullptr, 0, false };
 void addFields(Table& table, std::initializer_list<FieldDecl> fields);
 // Adds one field with its display.
 Field* declareField(Table& table, const FieldDecl& field, const FieldDisplay& display = {});
+
+// ClientMaster as the programs look clients up (ClnMastLu): ClnID, Name and Status by
+// " 0 - ClnID".
+Table* clientLookupTable(QObject* owner);
+// SiteMaster as the programs look a site's name and sector up (SitMastLu): SitId, Name and Sector
+// on its site-id index 0, under the name text `indexName` the program gives it.
+Table* siteLookupTable(QObject* owner, const QString& indexName);

@@ -1,6 +1,8 @@
 #include "foundation/routines/table_date_field.h"
 
 #include "foundation/routines/date_routines.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/datetime/date_time_format.h"
 #include "platform/table/field.h"
 
 bool TableDateField::isNull() const
@@ -32,4 +34,11 @@ void DateFieldSetText(Field& field, const QString& text)
 {
     TableDateField date(field);
     DateFieldSetText(date, text);
+}
+
+QString TimeFieldGetText(const Field& field)
+{
+    if (field.isNull())
+        return QString();
+    return formatDateTime(TimeDisplayFormat, field.asDateTime());
 }

@@ -27,3 +27,6 @@ private:
 //   field->setOnGetText([](Field& f, QString& t, bool d) { DateFieldGetText(f, t, d); });
 void DateFieldGetText(Field& field, QString& text, bool displayText);
 void DateFieldSetText(Field& field, const QString& text);
+
+// The time-text event of a time field: its time of day in TimeDisplayFormat, blank when empty.
+QString TimeFieldGetText(const Field& field);

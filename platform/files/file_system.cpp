@@ -173,6 +173,17 @@ public:
         return names;
     }
 
+    std::optional<FileStamp> stamp(const QString& path) override
+    {
+        struct stat info;
+        if (::stat(nativeName(path).constData(), &info) != 0)
+            return std::nullopt;
+        const auto nanoseconds
+            = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+        return FileStamp{ qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim), quint64(info.st_dev), quint64(info.st_ino) };
+    }
+
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override
     {
         const int fd
@@ -309,23 +320,36 @@ void FileSystem::replaceAtomically(
 {
     if (isReadOnly(path))
         raise(QStringLiteral("Cannot write to file"), path, EACCES);
-    QString temporary;
-    auto file = createUnique([&] { return temporaryNameBeside(path); }, 0666, temporary);
+    QString drawn; // the temporary file's name, which the user never sees
     try {
-        write(*file);
-        file->sync();
-        file->close();
-        if (exists(path))
-            copyPermissions(path, temporary);
-        rename(temporary, path);
-    } catch (...) {
-        file.reset();
+        QString temporary;
+        auto file = createUnique(
+            [&] {
+                drawn = temporaryNameBeside(path);
+                return drawn;
+            },
+            0666, temporary);
         try {
-            remove(temporary);
-        } catch (const Exception&) {
-            // The first failure is the one to report.
+            write(*file);
+            file->sync();
+            file->close();
+            if (exists(path))
+                copyPermissions(path, temporary);
+            rename(temporary, path);
+        } catch (...) {
+            file.reset();
+            try {
+                remove(temporary);
+            } catch (const Exception&) {
+                // The first failure is the one to report.
+            }
+            throw;
         }
-        throw;
+    } catch (const EStreamError& e) {
+        if (drawn.isEmpty() || !e.message().contains(drawn))
+            throw;
+        // A failure on the temporary file is told of the file the user knows.
+        throw EStreamError(QString(e.message()).replace(drawn, path));
     }
     syncDirectory(folderOf(path));
 }

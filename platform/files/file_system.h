@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one seam through which the system touches files. Everything that reads or writes a file
 // goes through `FileSystem::current()`, so a test can put a fault-injecting file system in its
@@ -43,6 +44,17 @@ public:
 
 enum class LockMode { Shared, Exclusive };
 
+// What tells one version of a file from the next without reading it: a replaced file has another
+// inode, a changed one another size or time.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+    qint64 changedNs = 0; // status change, nanoseconds since the epoch
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem();
@@ -62,6 +74,8 @@ public:
     // The names of the entries of `folder` (files and folders; no "." or ".."), in the order the
     // system gives them. Empty when the folder does not exist; raises when it cannot be read.
     virtual QStringList entryNames(const QString& folder) = 0;
+    // The stamp of the file, or nothing when it does not exist or cannot be looked at.
+    virtual std::optional<FileStamp> stamp(const QString& path) = 0;
 
     virtual std::unique_ptr<ReadableFile> openForReading(const QString& path) = 0;
     // Creates `path` only if no file of that name exists (O_EXCL), with the given permission bits

@@ -1,7 +1,10 @@
 #include "platform/report/report_printer.h"
 
+#include <QList>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -201,6 +204,7 @@ void ReportPrinter::PrintTab(const QString& text)
         throw EReportError(
             QStringLiteral("PrintTab: no tab left on the line for the text \"%1\"").arg(text));
     const Tab& tab = tabs_[nextTab_];
+    const bool ranOn = runOnInto(tab, text);
     TabCell cell;
     cell.left = tabLeft(nextTab_);
     cell.top = lineTop_;
@@ -210,7 +214,11 @@ void ReportPrinter::PrintTab(const QString& text)
     cell.shadePercent = tab.shadePercent;
     cell.justify = tab.justify;
     const double margin = tab.margin100ths / 100;
-    cell.text = makeRun(text, 0);
+    cell.wholeText = text;
+    // The text starts at its margin (left or right) and may use the rest of the cell up to the
+    // far edge; a centred text is centred on the whole cell. It never crosses the cell's edges.
+    const double room = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    cell.text = makeRun(fittingBeginning(text, room), 0);
     switch (tab.justify) {
     case TextJustify::Left:
         cell.text.left = cell.left + margin;
@@ -224,7 +232,55 @@ void ReportPrinter::PrintTab(const QString& text)
     }
     x_ = cell.left + cell.width;
     ++nextTab_;
+    if (tab.justify == TextJustify::Left && cell.text.text.size() < text.size()
+        && !(cell.boxLines & BoxRight))
+        runOn_ = RunOn{ model_.pages.size(), currentPage().items.size(), lineTop_ };
+    else if (!ranOn)
+        runOn_.reset();
     addItem(std::move(cell));
+}
+
+bool ReportPrinter::runOnInto(const Tab& next, const QString& nextText)
+{
+    // A label in a narrow first cell ("Massachusetts" in a date column) stays readable when the
+    // cells after it are blank, as a spreadsheet shows it; a cell with text, a line between them
+    // or shade stops it, so no figure or rule is ever covered.
+    const bool open = runOn_ && runOn_->page == model_.pages.size() && runOn_->lineTop == lineTop_
+        && nextText.trimmed().isEmpty() && !(next.boxLines & BoxLeft) && next.shadePercent == 0;
+    if (!open) {
+        runOn_.reset();
+        return false;
+    }
+    auto& cell = std::get<TabCell>(currentPage().items[runOn_->item]);
+    const double nextRight = tabLeft(nextTab_) + next.width;
+    if (nextRight <= cell.left + cell.width) {
+        runOn_.reset();
+        return false;
+    }
+    const double left = cell.text.left;
+    cell.text = makeRun(fittingBeginning(cell.wholeText, nextRight - left), left);
+    if (cell.text.text.size() == cell.wholeText.size())
+        runOn_.reset();
+    return true;
+}
+
+QString ReportPrinter::fittingBeginning(const QString& text, double width) const
+{
+    const auto fits
+        = [&](qsizetype length) { return TextWidth(text.left(length)) <= width + kEpsilon; };
+    if (fits(text.size()))
+        return text;
+    // Whole characters only: a glyph cut in half could read as another one ("8" as "o").
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = characters.toNextBoundary(); end > 0 && end < text.size();
+         end = characters.toNextBoundary())
+        ends.append(end);
+    // The widths of the beginnings grow with their length: the last one that fits is found
+    // by halving.
+    const auto firstTooWide = std::partition_point(
+        ends.cbegin(), ends.cend(), [&](qsizetype end) { return fits(end); });
+    return firstTooWide == ends.cbegin() ? QString() : text.left(*(firstTooWide - 1));
 }
 
 void ReportPrinter::printPlaced(const QString& text, double left, TextJustify placed)

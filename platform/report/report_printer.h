@@ -112,7 +112,10 @@ public:
     void SetTab(std::optional<double> position, TextJustify justify, double width,
         double margin100ths, int boxLines, int shadePercent);
     // Prints the text in the next tab of the current line (the first after CrLf, NewPage or
-    // ClearTabs) and moves the x position to the tab's end. No tab left raises EReportError.
+    // ClearTabs) and moves the x position to the tab's end. A text that would cross the tab's
+    // edges (it starts at the margin of its side, or is centred on the tab) is cut to the whole
+    // characters that fit, from its beginning, whatever the justification; the cell keeps the
+    // whole text for the exports. No tab left raises EReportError.
     void PrintTab(const QString& text);
 
     // --- Text -------------------------------------------------------------------------------
@@ -164,10 +167,15 @@ private:
     void beginPage();
     Page& currentPage();
     TextRun makeRun(const QString& text, double left) const;
+    // The longest beginning of the text, in whole characters, at most `width` inches wide.
+    QString fittingBeginning(const QString& text, double width) const;
     // Prints the text starting at `left`; `placed` records how the caller positioned it.
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);
     double tabLeft(size_t index) const;
+    // Lets a left-justified text cut at its cell run on into the next cell of its line while
+    // that cell is empty; true when it did.
+    bool runOnInto(const Tab& next, const QString& nextText);
 
     PageSetup setup_;
     std::shared_ptr<const TextMetrics> metrics_;
@@ -178,6 +186,14 @@ private:
     double lineTop_ = 0;
     std::vector<Tab> tabs_;
     size_t nextTab_ = 0;
+    // The last tab cell of the current line that was cut and may run on into the empty cells
+    // after it: the page (counted from 1), its item there, and its line.
+    struct RunOn {
+        size_t page;
+        size_t item;
+        double lineTop;
+    };
+    std::optional<RunOn> runOn_;
     std::map<int, SavedPos> saved_;
     QColor penColor_ = Qt::black;
     Qt::PenStyle penStyle_ = Qt::SolidLine;

@@ -382,8 +382,8 @@ void Table::rebuildRestrictions()
         }
         if (!rangeEnd_.empty()) {
             conjunction();
-            appendSeek(
-                restrictions_, rangeEnd_, false, rangeEndStrict_ ? Seek::Less : Seek::LessOrEqual);
+            appendSeek(restrictions_, rangeEnd_, false,
+                rangeEndStrict_ ? Seek::Less : Seek::LessOrEqual, startExcludesNulls());
         }
     }
     DataSet* master = masterSource() ? masterSource()->dataSet() : nullptr;
@@ -425,8 +425,25 @@ std::vector<SqlValue> Table::keyValues(const QVariantList& values) const
     return key;
 }
 
-void Table::appendSeek(
-    SqlBuilder& sql, const std::vector<SqlValue>& values, bool withRowid, Seek seek) const
+bool Table::startExcludesNulls() const
+{
+    // A record with a null in key column i is within the end bound only when its columns before i
+    // equal the end's. When the start has non-null values up to column i that equal the end's
+    // before it, that record sorts before the start (a null sorts first) and is outside anyway.
+    for (size_t i = 0; i < rangeEnd_.size(); ++i) {
+        if (schema().columns[size_t(order_[i])].notNull)
+            continue;
+        if (i >= rangeStart_.size())
+            return false;
+        for (size_t k = 0; k <= i; ++k)
+            if (rangeStart_[k].isNull() || (k < i && !sameValue(rangeStart_[k], rangeEnd_[k])))
+                return false;
+    }
+    return true;
+}
+
+void Table::appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, bool withRowid,
+    Seek seek, bool nullsOutside) const
 {
     const size_t count = values.size();
     std::vector<QByteArray> names(count);
@@ -443,6 +460,9 @@ void Table::appendSeek(
         anyNull = anyNull || values[i].isNull();
         anyNullable = anyNullable || nullable[i];
     }
+    // Row values let SQLite seek the index; the spelled-out form, with its ORs, has it gather and
+    // sort the whole range again for each batch the cursor reads.
+    anyNullable = anyNullable && !nullsOutside;
     const bool greater = seek == Seek::Greater || seek == Seek::GreaterOrEqual;
     const bool strict = seek == Seek::Greater || seek == Seek::Less;
     if (!anyNull && (greater || !anyNullable)) {
@@ -516,22 +536,16 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
         sql << (any ? " AND " : " WHERE ");
         any = true;
     };
-    // A key with its rowid is a record's: the read goes on from that record. Its seek comes
-    // before the range's bounds, so that SQLite, which starts an index scan at the first lower
-    // bound it meets, starts at the record instead of at the start of the range and reads every
-    // record of the range before it again at each batch.
-    const bool fromRecord = from && from->size() > order_.size();
-    if (fromRecord) {
+    // The seek from the window's edge comes first: SQLite starts its index search at the first of
+    // several bounds, and starting at the range's start would read the whole range again for
+    // every batch.
+    if (from) {
         conjunction();
-        appendSeek(sql, *from, true, seek);
+        appendSeek(sql, *from, from->size() > order_.size(), seek);
     }
     if (!restrictions_.isEmpty()) {
         conjunction();
         sql.append(restrictions_);
-    }
-    if (from && !fromRecord) {
-        conjunction();
-        appendSeek(sql, *from, false, seek);
     }
     if (extra && !extra->isEmpty()) {
         conjunction();

@@ -176,8 +176,13 @@ private:
     void rebuildRestrictions();
     SqlValue keyValue(int orderPosition, const QVariant& value) const;
     std::vector<SqlValue> keyValues(const QVariantList& values) const;
-    void appendSeek(
-        SqlBuilder& sql, const std::vector<SqlValue>& values, bool withRowid, Seek seek) const;
+    // `nullsOutside`: no record with a null in the bound's key columns lies within the range, so an
+    // upper bound need not let nulls through.
+    void appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, bool withRowid, Seek seek,
+        bool nullsOutside = false) const;
+    // Whether the range's start already leaves out every record that has a null in one of the
+    // end's nullable key columns.
+    bool startExcludesNulls() const;
     std::vector<SqlValue> rowKey(const RowStore& store, int row) const;
     // Reads up to `limit` rows in key order (backwards unless `forward`) past `from` (a key
     // with rowid; none from the start), within restrictions and `extra`.

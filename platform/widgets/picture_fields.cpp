@@ -1,9 +1,11 @@
 #include "platform/widgets/picture_fields.h"
 
+#include "platform/app/prompt_service.h"
 #include "platform/core/checked_int.h"
 #include "platform/core/exceptions.h"
 #include "platform/datetime/date_time_format.h"
 
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
 #include <limits>
@@ -29,7 +31,7 @@ bool allDigits(const QString& text)
 PictureField::PictureField(QWidget* parent)
     : Edit(parent)
 {
-    connect(this, &QLineEdit::returnPressed, this, [this] { settle(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] { settle(Qt::OtherFocusReason); });
 }
 
 void PictureField::keepShownText()
@@ -37,17 +39,22 @@ void PictureField::keepShownText()
     m_lastGoodText = text();
 }
 
-void PictureField::settle()
+void PictureField::settle(Qt::FocusReason reason)
 {
     if (readable(displayText()))
         keepShownText();
     else
-        setText(m_lastGoodText);
+        refuseShownText(reason);
+}
+
+void PictureField::refuseShownText(Qt::FocusReason)
+{
+    setText(m_lastGoodText);
 }
 
 void PictureField::focusOutEvent(QFocusEvent* event)
 {
-    settle();
+    settle(event->reason());
     Edit::focusOutEvent(event);
 }
 
@@ -96,8 +103,21 @@ QString DatePictureField::format(const QDate& date)
 
 QDate DatePictureField::date() const
 {
-    // While the user is half-way through an entry, the field still holds its last good date.
-    return parse(displayText()).value_or(parse(lastGoodText()).value_or(QDate()));
+    return parse(displayText()).value_or(QDate());
+}
+
+void DatePictureField::refuseShownText(Qt::FocusReason reason)
+{
+    // Another window or a popup taking the focus is no leaving of the field: the text stays
+    // and is judged when the user leaves the field within its form.
+    if (m_refusing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        return;
+    m_refusing = true;
+    PromptService::current().showError(
+        QStringLiteral("Invalid date: %1").arg(displayText().simplified()));
+    m_refusing = false;
+    // Back to the field, with the text as typed, so that the user corrects or clears it.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void DatePictureField::setDate(const QDate& date)

@@ -9,6 +9,7 @@
 #include "platform/text/number_format.h"
 #include "programs/statement_of_account/invoice_selection.h"
 #include "programs/statement_of_account/varnsey_dm.h"
+#include "report_engine/layout/layout_run.h"
 #include "report_engine/layout/rept_frm.h"
 #include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
@@ -93,12 +94,7 @@ void StatementReport::LocateClientAndSite()
 
 void StatementReport::ReportSystem1Print(ReportPrinter& printer)
 {
-    Rp = std::make_unique<ReptFrmObj>();
-    struct Free {
-        std::unique_ptr<ReptFrmObj>& rp;
-        ~Free() { rp.reset(); }
-    } free{ Rp };
-    ReportShell1.Execute(printer);
+    RunShellWithLayout(Rp, ReportShell1, printer);
 }
 
 void StatementReport::ReportShell1ReportBefore(ReportPrinter& printer)

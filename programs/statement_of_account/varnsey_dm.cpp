@@ -25,16 +25,9 @@ TVarnsey_Dm::TVarnsey_Dm(QObject* parent)
     setObjectName(QStringLiteral("Varnsey_Dm"));
     using T = FieldType;
 
-    ClnMastLu = readOnlyTable(this, QStringLiteral("ClnMastLu"), QStringLiteral("ClientMaster"),
-        QStringLiteral(" 0 - ClnID"));
-    addFields(*ClnMastLu,
-        { { "ClnID", T::Integer }, { "Name", T::String, 50 }, { "Status", T::String, 1 } });
-
+    ClnMastLu = clientLookupTable(this);
     // SiteMaster's index 0 is its site-id index, whatever the text after the number says.
-    SitMastLu = readOnlyTable(this, QStringLiteral("SitMastLu"), QStringLiteral("SiteMaster"),
-        QStringLiteral(" 0 - ClnID"));
-    addFields(*SitMastLu,
-        { { "SitId", T::Integer }, { "Name", T::String, 50 }, { "Sector", T::String, 15 } });
+    SitMastLu = siteLookupTable(this, QStringLiteral(" 0 - ClnID"));
 
     InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
         QStringLiteral(" 5 - Status+ClnId+InvDate"));

@@ -1,5 +1,6 @@
 #include "support/spreadsheet_files.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QProcess>
 #include <QXmlStreamReader>
@@ -211,4 +212,15 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
     if (reader.hasError() && error)
         *error = reader.errorString();
     return rows;
+}
+
+QString csvFileText(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QStringList fields;
+    for (const QStringList& record : parseCsv(file.readAll()))
+        fields << record;
+    return fields.join(u' ').simplified();
 }

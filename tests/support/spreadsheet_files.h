@@ -8,6 +8,8 @@
 // The records of a csv text (a leading UTF-8 byte-order mark skipped); an empty line is an empty
 // record. Sets `error` for a quote in an unquoted field or an unclosed quote.
 QList<QStringList> parseCsv(const QByteArray& data, QString* error = nullptr);
+// The fields of a csv file's records in order, separated by blanks; empty when it cannot be read.
+QString csvFileText(const QString& path);
 
 struct XlsxCell {
     bool present = false;

@@ -52,6 +52,8 @@ DemoInvoiceWeek::DemoInvoiceWeek(DemoActivityTables& tables, const DemoWorld& wo
     , site_(world.sites[static_cast<std::size_t>(site)])
     , client_(world.clients[static_cast<std::size_t>(site_.client)])
     , branch_(world.branchOf(site_))
+    , taxRateMillis_(client_.taxExempt ? 0 : branch_.taxRateMillis)
+    , servicesTaxable_(!client_.taxExempt && branch_.servicesTaxable)
     , invoiceId_(invoiceId)
     , billingId_(invoiceId - kFirstDemoInvoiceId + 1)
 {
@@ -84,8 +86,8 @@ std::int64_t DemoInvoiceWeek::addLine(int quantity, std::int64_t unitCents, bool
 void DemoInvoiceWeek::bill(
     const DemoPost& post, const char* itemCode, int hours, std::int64_t unitCents, bool shortDay)
 {
-    const std::int64_t extended = addLine(hours, unitCents, branch_.servicesTaxable);
-    const std::int64_t tax = branch_.servicesTaxable ? demoTax(extended, branch_.taxRateMillis) : 0;
+    const std::int64_t extended = addLine(hours, unitCents, servicesTaxable_);
+    const std::int64_t tax = servicesTaxable_ ? demoTax(extended, taxRateMillis_) : 0;
     const DemoEmployee& lead = world_.employees[static_cast<std::size_t>(post.crew.front())];
     tables_.billed.add(tables_.billed.rowCount() + 1)
         .add(billingId_)
@@ -169,18 +171,18 @@ void DemoInvoiceWeek::pay(const DemoPost& post, const DemoPaidHours& hours)
 
 void DemoInvoiceWeek::rentEquipment(int quantity, std::int64_t unitCents)
 {
-    addLine(quantity, unitCents, branch_.taxRateMillis > 0);
+    addLine(quantity, unitCents, taxRateMillis_ > 0);
 }
 
 void DemoInvoiceWeek::closeLines()
 {
-    invoice_.taxes = demoTax(invoice_.taxable, branch_.taxRateMillis);
+    invoice_.taxes = demoTax(invoice_.taxable, taxRateMillis_);
 }
 
 void DemoInvoiceWeek::adjust(int julian, std::int64_t amountCents)
 {
-    const std::int64_t taxableAmount = branch_.servicesTaxable ? amountCents : 0;
-    const std::int64_t taxChange = demoTax(taxableAmount, branch_.taxRateMillis);
+    const std::int64_t taxableAmount = servicesTaxable_ ? amountCents : 0;
+    const std::int64_t taxChange = demoTax(taxableAmount, taxRateMillis_);
     const std::int64_t totalBefore = invoice_.total();
     const std::int64_t taxesBefore = invoice_.taxes;
     invoice_.adjustments += amountCents;

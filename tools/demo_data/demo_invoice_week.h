@@ -82,6 +82,9 @@ private:
     const DemoSite& site_;
     const DemoClient& client_;
     const DemoBranch& branch_;
+    // The branch's tax, or none for a tax-exempt client.
+    int taxRateMillis_;
+    bool servicesTaxable_;
     int invoiceId_;
     int billingId_;
     int isoWeek_;

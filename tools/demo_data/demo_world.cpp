@@ -1,5 +1,7 @@
 #include "tools/demo_data/demo_world.h"
 
+#include "tools/demo_data/demo_tax_exempt.h"
+
 #include <QDate>
 
 #include <algorithm>
@@ -219,11 +221,22 @@ private:
         if (!unique) // every draw was taken: number the name, as a second firm of that name would
                      // be
             client.name = cut(client.name, 42) + " " + std::to_string(client.id);
+        smallLetterBrand(client);
         std::string prefix;
         for (char c : client.name)
             if (std::isalpha(static_cast<unsigned char>(c)) && prefix.size() < 7)
                 prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         client.sitePrefix = prefix;
+    }
+
+    // Every eighth client, from the third, writes its brand with a small first letter
+    // ("eNorthgate Medical Center"). Sorted without regard to case it stands among the others; by
+    // character code it would come after every capital, which the variance report must not do.
+    static void smallLetterBrand(DemoClient& client)
+    {
+        if ((client.id - kFirstClientId) % 8 != 2)
+            return;
+        client.name = cut("e" + client.name, 50);
     }
 
     static std::string siteName(const DemoClient& client, const char* location, bool onlySite)
@@ -330,7 +343,9 @@ const DemoBranch& DemoWorld::branchOf(const DemoSite& site) const
 
 DemoWorld makeDemoWorld(std::uint64_t seed, int invoiceCount, int firstMondayJulian, int weekCount)
 {
-    return WorldBuilder(seed, firstMondayJulian, weekCount).build(invoiceCount);
+    DemoWorld world = WorldBuilder(seed, firstMondayJulian, weekCount).build(invoiceCount);
+    markTaxExemptClients(world);
+    return world;
 }
 
 void writeDemoMasters(DemoDatabase& db, const DemoWorld& world)

@@ -57,6 +57,7 @@ struct DemoClient {
     std::string contactPhone;
     std::vector<int> sites; // indexes
     DemoPayHabit habit;
+    bool taxExempt = false; // buys without sales tax: no jurisdiction, no tax on its invoices
 };
 
 struct DemoEmployee {

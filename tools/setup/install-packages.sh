@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 fontconfig
   poppler-utils unzip
   locales
+  python3-xlsxwriter
   xvfb xauth
 )
 

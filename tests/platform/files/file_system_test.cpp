@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,9 +53,25 @@ TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
         write("data.ini", "old content");
         FaultyFileSystem faulty;
         faulty.failOn(failing);
-        EXPECT_THROW(faulty.replaceAtomically(path("data.ini"), QByteArray("new")), EStreamError);
+        try {
+            faulty.replaceAtomically(path("data.ini"), QByteArray("new"));
+            ADD_FAILURE() << "no failure";
+        } catch (const EStreamError& e) {
+            // The message names the file the user knows, not the hidden temporary one.
+            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + path("data.ini") + '"'))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral(".tmp")));
+        }
         EXPECT_EQ(files.readAll(path("data.ini")), "old content");
         EXPECT_EQ(folder.files(), QStringList{ "data.ini" });
+    }
+    try {
+        files.replaceAtomically(path("missing/VyxSys.ini"), QByteArray("new"));
+        ADD_FAILURE() << "no failure";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(path("missing/VyxSys.ini"), QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 }
 

@@ -199,6 +199,107 @@ TEST(ReportPrinter, TabsPlaceJustifyBoxAndShadeTheirCells)
     EXPECT_THROW(printer->PrintTab(QStringLiteral("no tabs")), EReportError);
 }
 
+TEST(ReportPrinter, ATextIsCutWhereItWouldCrossItsCellsEdge)
+{
+    // A left or right justified text starts at its margin (0.05 inch) and may run to the far
+    // edge: a cell 1.05 inch wide holds twelve 10-point characters. A centred text is centred
+    // on the whole cell: one 1.0 inch wide holds twelve.
+    const QString shorter = QStringLiteral("Abc");
+    const QString equal = QStringLiteral("ABCDEFGHIJKL");
+    const QString longer = QStringLiteral("ABCDEFGHIJKLMNOP");
+    // "e" and its combining accent are one character: kept or dropped together.
+    const QString accented = QStringLiteral("ABCDEFGHIJKe\u0301");
+    const struct {
+        TextJustify justify;
+        QString text;
+        const char* transcript;
+    } cases[] = {
+        { TextJustify::Left, shorter,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"Abc\"" },
+        { TextJustify::Left, equal,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\"" },
+        { TextJustify::Left, longer,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
+        { TextJustify::Center, shorter,
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.875 [Arial 10] \"Abc\"" },
+        { TextJustify::Center, equal,
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.500 [Arial 10] \"ABCDEFGHIJKL\"" },
+        { TextJustify::Center, longer,
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.500 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
+        { TextJustify::Right, shorter,
+            "w=1.050 h=0.167 box=15 shade=0 R text x=1.250 [Arial 10] \"Abc\"" },
+        { TextJustify::Right, equal,
+            "w=1.050 h=0.167 box=15 shade=0 R text x=0.500 [Arial 10] \"ABCDEFGHIJKL\"" },
+        { TextJustify::Right, longer,
+            "w=1.050 h=0.167 box=15 shade=0 R text x=0.500 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
+        { TextJustify::Left, accented,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJK\" cut from "
+            "\"ABCDEFGHIJKe\u0301\"" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.transcript);
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetFont(QStringLiteral("Arial"), 10);
+        const double width = c.justify == TextJustify::Center ? 1.0 : 1.05;
+        printer->SetTab(std::nullopt, c.justify, width, 5, BoxAll, 0);
+        printer->PrintTab(c.text);
+        EXPECT_EQ(pageTranscript(printer->Pages()),
+            QStringLiteral("page 1 8.500x11.000 portrait\n  cell x=0.500 y=0.500 ")
+                + QString::fromUtf8(c.transcript) + QLatin1Char('\n'));
+        const TabCell& cell = cellAt(*printer, 1, 0);
+        EXPECT_GE(cell.text.left, cell.left - 1e-9);
+        EXPECT_LE(cell.text.left + cell.text.width, cell.left + cell.width + 1e-9);
+        EXPECT_EQ(cell.wholeText, c.text);
+    }
+
+    // A cell narrower than a character beside its margin prints nothing of its text.
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetTab(std::nullopt, TextJustify::Left, 0.08, 5, 0, 0);
+    printer->PrintTab(QStringLiteral("9"));
+    EXPECT_EQ(cellAt(*printer, 1, 0).text.text, QString());
+    EXPECT_EQ(cellAt(*printer, 1, 0).wholeText, QStringLiteral("9"));
+}
+
+TEST(ReportPrinter, ACutLeftTextRunsOnIntoTheEmptyCellsAfterIt)
+{
+    // Three cells of 1.05 inch: the first holds twelve characters of "ABCDEFGHIJKLMNOPQRSTU"; the
+    // cells after it decide how far the rest may run.
+    const QString label = QStringLiteral("ABCDEFGHIJKLMNOPQRSTU");
+    const struct {
+        const char* name;
+        QString second;
+        int secondBox;
+        int secondShade;
+        QString shown;
+    } cases[] = {
+        { "blank cell", QStringLiteral("  "), 0, 0, label },
+        { "cell with text", QStringLiteral("9"), 0, 0, label.left(12) },
+        { "line between", QString(), BoxLeft, 0, label.left(12) },
+        { "bottom line only", QString(), BoxBottom, 0, label },
+        { "shaded cell", QString(), 0, 20, label.left(12) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetFont(QStringLiteral("Arial"), 10);
+        printer->SetTab(std::nullopt, TextJustify::Left, 1.05, 5, 0, 0);
+        printer->SetTab(std::nullopt, TextJustify::Left, 1.0, 5, c.secondBox, c.secondShade);
+        printer->SetTab(std::nullopt, TextJustify::Right, 1.05, 5, 0, 0);
+        printer->PrintTab(label);
+        printer->PrintTab(c.second);
+        printer->PrintTab(QStringLiteral("7.00"));
+        const TabCell& first = cellAt(*printer, 1, 0);
+        EXPECT_EQ(first.text.text, c.shown);
+        EXPECT_EQ(first.wholeText, label);
+        // Never over the figure of the third cell.
+        EXPECT_LE(first.text.left + first.text.width, cellAt(*printer, 1, 2).left + 1e-9);
+        EXPECT_EQ(cellAt(*printer, 1, 1).wholeText, c.second);
+    }
+}
+
 TEST(ReportPrinter, PrintsLeftCentredRightAndAtTheCurrentPosition)
 {
     auto printer = makeFixedMetricsPrinter();

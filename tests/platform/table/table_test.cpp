@@ -359,6 +359,30 @@ TEST_F(TableCursorTest, DescendingIndexesAreReadFromTheDatabase)
     EXPECT_EQ(defs[2].fields, QStringLiteral("Name"));
 }
 
+// An end bound on a nullable date takes the undated records that sort before it, unless the start
+// already leaves them out; either way the range holds the same records, also past the first batch
+// of rows the cursor reads.
+TEST_F(TableCursorTest, RangeEndOnANullableDateKeepsTheRecordsWithinTheRange)
+{
+    data.exec(QStringLiteral("INSERT INTO Orders VALUES (9, 'O', 3, NULL, NULL, 0, 'undated'), "
+                             "(10, 'O', 2, NULL, NULL, 0, 'undated')"));
+    data.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 100 UNION ALL SELECT i + 1 FROM n "
+                             "WHERE i < 160) INSERT INTO Orders SELECT i, 'O', 2, '2024-01-04', "
+                             "NULL, 0, 'bulk' FROM n"));
+    Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+    // Different clients at the ends: client 3's undated record lies within, client 2's before.
+    orders->setRange({ QStringLiteral("O"), 2, 45294.0 }, { QStringLiteral("O"), 3, 45299.0 });
+    std::vector<int> ids = walk(orders);
+    EXPECT_EQ(ids.size(), 61u + 5u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 9), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 10), 0);
+    // One client: the start leaves both undated records out.
+    orders->setRange({ QStringLiteral("O"), 2, 45294.0 }, { QStringLiteral("O"), 2, 45299.0 });
+    ids = walk(orders);
+    EXPECT_EQ(ids.size(), 61u + 2u);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), 10), 0);
+}
+
 TEST_F(TableCursorTest, FindKeyOnPartialKeyConvertsValuesAndStaysWhenNotFound)
 {
     Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));

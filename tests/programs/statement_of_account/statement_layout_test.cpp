@@ -5,8 +5,8 @@
 #include "platform/report/report_system.h"
 #include "programs/statement_of_account/statement_run.h"
 #include "statement_fixture.h"
+#include "support/golden_file.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ struct PrintedRow {
     QStringList cells;
 };
 
+// The rows of boxed cells with the texts the report gave them: the fixed metrics draw wider than
+// Arial, so some labels are printed cut to their cells (the transcript shows where).
 QList<PrintedRow> boxedRows(const Page& page)
 {
     QList<PrintedRow> rows;
@@ -34,7 +36,7 @@ QList<PrintedRow> boxedRows(const Page& page)
             rows.append(PrintedRow{ cell->shadePercent, {} });
             top = cell->top;
         }
-        rows.last().cells << cell->text.text.trimmed();
+        rows.last().cells << cell->wholeText.trimmed();
     }
     return rows;
 }
@@ -139,16 +141,8 @@ TEST(StatementLayout, TranscriptOfAStatementRunningOverAPage)
     f.selection.Criteria.AllClients = false;
     f.selection.Criteria.ClientID = 1;
 
-    const QString transcript = pageTranscript(f.print(kStmtDate));
-    QFile golden(qEnvironmentVariable("VYX_TEST_SOURCE_DIR")
-        + QStringLiteral("/tests/programs/statement_of_account/one_client_twenty_invoices.txt"));
-    if (qEnvironmentVariableIsSet("VYX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(transcript.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(transcript, QString::fromUtf8(golden.readAll()));
+    ExpectMatchesGoldenFile(pageTranscript(f.print(kStmtDate)),
+        QStringLiteral("tests/programs/statement_of_account/one_client_twenty_invoices.txt"));
 }
 
 TEST(StatementLayout, PageHeadingShowsCompanyClientAndColumns)

@@ -33,6 +33,8 @@
 namespace {
 
 const QDate kStatementDate(2026, 6, 30);
+// A site name wider than its column: printed, it is cut to the column; exported, it is whole.
+const QString kLongSiteName = QStringLiteral("Gomez Partners - Warehouse 2 North Loading Dock");
 
 QString varnseyPath()
 {
@@ -113,16 +115,23 @@ QString htmlText(const QString& file)
     return text.simplified();
 }
 
-// The fields of the records in order, separated by blanks.
-QString csvText(const QString& file)
+// Pairs of words of one page whose boxes overlap by more than a rounding's width.
+QStringList overlappingWords(const QList<PdfWord>& words)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    QStringList fields;
-    for (const QStringList& record : parseCsv(f.readAll()))
-        fields << record;
-    return fields.join(u' ').simplified();
+    constexpr double kSlack = 0.5; // points
+    QStringList overlaps;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size() && words[j].page == words[i].page; ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            const bool across = a.xMin + kSlack < b.xMax && b.xMin + kSlack < a.xMax;
+            const bool down = a.yMin + kSlack < b.yMax && b.yMin + kSlack < a.yMax;
+            if (across && down)
+                overlaps
+                    << QStringLiteral("page %1: \"%2\" and \"%3\"").arg(a.page).arg(a.text, b.text);
+        }
+    }
+    return overlaps;
 }
 
 // The five figures that follow a label of the totals, however the output wrote the numbers.
@@ -149,6 +158,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         folders_ = WriteSuiteFolders({ dir_.path(), { { varnseyPath(), {} } },
             DemoDataOptions{ 1, 400, QDate(2026, 11, 30) } });
+        // The first open invoice of the statement gets a site name wider than its column.
+        const SqliteHandle db = openSqlite(folders_.dataFolder + QStringLiteral("VYX.db"));
+        execSqlite(db.get(),
+            QStringLiteral("UPDATE InvoiceMaster SET SiteName = '%1' WHERE InvId = (SELECT InvId "
+                           "FROM InvoiceMaster WHERE InvDate <= '%2' AND Status = 'O' AND "
+                           "ABS(Balance) > 0.01 ORDER BY InvId LIMIT 1)")
+                .arg(kLongSiteName, kStatementDate.toString(Qt::ISODate)));
     }
 
     QTemporaryDir dir_;
@@ -219,6 +235,14 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         ASSERT_FALSE(expected.clients.isEmpty());
         for (const QString& client : expected.clients)
             EXPECT_TRUE(text.contains(client)) << client.toStdString();
+        if (QString::fromLatin1(c.file).endsWith(QStringLiteral(".pdf"))) {
+            const QList<PdfWord> words = pdfWords(file);
+            ASSERT_FALSE(words.isEmpty());
+            EXPECT_EQ(overlappingWords(words), QStringList());
+            EXPECT_FALSE(text.contains(kLongSiteName)) << "printed cut to its column";
+        } else if (!c.oneClientBySite && c.exportRun) {
+            EXPECT_TRUE(text.contains(kLongSiteName)) << "exports keep the whole site name";
+        }
         const QString summary = text.mid(text.lastIndexOf(QStringLiteral("Report Summary")));
         const QList<double> counts = figuresAfter(summary, QStringLiteral("No of Invoices:"));
         const QList<double> balances = figuresAfter(summary, QStringLiteral("Balances:"));
@@ -243,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
         OutputCase{ "GenerateReportPdf", 1, false, false, 0, "statement.pdf", pdfText },
         OutputCase{ "GenerateReportHtml", 2, false, false, 0, "statement.html", htmlText },
         OutputCase{ "ExportXlsx", 0, true, false, 1, "statement.xlsx", xlsxText },
-        OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvText },
+        OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvFileText },
         OutputCase{ "ExportPdfAfterTheOutputFile", 1, true, false, 0, "export.pdf", pdfText },
         OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });

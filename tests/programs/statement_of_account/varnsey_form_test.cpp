@@ -8,6 +8,7 @@
 #include "programs/statement_of_account/varnsey_form.h"
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 #include "statement_fixture.h"
+#include "support/report_programs/scripted_criteria_dialogs.h"
 #include "support/scripted_report_ui.h"
 #include "ui_varnsey_form.h"
 
@@ -20,27 +21,6 @@
 #include <functional>
 
 namespace {
-
-// Answers the selection dialogs with fixed choices.
-class ScriptedDialogs : public ReportCriteriaDialogs {
-public:
-    Site site{ 5, QStringLiteral("Five Ltd"), QStringLiteral("51"), QStringLiteral("Office") };
-    Zone zone{ QStringLiteral("EAST"), QStringLiteral("East side") };
-    Branch branch{ 2, QStringLiteral("Uptown") };
-    bool accept = true;
-
-    bool SelectSite(Site& c) override { return answer(c, site); }
-    bool SelectZone(Zone& c) override { return answer(c, zone); }
-    bool SelectBranch(Branch& c) override { return answer(c, branch); }
-
-private:
-    template <typename T> bool answer(T& choice, const T& scripted)
-    {
-        if (accept)
-            choice = scripted;
-        return accept;
-    }
-};
 
 using Steps = std::function<void(Ui::TVarnseyForm&)>;
 
@@ -91,7 +71,7 @@ TEST_P(VarnseyCriteriaTest, EnablesAndLabelsTheCriteria)
 {
     tProjectVar vars;
     vars.BranchesEnabled = true;
-    ScriptedDialogs dialogs;
+    ScriptedCriteriaDialogs dialogs;
     TVarnseyForm form(vars);
     form.Dialogs = &dialogs;
     GetParam().steps(*form.ui());

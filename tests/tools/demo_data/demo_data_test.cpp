@@ -74,7 +74,12 @@ const Rule kConsistencyRules[] = {
     { "invoice whose jurisdiction or rate is not in the tax table",
         "SELECT count(*) FROM InvoiceMaster i LEFT JOIN TaxRateMaster t ON t.State = "
         "i.TaxJurisdiction1 "
-        "WHERE t.TxrID IS NULL OR abs(t.TaxRate - i.TaxRate1) > 0.0001" },
+        "WHERE i.TaxJurisdiction1 <> '' AND (t.TxrID IS NULL OR abs(t.TaxRate - i.TaxRate1) > "
+        "0.0001)" },
+    { "invoice without a jurisdiction that has a rate, tax or taxable lines",
+        "SELECT count(*) FROM InvoiceMaster i WHERE i.TaxJurisdiction1 = '' AND (i.TaxRate1 <> 0 "
+        "OR i.Taxes1 <> 0 OR i.TotTaxableAmt1 <> 0 OR EXISTS (SELECT 1 FROM InvoiceAdjustments a "
+        "WHERE a.InvID = i.InvId AND a.InvTaxes1ChgAmt <> 0))" },
     { "site whose sector is not a zone",
         "SELECT count(*) FROM SiteMaster WHERE Sector NOT IN (SELECT ZonCode FROM ZoneMaster)" },
     { "site count of a client differs from its last site number",
@@ -201,12 +206,16 @@ const Rule kVarietyRules[] = {
     { "credit adjustments", "SELECT count(*) FROM InvoiceAdjustments WHERE AdjustmentAmount < 0" },
     { "charge adjustments", "SELECT count(*) FROM InvoiceAdjustments WHERE AdjustmentAmount > 0" },
     { "taxable sales", "SELECT count(*) FROM InvoiceDetails WHERE Tax1Ind = 'Y'" },
+    { "invoices of tax-exempt clients, without a jurisdiction",
+        "SELECT count(*) FROM InvoiceMaster WHERE TaxJurisdiction1 = ''" },
     { "non-taxable sales", "SELECT count(*) FROM InvoiceDetails WHERE Tax1Ind = 'N'" },
     { "inactive sites", "SELECT count(*) FROM SiteMaster WHERE Status <> 'A'" },
     { "clients with several sites", "SELECT count(*) FROM ClientMaster WHERE LastSiteNo > 1" },
     { "overtime billed", "SELECT count(*) FROM BillingDetails WHERE ItmCode = 'OT'" },
     { "hours paid but not billed",
         "SELECT count(*) FROM PayRollMaster WHERE ManuallyChanged = 'Y'" },
+    { "clients named with a small first letter",
+        "SELECT count(*) FROM ClientMaster WHERE substr(Name, 1, 1) BETWEEN 'a' AND 'z'" },
     { "invoices in both years",
         "SELECT count(DISTINCT strftime('%Y', InvDate)) - 1 FROM InvoiceMaster" },
 };

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/core/currency.h"
+
+class TCorlith_Dm;
+
+// Rounds to whole cents as the report does: a part below the cent of at least half a cent adds a
+// cent, so positive values round half up, while a negative value only loses its part below the
+// cent (-1.2399 gives -1.23).
+Currency RoundToCents(Currency value);
+
+// An invoice as the report's period sees it.
+struct InvoiceAmounts {
+    Currency Total;
+    Currency Adjustment;
+    Currency Taxes1;
+    Currency Taxes2;
+};
+
+// Restates the invoice on which dm.InvMast stands to the date range FromDt..ToDt (whole days):
+// the adjustments dated within the range (InvAdjt follows InvMast and shows only non-zero ones)
+// make the adjustment and enter the total; the tax changes of those dated outside it are taken
+// out of the taxes and the total. Taxes 2 count in the total only with `tax2Enabled`.
+InvoiceAmounts GetInvoiceAmounts(TCorlith_Dm& dm, double fromDt, double toDt, bool tax2Enabled);
+
+// The taxable part of the current invoice: its detail lines (InvDetl follows InvMast), each
+// rounded to cents, that carry tax 1 ("Y", trimmed, any case) at a rate 1 above 0 or tax 2 at a
+// rate 2 above 0.
+Currency TaxableAmount(TCorlith_Dm& dm);

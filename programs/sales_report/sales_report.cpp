@@ -1,0 +1,623 @@
+#include "programs/sales_report/sales_report.h"
+
+#include "foundation/project_vars/project_var.h"
+#include "foundation/routines/string_routines.h"
+#include "platform/datetime/calendar.h"
+#include "platform/datetime/date_time_format.h"
+#include "platform/report/report_system.h"
+#include "platform/table/field.h"
+#include "platform/table/table.h"
+#include "programs/sales_report/corlith_dm.h"
+#include "programs/sales_report/sales_amounts.h"
+#include "programs/sales_report/sales_run.h"
+#include "programs/sales_report/sales_selection.h"
+#include "report_engine/layout/rept_frm.h"
+#include "report_engine/report_program/report_messages.h"
+#include "report_engine/sorting/temp_db_index.h"
+
+#include <cmath>
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+const QString kData1 = QStringLiteral("Data1");
+const QString kHdg1 = QStringLiteral("Hdg1");
+const QString kData2 = QStringLiteral("Data2");
+const QString kTot1 = QStringLiteral("Tot1");
+const QString kData6 = QStringLiteral("Data6");
+const QString kHdg6 = QStringLiteral("Hdg6");
+const QString kData7 = QStringLiteral("Data7");
+const QString kHdg7 = QStringLiteral("Hdg7");
+const QString kLeft = QStringLiteral("L");
+const QString kRight = QStringLiteral("R");
+const QString kAll = QStringLiteral("All");
+const QString kBlank = QStringLiteral(" ");
+// A blank line, the section title and two blank lines, the two heading rows and one row.
+constexpr int kAdjustmentHeadingLines = 7;
+
+QString text(const Table& table, const char* field)
+{
+    return table.fieldByName(QString::fromLatin1(field))->asString();
+}
+
+Currency money(const Table& table, const char* field)
+{
+    return Currency::fromRaw(table.fieldByName(QString::fromLatin1(field))->asCurrency());
+}
+
+void setLabel(Table& table, const char* field, const char* label)
+{
+    table.fieldByName(QString::fromLatin1(field))->setDisplayLabel(QString::fromLatin1(label));
+}
+
+// "All" while the group's "All" box is checked, else "id - name".
+QString choice(bool all, const QString& id, const QString& name)
+{
+    return all ? kAll : id + QStringLiteral(" - ") + name;
+}
+
+} // namespace
+
+SalesReportSettings SalesReportSettings::fromProjectVar(const tProjectVar& pv)
+{
+    return { pv.CompanyName1, pv.CompanyName2, pv.Tax2Enabled, pv.BranchesEnabled };
+}
+
+SalesReport::SalesReport(TCorlith_Dm& dm, const SalesSelection& selection)
+    : dm_(dm)
+    , selection_(selection)
+{
+    ReportShell1.Detail = &MasterShell1;
+    ReportShell1.SetSectionEnabled(ShellSection::ReportHeader, false);
+    ReportShell1.SetSectionEnabled(ShellSection::GroupHeader, false);
+    ReportShell1.SetSectionEnabled(ShellSection::BodyFooter, false);
+    ReportShell1.OnReportBefore = [this](ReportPrinter& p) { ReportShell1ReportBefore(p); };
+    ReportShell1.OnPageHeader = [this](ReportPrinter& p) { ReportShell1PageHeader(p); };
+    ReportShell1.OnRowPrint = [](ReportPrinter&, bool&) {};
+    ReportShell1.OnGroupAfter = [this](ReportPrinter& p, bool& v) { ReportShell1GroupAfter(p, v); };
+    ReportShell1.OnReportAfter = [this](ReportPrinter& p) { ReportShell1ReportAfter(p); };
+    MasterShell1.OnBodyBefore = [](ReportPrinter&) {};
+    MasterShell1.OnBodyAfter = [](ReportPrinter&) {};
+    MasterShell1.OnRowPrint = [this](ReportPrinter& p, bool& v) { MasterShell1RowPrint(p, v); };
+    MasterShell1.OnGroupAfter = [this](ReportPrinter& p, bool& v) { MasterShell1GroupAfter(p, v); };
+}
+
+SalesReport::~SalesReport() = default;
+
+void SalesReport::BindTo(ReportSystem& reportSystem)
+{
+    reportSystem.OnPrint = [this](ReportPrinter& p) { ReportSystem1Print(p); };
+}
+
+bool SalesReport::SortByJurisdiction() const
+{
+    return selection_.Criteria.SortByJurisdiction;
+}
+
+void SalesReport::ReportSystem1Print(ReportPrinter& printer)
+{
+    Rp = std::make_unique<ReptFrmObj>();
+    printer_ = &printer;
+    struct Free {
+        SalesReport& report;
+        ~Free()
+        {
+            report.Rp.reset();
+            report.printer_ = nullptr;
+        }
+    } free{ *this };
+    ReportShell1.Execute(printer);
+}
+
+void SalesReport::ClearGroupTotals()
+{
+    TotNonTaxable = TotTaxable = TotSubTot = TotInvAmt = TotTaxes1 = TotTaxes2 = TotAdjAmt
+        = Currency();
+}
+
+void SalesReport::ClearGrandTotals()
+{
+    GrandTotNonTaxable = GrandTotTaxable = GrandTotSubTot = GrandTotInvAmt = GrandTotTaxes1
+        = GrandTotTaxes2 = GrandTotAdjt = Currency();
+}
+
+void SalesReport::ReportShell1ReportBefore(ReportPrinter& printer)
+{
+    PgHdg1Font = DataMFont = Data1Font = Hdg1Font = kArial;
+    PgHdg1Fontsize = 10;
+    DataMFontsize = 9;
+    Data1Fontsize = 8;
+    Hdg1Fontsize = 8;
+    FirstPass = true;
+    BreakdownByJuris = true;
+    InReportSummary = false;
+    IsPrintingAdjustments = false;
+    PrintedAdjtHdg = false;
+    NRec = 0;
+    ClearGroupTotals();
+    ClearGrandTotals();
+    OldJurisdiction.clear();
+    CurrJurisdiction.clear();
+    groupLabel_.clear();
+    rowRead_ = false;
+    dm_.InvMast->fieldByName(QStringLiteral("Taxes2"))->setVisible(Settings.Tax2Enabled);
+    MakeLayout(printer);
+}
+
+void SalesReport::MakeLayout(ReportPrinter& printer)
+{
+    Rp->SetReportPrinter(printer);
+    printer.SetFont(kArial, 8);
+    Rp->SetDefaultFont(kArial, 8);
+
+    Table& inv = *dm_.InvMast;
+    // The adjustments section of a previous run relabelled these.
+    setLabel(inv, "InvDate", "Invoice~Date");
+    setLabel(inv, "SubTotal", "Subtotal");
+    setLabel(inv, "Taxes1", "Taxes1");
+    setLabel(inv, "Taxes2", "Taxes2");
+    setLabel(inv, "AdjustmentAmount", "Adjustment~Amount");
+    setLabel(inv, "Total", "Total");
+    Rp->MakeDataRow(kData1, 0, 0.03, 0, 0, kArial, 8, QString());
+    Rp->AddTableFieldsToRow(kData1, static_cast<DataSet*>(&inv));
+
+    Rp->MakeGrpHdgFromDataRow(kHdg1, kData1, 0, 0.03, 8, 0, kArial, 8, QString());
+    Rp->AlignDataRowAndGrpHdg(kHdg1, kData1);
+
+    Rp->MakeDataRow(kData2, 0, 0.03, 0, 0, kArial, 8, QString());
+    struct Cell {
+        const char* name;
+        const char* just;
+        const char* source;
+    };
+    const bool tax2 = Settings.Tax2Enabled;
+    for (const Cell& c : { Cell{ "InvId", "L", "InvId" }, Cell{ "InvDate", "L", "InvDate" },
+             Cell{ "ClnId", "L", "ClnId" }, Cell{ "ClnName", "R", "ClnName" },
+             Cell{ "SitId", "L", "SitId" }, Cell{ "SiteName", "R", "SiteName" },
+             Cell{ "SubTotal", "R", "SubTotal" }, Cell{ "Taxes1", "R", "Taxes1" },
+             Cell{ "Taxes2", "R", "Taxes2" }, Cell{ "Adjt", "R", "AdjustmentAmount" },
+             Cell{ "Total", "R", "Total" } }) {
+        if (!tax2 && qstrcmp(c.name, "Taxes2") == 0)
+            continue;
+        const QString name = QString::fromLatin1(c.name);
+        Rp->AddNamedFld(kData2, name, QString(), QString::fromLatin1(c.just), 10);
+        Rp->SetFldWidthFromFld(kData2, name, kData1, QString::fromLatin1(c.source));
+    }
+
+    struct TotalRow {
+        const char* label;
+        const char* name;
+    };
+    std::vector<TotalRow> totals{ { "No of Invoices:", "TRec" }, { "Non-Taxable Sales:", "TNTax" },
+        { "Taxable Sales:", "TTax" }, { "Sales Before Tax:", "TSub" }, { "Adjustments:", "TAdjt" },
+        { "Taxes1:", "TTax1" } };
+    if (tax2)
+        totals.push_back({ "Taxes2:", "TTax2" });
+    totals.push_back({ "Total:", "TAmt" });
+    Rp->MakeGrpHdg(kTot1, int(totals.size()), 0, 0.03, 0, 0, kArial, 8, QString());
+    for (size_t i = 0; i < totals.size(); ++i) {
+        const QString row = kTot1 + u'.' + QString::number(i);
+        Rp->AddSimpleFld(row, QString::fromLatin1(totals[i].label), kLeft, 20);
+        Rp->AddNamedFld(row, QString::fromLatin1(totals[i].name), QString(), kRight, 20);
+    }
+    Rp->EqualizeGrpHdgLengths(kTot1);
+    Rp->CalculateGrpHdgWidths(kTot1);
+}
+
+void SalesReport::ReportShell1PageHeader(ReportPrinter& p)
+{
+    const SalesCriteria& c = selection_.Criteria;
+    const SalesSelection& s = selection_;
+    const double centre = (p.SectionRight() - p.SectionLeft()) / 2;
+    auto centred = [&](const QString& line) {
+        p.PrintCenter(line, centre);
+        p.CrLf();
+    };
+    p.SetFont(PgHdg1Font, PgHdg1Fontsize);
+    p.PrintLeft(Settings.CompanyName1, p.SectionLeft());
+    p.PrintRight(
+        formatDateTime(QStringLiteral("DDDDDD  HH:MM AMPM"), currentDateTime()), p.SectionRight());
+    p.CrLf();
+    p.PrintLeft(Settings.CompanyName2, p.SectionLeft());
+    p.PrintRight(QStringLiteral("Page: ") + QString::number(p.CurrentPage()), p.SectionRight());
+    p.CrLf();
+    p.CrLf();
+    p.SetUnderline(true);
+    p.SetBold(true);
+    p.PrintCenter(ReportName, centre);
+    p.SetUnderline(false);
+    p.SetBold(false);
+    p.CrLf();
+    p.CrLf();
+    centred(
+        QStringLiteral("Date Range: from ") + s.FromDtDesc + QStringLiteral(" to ") + s.ToDtDesc);
+    centred(QStringLiteral("Invoice ID Range: from ") + s.FromIdDesc + QStringLiteral(" to ")
+        + s.ToIdDesc);
+    centred(QStringLiteral("Invoice Status: ") + s.StatusDesc);
+    centred(QStringLiteral("Tax Jurisdictions: ") + (c.AllJurisdictions ? kAll : c.Jurisdiction));
+    centred(QStringLiteral("Clients: ") + choice(c.AllClients, c.ClientLabel, c.ClientNameLabel)
+        + QStringLiteral(";  Sites: ") + choice(c.AllSites, c.SiteLabel, c.SiteNameLabel));
+    centred(QStringLiteral("Zones/Sectors: ") + choice(c.AllZones, c.ZoneCode, c.ZoneDesc));
+    if (Settings.BranchesEnabled)
+        centred(
+            QStringLiteral("Branches: ") + choice(c.AllBranches, c.BranchLabel, c.BranchNameLabel));
+    p.CrLf();
+    p.CrLf();
+    if (InReportSummary)
+        return;
+    if (IsPrintingAdjustments) {
+        if (!PrintedAdjtHdg)
+            Rp->PrintGrpHdg(kHdg6);
+        PrintedAdjtHdg = true;
+    } else if (!FirstPass) {
+        PrintJurisdictionHeading();
+    } else {
+        Rp->PrintGrpHdg(kHdg1);
+    }
+}
+
+void SalesReport::MasterShell1RowPrint(ReportPrinter& p, bool& valid)
+{
+    // No invoice selected, or the breakdown's sort did not come through: the pass ends without a
+    // row.
+    if (Run->AtEnd()) {
+        valid = false;
+        return;
+    }
+    if (p.LinesLeft() < 1)
+        p.NewPage();
+    Rp->GetRowTableData(kData1);
+    const Table& inv = *dm_.InvMast;
+    OldJurisdiction = CurrJurisdiction;
+    CurrJurisdiction = text(inv, "TaxJurisdiction1").trimmed();
+    // Groups compare as the sort does: trimmed, a-z equal A-Z; a group keeps its first row's text.
+    if (!rowRead_) {
+        groupLabel_ = CurrJurisdiction;
+    } else if (SortByJurisdiction() && CompareText(CurrJurisdiction, OldJurisdiction) != 0) {
+        PrintJurisdictionTotals(groupLabel_);
+        groupLabel_ = CurrJurisdiction;
+    }
+    rowRead_ = true;
+
+    const InvoiceAmounts a
+        = GetInvoiceAmounts(dm_, selection_.FromDt, selection_.ToDt, Settings.Tax2Enabled);
+    if (FirstPass) {
+        Rp->SetFldText(kData1, QStringLiteral("AdjustmentAmount"), FormatAmount(a.Adjustment));
+        Rp->SetFldText(kData1, QStringLiteral("Total"), FormatAmount(a.Total));
+        Rp->SetFldText(kData1, QStringLiteral("Taxes1"), FormatAmount(a.Taxes1));
+        if (Settings.Tax2Enabled)
+            Rp->SetFldText(kData1, QStringLiteral("Taxes2"), FormatAmount(a.Taxes2));
+        Rp->PrintRow(kData1);
+        NRec = NRec + 1;
+    }
+    const Currency taxable = TaxableAmount(dm_);
+    const Currency subTotal = money(inv, "SubTotal");
+    const Currency nonTaxable = subTotal - taxable;
+    TotTaxable += taxable;
+    TotNonTaxable += nonTaxable;
+    TotSubTot += subTotal;
+    TotTaxes1 += a.Taxes1;
+    TotTaxes2 += a.Taxes2;
+    TotAdjAmt += a.Adjustment;
+    TotInvAmt += a.Total;
+    // The report's totals come from the invoice list alone; the breakdown repeats its groups.
+    if (FirstPass) {
+        GrandTotTaxable += taxable;
+        GrandTotNonTaxable += nonTaxable;
+        GrandTotSubTot += subTotal;
+        GrandTotTaxes1 += a.Taxes1;
+        GrandTotTaxes2 += a.Taxes2;
+        GrandTotInvAmt += a.Total;
+    }
+}
+
+void SalesReport::MasterShell1GroupAfter(ReportPrinter&, bool& valid)
+{
+    Run->Next();
+    valid = !Run->AtEnd();
+}
+
+void SalesReport::PrintSectionTitle(const QString& title)
+{
+    ReportPrinter& p = *printer_;
+    p.SetFont(DataMFont, DataMFontsize);
+    p.SetUnderline(true);
+    p.SetBold(true);
+    p.PrintLeft(title, p.SectionLeft());
+    p.SetUnderline(false);
+    p.SetBold(false);
+    p.CrLf();
+    p.CrLf();
+}
+
+void SalesReport::PrintJurisdictionTotals(const QString& label)
+{
+    ReportPrinter& p = *printer_;
+    if (FirstPass) {
+        p.CrLf();
+        Rp->ClearRowText(kData2);
+        Rp->SetFldText(kData2, QStringLiteral("InvDate"), QStringLiteral("Jurisdiction"));
+        Rp->SetFldText(kData2, QStringLiteral("ClnName"), QStringLiteral("Non-Taxable Sales"));
+        Rp->SetFldText(kData2, QStringLiteral("SiteName"), QStringLiteral("Taxable Sales"));
+        Rp->PrintRow(kData2);
+    } else if (BreakdownByJuris) {
+        BreakdownByJuris = false;
+        p.CrLf();
+        PrintSectionTitle(QStringLiteral("Breakdown by Jurisdiction"));
+        p.SetFont(Data1Font, Data1Fontsize);
+        PrintJurisdictionHeading();
+    }
+    Rp->ClearRowText(kData2);
+    Rp->SetFldText(
+        kData2, QStringLiteral("InvDate"), label.isEmpty() ? QStringLiteral("<empty>") : label);
+    Rp->SetFldText(kData2, QStringLiteral("ClnName"), FormatAmount(TotNonTaxable));
+    Rp->SetFldText(kData2, QStringLiteral("SiteName"), FormatAmount(TotTaxable));
+    Rp->SetFldText(kData2, QStringLiteral("SubTotal"), FormatAmount(TotSubTot));
+    Rp->SetFldText(kData2, QStringLiteral("Taxes1"), FormatAmount(TotTaxes1));
+    if (Settings.Tax2Enabled)
+        Rp->SetFldText(kData2, QStringLiteral("Taxes2"), FormatAmount(TotTaxes2));
+    Rp->SetFldText(kData2, QStringLiteral("Adjt"), FormatAmount(TotAdjAmt));
+    Rp->SetFldText(kData2, QStringLiteral("Total"), FormatAmount(TotInvAmt));
+    Rp->PrintRow(kData2);
+    if (FirstPass)
+        p.CrLf();
+    ClearGroupTotals();
+}
+
+void SalesReport::SetBreakdownHeadingBoxLines(int boxLn)
+{
+    for (const char* name :
+        { "InvDate", "ClnName", "SiteName", "SubTotal", "Taxes1", "Taxes2", "Adjt", "Total" }) {
+        if (!Settings.Tax2Enabled && qstrcmp(name, "Taxes2") == 0)
+            continue;
+        Rp->SetFldBoxLn(kData2, QString::fromLatin1(name), boxLn);
+    }
+}
+
+void SalesReport::PrintJurisdictionHeading()
+{
+    Rp->ClearRowText(kData2);
+    Rp->SetFldText(kData2, QStringLiteral("InvDate"), QStringLiteral("Jurisdiction"));
+    Rp->SetFldText(kData2, QStringLiteral("ClnName"), QStringLiteral("Non-Taxable Sales"));
+    Rp->SetFldText(kData2, QStringLiteral("SiteName"), QStringLiteral("Taxable Sales"));
+    Rp->SetFldText(kData2, QStringLiteral("SubTotal"), QStringLiteral("Subtotal"));
+    Rp->SetFldText(kData2, QStringLiteral("Taxes1"), QStringLiteral("Taxes1"));
+    if (Settings.Tax2Enabled)
+        Rp->SetFldText(kData2, QStringLiteral("Taxes2"), QStringLiteral("Taxes2"));
+    Rp->SetFldText(kData2, QStringLiteral("Adjt"), QStringLiteral("Adj. Amt."));
+    Rp->SetFldText(kData2, QStringLiteral("Total"), QStringLiteral("Total"));
+    SetBreakdownHeadingBoxLines(8);
+    Rp->PrintRow(kData2);
+    SetBreakdownHeadingBoxLines(0);
+}
+
+void SalesReport::ReportShell1GroupAfter(ReportPrinter&, bool& valid)
+{
+    // No breakdown without sorting, after the breakdown, or when no invoice was selected.
+    if (!SortByJurisdiction() || !FirstPass || !rowRead_) {
+        valid = false;
+        return;
+    }
+    valid = true;
+    PrintJurisdictionTotals(groupLabel_);
+    FirstPass = false;
+    ClearGroupTotals();
+    CurrJurisdiction.clear();
+    groupLabel_.clear();
+    rowRead_ = false;
+    // A cancelled or failed sort leaves the run at its end: the pass ends at its first row.
+    if (Run->Resort() && Run->AtEnd())
+        ShowReportInfo(QStringLiteral("No records to print (2nd pass)"));
+}
+
+void SalesReport::ReportShell1ReportAfter(ReportPrinter& p)
+{
+    if (p.LinesLeft() < 3)
+        p.NewPage();
+    if (SortByJurisdiction() && rowRead_)
+        PrintJurisdictionTotals(groupLabel_);
+    PrintAdjustments();
+    PrintSummary();
+}
+
+void SalesReport::PrintSummary()
+{
+    ReportPrinter& p = *printer_;
+    p.CrLf();
+    InReportSummary = true;
+    PrintSectionTitle(QStringLiteral("Report Summary"));
+    const bool tax2 = Settings.Tax2Enabled;
+    Rp->SetFldText(QStringLiteral("Tot1.0"), QStringLiteral("TRec"), QString::number(NRec));
+    Rp->SetFldText(
+        QStringLiteral("Tot1.1"), QStringLiteral("TNTax"), FormatAmount(GrandTotNonTaxable));
+    Rp->SetFldText(QStringLiteral("Tot1.2"), QStringLiteral("TTax"), FormatAmount(GrandTotTaxable));
+    Rp->SetFldText(QStringLiteral("Tot1.3"), QStringLiteral("TSub"), FormatAmount(GrandTotSubTot));
+    Rp->SetFldText(QStringLiteral("Tot1.4"), QStringLiteral("TAdjt"), FormatAmount(GrandTotAdjt));
+    Rp->SetFldText(QStringLiteral("Tot1.5"), QStringLiteral("TTax1"), FormatAmount(GrandTotTaxes1));
+    if (tax2)
+        Rp->SetFldText(
+            QStringLiteral("Tot1.6"), QStringLiteral("TTax2"), FormatAmount(GrandTotTaxes2));
+    Rp->SetFldText(tax2 ? QStringLiteral("Tot1.7") : QStringLiteral("Tot1.6"),
+        QStringLiteral("TAmt"), FormatAmount(GrandTotInvAmt));
+    Rp->PrintGrpHdg(kTot1);
+}
+
+void SalesReport::PrintAdjustments()
+{
+    // However the section ends, its sort goes and the next run's invoice rows read the
+    // adjustments of their invoice again.
+    const auto finish = [this] {
+        Run->FreeAdjustmentSort();
+        dm_.LinkAdjustments();
+    };
+    try {
+        PrintAdjustmentRows();
+    } catch (...) {
+        try {
+            finish();
+        } catch (...) {
+            // The section's own error is the one to report; the next run links again anyway.
+        }
+        throw;
+    }
+    finish();
+}
+
+void SalesReport::MakeAdjustmentRows()
+{
+    Table& inv = *dm_.InvMast;
+    setLabel(inv, "InvDate", "Adjustment~Date");
+    setLabel(inv, "SubTotal", "Adjustment~Amount");
+    setLabel(inv, "Taxes1", "Taxes1");
+    setLabel(inv, "Taxes2", "Taxes2");
+    setLabel(inv, "AdjustmentAmount", " ");
+    setLabel(inv, "Total", " ");
+    for (const auto& [data, hdg] : { std::pair{ kData6, kHdg6 }, std::pair{ kData7, kHdg7 } }) {
+        Rp->MakeDataRow(data, 0, 0.03, 0, 0, kArial, 8, QString());
+        Rp->AddTableFieldsToRow(data, static_cast<DataSet*>(&inv));
+        Rp->MakeGrpHdgFromDataRow(hdg, data, 0, 0.03, 8, 0, kArial, 8, QString());
+        Rp->AlignDataRowAndGrpHdg(hdg, data);
+    }
+}
+
+void SalesReport::PrintAdjustmentRows()
+{
+    ReportPrinter& p = *printer_;
+    const SalesCriteria& c = selection_.Criteria;
+    const bool tax2 = Settings.Tax2Enabled;
+    IsPrintingAdjustments = true;
+    PrintedAdjtHdg = false;
+    bool printed = false;
+    QString group = kBlank;
+    QString groupLabel;
+    Currency sumAmount, sumTaxes1, sumTaxes2;
+
+    MakeAdjustmentRows();
+    for (const char* cell : { "Taxes1", "Taxes2", "AdjustmentAmount", "Total" }) {
+        if (!tax2 && qstrcmp(cell, "Taxes2") == 0)
+            continue;
+        Rp->SetFldText(kData6, QString::fromLatin1(cell), kBlank);
+    }
+    if (p.LinesLeft() < 3)
+        p.NewPage();
+
+    Table& inv = *dm_.InvMast;
+    Table& adj = *dm_.InvAdjt;
+    adj.setMasterSource(nullptr);
+    adj.setMasterFields(QString());
+    inv.setIndexName(QStringLiteral("0"));
+    inv.setFiltered(false);
+    inv.cancelRange();
+    adj.setIndexName(QStringLiteral("2"));
+    adj.cancelRange();
+    adj.setRange(
+        { selection_.FromDt, 0 }, { selection_.ToDt, std::numeric_limits<std::int32_t>::max() });
+    if (adj.isEmpty())
+        return;
+    TzTempDbIndex* index = Run->SortAdjustments();
+    if (!index)
+        return;
+    index->First();
+    SkipToSelectedAdjustment();
+    const Field* invIdField = adj.fieldByName(QStringLiteral("InvID"));
+    for (; !index->Eof(); index->Next(), SkipToSelectedAdjustment()) {
+        const std::int32_t invId = invIdField->asInteger();
+        Rp->SetFldText(kData6, QStringLiteral("InvId"), QString::number(invId));
+        Rp->SetFldText(kData6, QStringLiteral("InvDate"),
+            formatDateTime(QStringLiteral("ddmmmyyyy"),
+                std::trunc(adj.fieldByName(QStringLiteral("AdjustmentDate"))->asDateTime())));
+        if (inv.findKey({ invId })) {
+            if (!c.AllClients
+                && inv.fieldByName(QStringLiteral("ClnId"))->asInteger() != c.ClientID)
+                continue;
+            Rp->SetFldText(kData6, QStringLiteral("ClnId"), text(inv, "ClnId"));
+            Rp->SetFldText(kData6, QStringLiteral("ClnName"), text(inv, "ClnName"));
+            Rp->SetFldText(kData6, QStringLiteral("SitId"), text(inv, "SitId"));
+            Rp->SetFldText(kData6, QStringLiteral("SiteName"), text(inv, "SiteName"));
+        } else {
+            Rp->SetFldText(kData6, QStringLiteral("ClnId"), QString());
+            Rp->SetFldText(
+                kData6, QStringLiteral("ClnName"), QStringLiteral("ERROR: Inv. ID not found!!"));
+            Rp->SetFldText(kData6, QStringLiteral("SitId"), QString());
+            Rp->SetFldText(kData6, QStringLiteral("SiteName"), QString());
+        }
+        const Currency amount = money(adj, "AdjustmentAmount");
+        if (amount.isZero())
+            continue;
+        const Currency taxes1 = money(adj, "InvTaxes1ChgAmt");
+        const Currency taxes2 = money(adj, "InvTaxes2ChgAmt");
+        Rp->SetFldText(kData6, QStringLiteral("SubTotal"), FormatAmount(amount));
+        Rp->SetFldText(kData6, QStringLiteral("Taxes1"), FormatAmount(taxes1));
+        if (tax2)
+            Rp->SetFldText(kData6, QStringLiteral("Taxes2"), FormatAmount(taxes2));
+        if (!printed)
+            PrintAdjustmentHeading();
+        if (SortByJurisdiction()) {
+            const QString j = text(adj, "TaxJurisdiction1").trimmed();
+            if (group == kBlank) {
+                groupLabel = j;
+            } else if (CompareText(j, group) != 0) {
+                PrintAdjJurisdictionTotals(groupLabel, sumAmount, sumTaxes1, sumTaxes2);
+                sumAmount = sumTaxes1 = sumTaxes2 = Currency();
+                Rp->DoCrLf(1);
+                groupLabel = j;
+            }
+            group = j;
+        }
+        Rp->PrintRow(kData6);
+        printed = true;
+        PrintedAdjtHdg = false;
+        GrandTotAdjt += amount;
+        if (SortByJurisdiction()) {
+            sumAmount += amount;
+            sumTaxes1 += taxes1;
+            sumTaxes2 += taxes2;
+        }
+    }
+    if (printed && SortByJurisdiction()) {
+        PrintAdjJurisdictionTotals(groupLabel, sumAmount, sumTaxes1, sumTaxes2);
+        p.CrLf();
+    }
+}
+
+void SalesReport::SkipToSelectedAdjustment()
+{
+    TzTempDbIndex& index = *Run->AdjustmentSort();
+    while (!index.Eof() && !selection_.AdjustmentSelected(*dm_.InvAdjt))
+        index.Next();
+}
+
+void SalesReport::PrintAdjustmentHeading()
+{
+    ReportPrinter& p = *printer_;
+    // The title, its column heading and the first row stay together: a title at the foot of a
+    // page would leave the heading to the next page's heading and print it twice there.
+    if (!PrintedAdjtHdg && p.LinesLeft() < kAdjustmentHeadingLines)
+        p.NewPage();
+    if (PrintedAdjtHdg)
+        return;
+    p.CrLf();
+    PrintSectionTitle(QStringLiteral("Adjustments"));
+    PrintedAdjtHdg = true;
+    p.SetFont(Data1Font, Data1Fontsize);
+    for (const char* cell : { "Taxes1", "Taxes2", "AdjustmentAmount", "Total" }) {
+        if (!Settings.Tax2Enabled && qstrcmp(cell, "Taxes2") == 0)
+            continue;
+        Rp->SetFldBoxLn(kData6, QString::fromLatin1(cell), 0);
+    }
+    Rp->PrintGrpHdg(kHdg6);
+}
+
+void SalesReport::PrintAdjJurisdictionTotals(
+    const QString& label, Currency amount, Currency taxes1, Currency taxes2)
+{
+    Rp->ClearRowText(kData7);
+    Rp->DoCrLf(1);
+    Rp->SetFldText(kData7, QStringLiteral("InvDate"), QStringLiteral("Jurisdiction"));
+    Rp->SetFldText(kData7, QStringLiteral("ClnId"), label);
+    Rp->SetFldText(kData7, QStringLiteral("SubTotal"), FormatAmount(amount));
+    Rp->SetFldText(kData7, QStringLiteral("Taxes1"), FormatAmount(taxes1));
+    if (Settings.Tax2Enabled)
+        Rp->SetFldText(kData7, QStringLiteral("Taxes2"), FormatAmount(taxes2));
+    Rp->PrintRow(kData7);
+}

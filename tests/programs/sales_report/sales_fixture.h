@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/report/page_model.h"
+#include "programs/sales_report/corlith_dm.h"
+#include "programs/sales_report/sales_report.h"
+#include "programs/sales_report/sales_selection.h"
+#include "support/scripted_prompts.h"
+#include "support/sqlite_fixture.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+
+class TableDatabase;
+
+// One invoice of the fixture, written as SQL values.
+struct SalesInvoice {
+    int invId;
+    const char* invDate; // 'YYYY-MM-DD'
+    int clnId = 1;
+    int sitId = 11;
+    const char* status = "O";
+    const char* jurisdiction = "";
+    int brnId = 1;
+    double subTotal = 100;
+    double taxes1 = 0;
+    double taxes2 = 0;
+    double taxRate1 = 0;
+    double taxRate2 = 0;
+    double adjustment = 0;
+};
+
+// A data folder with the suite's schema, the rows a test writes, the database VYX connected, and
+// the sales report's data module, selection and report over it. Messages are answered by a
+// scripted prompt service.
+class SalesFixture {
+public:
+    SalesFixture();
+    ~SalesFixture();
+
+    void exec(const QString& sql) const { db_.exec(sql); }
+    void addSite(int sitId, int clnId, const QString& sector);
+    void addInvoice(const SalesInvoice& row);
+    void addDetail(int invId, int lineNo, const char* tax1, const char* tax2, double charge);
+    void addAdjustment(int invId, const char* date, double amount, double taxes1Change = 0,
+        double taxes2Change = 0);
+    void addTaxRate(const QString& state, double rate);
+
+    // Creates the data module and the report; call after the rows.
+    void open();
+    TCorlith_Dm& dm() { return *dm_; }
+    SalesSelection selection;
+    SalesReport& report() { return *report_; }
+
+    // The invoice ids a run walks, in report order; empty when the run stops or selects none.
+    QList<int> selectedInvoices();
+    // Prepares a run and prints it against the printer with fixed metrics; no pages when the run
+    // stops. `duringRun` runs after the preparation, before the report.
+    PageModel print(const std::function<void()>& duringRun = {});
+    QStringList messages() const { return prompts_->shownTexts(); }
+    ScriptedPromptService& prompts() { return *prompts_; }
+    QString tempPath() const { return temp_.path() + u'/'; }
+    QString databaseFile() const { return db_.filePath(); }
+
+private:
+    SqliteFixture db_;
+    QTemporaryDir temp_;
+    ScopedScriptedPrompts prompts_;
+    std::unique_ptr<TableDatabase> database_;
+    std::unique_ptr<TCorlith_Dm> dm_;
+    std::unique_ptr<SalesReport> report_;
+};
+
+// Days since 30 Dec 1899 of a calendar date.
+double dayOf(int year, int month, int day);
