@@ -489,6 +489,26 @@ void Table::appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, boo
         sql << ")";
         return;
     }
+    if (!anyNull && !nullable[0]) {
+        // An upper bound over columns that may hold nulls, which sort first and so lie within
+        // it. Spelled as "not above the bound" (a null makes the row comparison unknown, not
+        // true), with the first column's own bound beside it, it stays free of ORs: with an OR
+        // SQLite gathers every row of the OR's branches and sorts them at each read instead of
+        // walking the index from the seek.
+        sql << "(" << names[0] << " <= ";
+        sql.bind(values[0]);
+        sql << ") AND ((" << names[0];
+        for (size_t i = 1; i < count; ++i)
+            sql << ", " << names[i];
+        sql << ")" << (strict ? " >= " : " > ") << "(";
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                sql << ", ";
+            sql.bind(values[i]);
+        }
+        sql << ")) IS NOT TRUE";
+        return;
+    }
     appendLexicographic(sql, names, nullable, values, 0, greater, strict);
 }
 
