@@ -1,6 +1,6 @@
 #include "platform/report/text_metrics.h"
 
-#include "platform/report/report_output.h"
+#include "platform/report/font_substitution.h"
 
 #include <QFontMetricsF>
 #include <QHash>
