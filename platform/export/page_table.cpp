@@ -12,6 +12,9 @@ struct PlacedText {
     double x = 0; // its position in the line, for the reading order
     double anchor = 0; // the position that decides its column
     const TextRun* run = nullptr;
+    // The whole text: a cell's text may be printed cut to the cell, but a spreadsheet column can
+    // be widened, so the export holds all of it.
+    const QString* text = nullptr;
 };
 
 long lineKeyOf(double top)
@@ -25,11 +28,12 @@ std::vector<PlacedText> textsOf(const Page& page)
     for (const PageItem& item : page.items) {
         if (const auto* run = std::get_if<TextRun>(&item)) {
             if (!run->text.trimmed().isEmpty())
-                texts.push_back({ lineKeyOf(run->top()), run->left, run->anchor(), run });
-        } else if (const auto* cell = std::get_if<TabCell>(&item)) {
-            if (!cell->text.text.trimmed().isEmpty())
                 texts.push_back(
-                    { lineKeyOf(cell->text.top()), cell->left, cell->left, &cell->text });
+                    { lineKeyOf(run->top()), run->left, run->anchor(), run, &run->text });
+        } else if (const auto* cell = std::get_if<TabCell>(&item)) {
+            if (!cell->wholeText.trimmed().isEmpty())
+                texts.push_back({ lineKeyOf(cell->text.top()), cell->left, cell->left, &cell->text,
+                    &cell->wholeText });
         }
     }
     return texts;
@@ -69,9 +73,9 @@ PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double
     for (const PlacedText* text : line) {
         const int column = columnOf(starts, text->anchor);
         auto [it, added] = cells.try_emplace(
-            column, PageTableCell{ column, text->run->text.trimmed(), text->run->font });
+            column, PageTableCell{ column, text->text->trimmed(), text->run->font });
         if (!added)
-            it->second.text += QLatin1Char(' ') + text->run->text.trimmed();
+            it->second.text += QLatin1Char(' ') + text->text->trimmed();
     }
     PageTableRow row;
     for (auto& [column, cell] : cells)

@@ -148,6 +148,17 @@ public:
         return ::access(name.constData(), F_OK) == 0 && ::access(name.constData(), W_OK) != 0;
     }
 
+    std::optional<FileStamp> stamp(const QString& path) override
+    {
+        struct stat info;
+        if (::stat(nativeName(path).constData(), &info) != 0)
+            return std::nullopt;
+        const auto nanoseconds
+            = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
+        return FileStamp{ qint64(info.st_size), nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim), quint64(info.st_dev), quint64(info.st_ino) };
+    }
+
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override
     {
         const int fd

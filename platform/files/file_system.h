@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // The one seam through which the system touches files. Everything that reads or writes a file
 // goes through `FileSystem::current()`, so a test can put a fault-injecting file system in its
@@ -42,6 +43,17 @@ public:
 
 enum class LockMode { Shared, Exclusive };
 
+// What tells one version of a file from the next without reading it: a replaced file has another
+// inode, a changed one another size or time.
+struct FileStamp {
+    qint64 size = 0;
+    qint64 modifiedNs = 0; // nanoseconds since the epoch
+    qint64 changedNs = 0; // status change, nanoseconds since the epoch
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem();
@@ -58,6 +70,8 @@ public:
     virtual bool isSameFile(const QString& first, const QString& second) = 0;
     // True when the file exists and this process may not write to it.
     virtual bool isReadOnly(const QString& path) = 0;
+    // The stamp of the file, or nothing when it does not exist or cannot be looked at.
+    virtual std::optional<FileStamp> stamp(const QString& path) = 0;
 
     virtual std::unique_ptr<ReadableFile> openForReading(const QString& path) = 0;
     // Creates `path` only if no file of that name exists (O_EXCL), with the given permission bits

@@ -4,46 +4,101 @@
 #include "platform/text/number_format.h"
 #include "platform/text/text_encoding.h"
 
-#include <QList>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
 
-#include <functional>
+#include <chrono>
+#include <memory>
+#include <utility>
 
 namespace {
 
-struct Line {
-    QString text;
-    QString lineBreak; // "\r\n", "\n", "\r", or empty for a last line without one
+// The code units of a file's encoding: one byte, or two in either byte order. The characters
+// that give an ini file its structure (CR, LF, "=") are ASCII, one code unit in every encoding,
+// and a byte equal to one of them is never part of another character in UTF-8.
+class CodeUnits {
+public:
+    explicit CodeUnits(TextEncoding encoding)
+        : width_(encoding == TextEncoding::Utf16LE || encoding == TextEncoding::Utf16BE ? 2 : 1)
+        , bigEndian_(encoding == TextEncoding::Utf16BE)
+    {
+    }
+
+    qsizetype width() const { return width_; }
+
+    char16_t at(QByteArrayView bytes, qsizetype offset) const
+    {
+        if (width_ == 1)
+            return uchar(bytes[offset]);
+        const auto first = uchar(bytes[offset]);
+        const auto second = uchar(bytes[offset + 1]);
+        return bigEndian_ ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+    }
+
+    // Where the first unit `ascii` stands in the bytes, or -1.
+    qsizetype indexOf(QByteArrayView bytes, char ascii) const
+    {
+        for (qsizetype offset = 0; offset + width_ <= bytes.size(); offset += width_) {
+            if (at(bytes, offset) == char16_t(ascii))
+                return offset;
+        }
+        return -1;
+    }
+
+private:
+    qsizetype width_;
+    bool bigEndian_;
 };
 
-// The file as lines, each with its own line break, so that a write keeps every other byte.
+struct Line {
+    QString text; // the content without its line break, for lookups
+    qsizetype at = 0; // where the content starts in the bytes read ...
+    qsizetype size = -1; // ... and how long it is; -1 for a changed or new line
+    QByteArray content; // the encoded content of a changed or new line
+    QByteArray lineBreak; // the encoded break; empty for a last line without one
+};
+
+QString foldedName(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+// The file as lines, each with its own bytes and line break, so that a change keeps the bytes of
+// every line it does not touch. Lookups go through an index built when the file is read; once
+// lines are added or removed they scan the lines instead.
 class IniDocument {
 public:
     static IniDocument parse(const QByteArray& bytes)
     {
         IniDocument document;
-        document.wasAscii_ = isAscii(bytes);
-        const DecodedText decoded = decodeText(bytes);
-        document.encoding_ = decoded.encoding;
-        const QString& text = decoded.text;
-        qsizetype start = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            if (text[i] != QLatin1Char('\r') && text[i] != QLatin1Char('\n'))
+        document.original_ = bytes;
+        document.setEncoding(detectTextEncoding(bytes));
+        document.ascii_ = isAscii(bytes);
+        const CodeUnits& units = document.units_;
+        const qsizetype start = byteOrderMarkOf(document.encoding_).size();
+        // A UTF-16 file can end in an odd byte; it stays at the end of the file.
+        const qsizetype end = start + (bytes.size() - start) / units.width() * units.width();
+        document.mark_ = bytes.left(start);
+        document.tail_ = bytes.mid(end);
+        qsizetype lineStart = start;
+        for (qsizetype offset = start; offset < end; offset += units.width()) {
+            const char16_t unit = units.at(bytes, offset);
+            if (unit != u'\r' && unit != u'\n')
                 continue;
-            const qsizetype breakLength
-                = text[i] == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == '\n' ? 2
-                                                                                             : 1;
-            document.lines_.append({ text.mid(start, i - start), text.mid(i, breakLength) });
-            i += breakLength - 1;
-            start = i + 1;
+            const bool crlf = unit == u'\r' && offset + units.width() < end
+                && units.at(bytes, offset + units.width()) == u'\n';
+            document.appendRead(lineStart, offset - lineStart,
+                crlf                ? document.crlf_
+                    : unit == u'\r' ? document.cr_
+                                    : document.lf_);
+            if (crlf)
+                offset += units.width();
+            lineStart = offset + units.width();
         }
-        if (start < text.size())
-            document.lines_.append({ text.mid(start), QString() });
-        for (const Line& line : document.lines_) {
-            if (!line.lineBreak.isEmpty()) {
-                document.lineBreak_ = line.lineBreak;
-                break;
-            }
-        }
+        if (lineStart < end)
+            document.appendRead(lineStart, end - lineStart, QByteArray());
+        document.buildIndex();
         return document;
     }
 
@@ -58,10 +113,16 @@ public:
 
     void setValue(const QString& section, const QString& key, const QString& value)
     {
+        followEncodingChanges();
         const qsizetype at = keyLine(section, key);
         if (at >= 0) {
-            QString& text = lines_[at].text;
-            text = text.left(text.indexOf(QLatin1Char('=')) + 1) + value;
+            Line& line = lines_[at];
+            const QByteArray old = contentOf(line).toByteArray();
+            const qsizetype equals = units_.indexOf(old, '=');
+            line.text = line.text.left(line.text.indexOf(QLatin1Char('=')) + 1) + value;
+            // The key and the "=" keep their bytes; only the value is encoded.
+            setContent(line, old.left(equals + units_.width()) + encode(value));
+            noteNonAscii(old);
             return;
         }
         const QString entry = key + QLatin1Char('=') + value;
@@ -79,6 +140,19 @@ public:
         insertLine(last + 1, entry);
     }
 
+    // False when the key is missing.
+    bool removeKey(const QString& section, const QString& key)
+    {
+        followEncodingChanges();
+        const qsizetype at = keyLine(section, key);
+        if (at < 0)
+            return false;
+        noteNonAscii(contentOf(lines_[at]));
+        lines_.removeAt(at);
+        indexed_ = false;
+        return true;
+    }
+
     QStringList sectionNames() const
     {
         QStringList names;
@@ -91,6 +165,7 @@ public:
     // False when the section is there already.
     bool addSection(const QString& section)
     {
+        followEncodingChanges();
         if (sectionLine(section) >= 0)
             return false;
         insertLine(lines_.size(), QLatin1Char('[') + section + QLatin1Char(']'));
@@ -100,6 +175,7 @@ public:
     // Lines before the first section belong to no section and stay.
     bool removeSections(const std::function<bool(const QString&)>& drop)
     {
+        followEncodingChanges();
         bool removed = false;
         bool dropping = false;
         QList<Line> kept;
@@ -110,39 +186,146 @@ public:
             }
             if (!dropping)
                 kept.append(lines_[i]);
+            else
+                noteNonAscii(contentOf(lines_[i]));
         }
         lines_ = kept;
+        indexed_ = false;
         return removed;
     }
 
     QByteArray bytes() const
     {
-        QString text;
-        for (const Line& line : lines_)
-            text += line.text + line.lineBreak;
-        bool allMapped = true;
-        QByteArray bytes = encodeText(text, encoding_, &allMapped);
-        // A plain ASCII file has no 8-bit history to keep: rather than lose characters to "?",
-        // it becomes UTF-8.
-        if (!allMapped && wasAscii_)
-            bytes = encodeText(text, TextEncoding::Utf8);
+        QByteArray bytes = mark_;
+        bytes.reserve(original_.size() + 256);
+        for (const Line& line : lines_) {
+            bytes.append(contentOf(line));
+            bytes.append(line.lineBreak);
+        }
+        bytes.append(tail_);
         return bytes;
     }
 
 private:
+    void setEncoding(TextEncoding encoding)
+    {
+        encoding_ = encoding;
+        units_ = CodeUnits(encoding);
+        crlf_ = encodeUnmarked(u"\r\n", encoding);
+        lf_ = encodeUnmarked(u"\n", encoding);
+        cr_ = encodeUnmarked(u"\r", encoding);
+    }
+
+    void appendRead(qsizetype at, qsizetype size, const QByteArray& lineBreak)
+    {
+        const QByteArrayView content = QByteArrayView(original_).sliced(at, size);
+        lines_.append({ decodeUnmarked(content, encoding_), at, size, QByteArray(), lineBreak });
+    }
+
+    QByteArrayView contentOf(const Line& line) const
+    {
+        return line.size >= 0 ? QByteArrayView(original_).sliced(line.at, line.size)
+                              : QByteArrayView(line.content);
+    }
+
+    void setContent(Line& line, QByteArray content)
+    {
+        line.content = std::move(content);
+        line.size = -1;
+    }
+
+    QByteArray encode(const QString& text)
+    {
+        bool allMapped = true;
+        QByteArray bytes = encodeUnmarked(text, encoding_, &allMapped);
+        // A plain ASCII file has no 8-bit history to keep: rather than lose characters to "?",
+        // it becomes UTF-8. Its lines are ASCII, the same bytes in UTF-8.
+        if (!allMapped && ascii_ && encoding_ == TextEncoding::Windows1252) {
+            setEncoding(TextEncoding::Utf8);
+            for (Line& line : lines_) {
+                if (line.size < 0)
+                    line.content = line.text.toUtf8();
+            }
+            bytes = encodeUnmarked(text, encoding_);
+        }
+        noteNonAscii(bytes);
+        return bytes;
+    }
+
+    // Without a byte-order mark, the encoding of a file follows from its bytes, so removing or
+    // adding non-ASCII bytes can change how the changed file reads back. The next change reads
+    // it as the file it now is, so that changes made together give the file that changes made
+    // one at a time give.
+    void noteNonAscii(QByteArrayView bytes)
+    {
+        if (mark_.isEmpty() && !isAscii(bytes))
+            encodingInDoubt_ = true;
+    }
+
+    void followEncodingChanges()
+    {
+        if (!encodingInDoubt_)
+            return;
+        encodingInDoubt_ = false;
+        const QByteArray now = bytes();
+        if (detectTextEncoding(now) != encoding_ || isAscii(now) != ascii_)
+            *this = parse(now);
+    }
+
     static QString sectionNameOf(const QString& trimmedLine)
     {
         const qsizetype close = trimmedLine.indexOf(QLatin1Char(']'));
         return trimmedLine.mid(1, close < 0 ? -1 : close - 1).trimmed();
     }
 
-    bool isSectionHeader(qsizetype at) const
+    static bool isHeaderText(const QString& text)
     {
-        return lines_[at].text.trimmed().startsWith(QLatin1Char('['));
+        return text.trimmed().startsWith(QLatin1Char('['));
+    }
+
+    bool isSectionHeader(qsizetype at) const { return isHeaderText(lines_[at].text); }
+
+    // The trimmed key of a line that holds one; comments hold none.
+    static std::optional<QString> keyOf(const QString& text)
+    {
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals < 0 || text.trimmed().startsWith(QLatin1Char(';')))
+            return std::nullopt;
+        return text.left(equals).trimmed();
+    }
+
+    void buildIndex()
+    {
+        sectionIndex_.clear();
+        keyIndex_.clear();
+        bool firstOfItsName = false;
+        QHash<QString, qsizetype>* keys = nullptr;
+        for (qsizetype i = 0; i < lines_.size(); ++i) {
+            const QString& text = lines_[i].text;
+            if (isHeaderText(text)) {
+                const QString name = foldedName(sectionNameOf(text.trimmed()));
+                firstOfItsName = !sectionIndex_.contains(name);
+                if (firstOfItsName) {
+                    sectionIndex_.insert(name, i);
+                    keys = &keyIndex_[name];
+                }
+                continue;
+            }
+            if (!firstOfItsName)
+                continue; // before the first section, or in a later section of a known name
+            if (const std::optional<QString> key = keyOf(text)) {
+                const QString folded = key->toCaseFolded();
+                if (!keys->contains(folded))
+                    keys->insert(folded, i);
+            }
+        }
+        indexed_ = true;
     }
 
     qsizetype sectionLine(const QString& section) const
     {
+        if (indexed_)
+            return sectionIndex_.value(section.toCaseFolded(), -1);
         for (qsizetype i = 0; i < lines_.size(); ++i) {
             if (isSectionHeader(i)
                 && sectionNameOf(lines_[i].text.trimmed()).compare(section, Qt::CaseInsensitive)
@@ -154,32 +337,107 @@ private:
 
     qsizetype keyLine(const QString& section, const QString& key) const
     {
+        if (indexed_) {
+            const auto keys = keyIndex_.constFind(section.toCaseFolded());
+            return keys == keyIndex_.cend() ? -1 : keys->value(key.toCaseFolded(), -1);
+        }
         const qsizetype header = sectionLine(section);
         if (header < 0)
             return -1;
         for (qsizetype i = header + 1; i < lines_.size() && !isSectionHeader(i); ++i) {
-            const QString& text = lines_[i].text;
-            const qsizetype equals = text.indexOf(QLatin1Char('='));
-            if (equals < 0 || text.trimmed().startsWith(QLatin1Char(';')))
-                continue;
-            if (text.left(equals).trimmed().compare(key, Qt::CaseInsensitive) == 0)
+            const std::optional<QString> lineKey = keyOf(lines_[i].text);
+            if (lineKey && lineKey->compare(key, Qt::CaseInsensitive) == 0)
                 return i;
         }
         return -1;
     }
 
-    void insertLine(qsizetype at, const QString& text)
+    // New lines take the file's first line break (CR LF in a file without one).
+    QByteArray newLineBreak() const
     {
-        // The line before the new one may be a last line without a break.
-        if (at > 0 && lines_[at - 1].lineBreak.isEmpty())
-            lines_[at - 1].lineBreak = lineBreak_;
-        lines_.insert(at, { text, lineBreak_ });
+        for (const Line& line : lines_) {
+            if (!line.lineBreak.isEmpty())
+                return line.lineBreak;
+        }
+        return crlf_;
     }
 
+    void insertLine(qsizetype at, const QString& text)
+    {
+        const QByteArray lineBreak = newLineBreak();
+        // The line before the new one may be a last line without a break.
+        if (at > 0 && lines_[at - 1].lineBreak.isEmpty())
+            lines_[at - 1].lineBreak = lineBreak;
+        lines_.insert(at, { text, 0, -1, encode(text), lineBreak });
+        indexed_ = false;
+    }
+
+    QByteArray original_;
+    QByteArray mark_; // the byte-order mark as read
+    QByteArray tail_; // an odd last byte of a UTF-16 file
     QList<Line> lines_;
-    QString lineBreak_ = QStringLiteral("\r\n");
     TextEncoding encoding_ = TextEncoding::Windows1252;
-    bool wasAscii_ = true;
+    CodeUnits units_{ TextEncoding::Windows1252 };
+    QByteArray crlf_, lf_, cr_; // the line breaks in the file's encoding
+    bool ascii_ = true; // every byte of the file is below 0x80
+    bool encodingInDoubt_ = false;
+    bool indexed_ = false;
+    QHash<QString, qsizetype> sectionIndex_; // folded name -> first header of that name
+    QHash<QString, QHash<QString, qsizetype>>
+        keyIndex_; // in that first section: folded key -> line
+};
+
+// How long after a change a file's stamp is not trusted to tell the next change: time stamps
+// are as coarse as a clock tick on local disks and two seconds on some shared folders.
+constexpr qint64 kSettleNs = 2'000'000'000;
+
+qint64 nowNs()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// The files last read, each with the stamp it had; shared by every IniFile of the process.
+class DocumentCache {
+public:
+    static DocumentCache& instance()
+    {
+        static DocumentCache cache;
+        return cache;
+    }
+
+    std::shared_ptr<const IniDocument> find(
+        const QString& fileName, const FileSystem& files, const FileStamp& stamp)
+    {
+        const QMutexLocker locker(&mutex_);
+        const auto entry = entries_.constFind(fileName);
+        if (entry == entries_.cend() || entry->files != &files || !(entry->stamp == stamp))
+            return nullptr;
+        return entry->document;
+    }
+
+    void store(const QString& fileName, const FileSystem& files, const FileStamp& stamp,
+        std::shared_ptr<const IniDocument> document)
+    {
+        const QMutexLocker locker(&mutex_);
+        entries_.insert(fileName, { &files, stamp, std::move(document) });
+    }
+
+    void forget(const QString& fileName)
+    {
+        const QMutexLocker locker(&mutex_);
+        entries_.remove(fileName);
+    }
+
+private:
+    struct Entry {
+        const FileSystem* files;
+        FileStamp stamp;
+        std::shared_ptr<const IniDocument> document;
+    };
+    QMutex mutex_;
+    QHash<QString, Entry> entries_;
 };
 
 QByteArray readIfPresent(FileSystem& files, const QString& fileName)
@@ -196,18 +454,36 @@ void rewrite(const QString& fileName, const std::function<bool(IniDocument&)>& c
     FileSystem& files = FileSystem::current();
     const auto lock = files.lock(folderOf(fileName), LockMode::Exclusive);
     IniDocument document = IniDocument::parse(readIfPresent(files, fileName));
-    if (change(document))
-        files.replaceAtomically(fileName, document.bytes());
+    if (!change(document))
+        return;
+    DocumentCache::instance().forget(fileName);
+    files.replaceAtomically(fileName, document.bytes());
 }
 
 // Reading behaves as the profile functions do: a file that cannot be read reads as empty.
-IniDocument readForLookup(const QString& fileName)
+std::shared_ptr<const IniDocument> readForLookup(const QString& fileName)
 {
+    FileSystem& files = FileSystem::current();
+    const qint64 readAt = nowNs();
+    const std::optional<FileStamp> stamp = files.stamp(fileName);
+    if (!stamp)
+        return std::make_shared<const IniDocument>(IniDocument::parse(QByteArray()));
+    DocumentCache& cache = DocumentCache::instance();
+    if (auto document = cache.find(fileName, files, *stamp))
+        return document;
+    QByteArray bytes;
     try {
-        return IniDocument::parse(readIfPresent(FileSystem::current(), fileName));
+        bytes = files.readAll(fileName);
     } catch (const EStreamError&) {
-        return IniDocument::parse(QByteArray());
     }
+    auto document = std::make_shared<const IniDocument>(IniDocument::parse(bytes));
+    // The stamp was taken before the read: a change after it gives another stamp, unless the
+    // file changed within the time stamps' granularity, which the settling time rules out.
+    if (stamp->modifiedNs < readAt - kSettleNs)
+        cache.store(fileName, files, *stamp, document);
+    else
+        cache.forget(fileName);
+    return document;
 }
 
 bool holdsAny(const QString& text, QLatin1StringView characters)
@@ -247,7 +523,7 @@ IniFile::IniFile(QString fileName)
 
 std::optional<QString> IniFile::value(const QString& section, const QString& key) const
 {
-    return readForLookup(fileName_).value(section.trimmed(), key.trimmed());
+    return readForLookup(fileName_)->value(section.trimmed(), key.trimmed());
 }
 
 QString IniFile::readString(
@@ -269,28 +545,54 @@ bool IniFile::readBool(const QString& section, const QString& key, bool fallback
 
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    const QString trimmedSection = section.trimmed();
-    const QString trimmedKey = key.trimmed();
-    refuseUnsafe(fileName_, trimmedSection, trimmedKey, value);
-    rewrite(fileName_, [&](IniDocument& document) {
-        document.setValue(trimmedSection, trimmedKey, value);
-        return true;
-    });
+    apply(IniChanges().writeString(section, key, value));
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value)
 {
-    writeString(section, key, QString::number(value));
+    apply(IniChanges().writeInteger(section, key, value));
 }
 
 void IniFile::writeBool(const QString& section, const QString& key, bool value)
 {
-    writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    apply(IniChanges().writeBool(section, key, value));
+}
+
+bool IniFile::deleteKey(const QString& section, const QString& key)
+{
+    bool removed = false;
+    rewrite(fileName_, [&](IniDocument& document) {
+        removed = document.removeKey(section.trimmed(), key.trimmed());
+        return removed;
+    });
+    return removed;
+}
+
+void IniFile::apply(const IniChanges& changes)
+{
+    for (const IniChanges::Change& change : changes.changes_) {
+        if (change.value)
+            refuseUnsafe(fileName_, change.section, change.key, *change.value);
+    }
+    if (changes.isEmpty())
+        return;
+    rewrite(fileName_, [&](IniDocument& document) {
+        bool changed = false;
+        for (const IniChanges::Change& change : changes.changes_) {
+            if (change.value) {
+                document.setValue(change.section, change.key, *change.value);
+                changed = true;
+            } else {
+                changed = document.removeKey(change.section, change.key) || changed;
+            }
+        }
+        return changed;
+    });
 }
 
 QStringList IniFile::sections() const
 {
-    return readForLookup(fileName_).sectionNames();
+    return readForLookup(fileName_)->sectionNames();
 }
 
 void IniFile::addSection(const QString& section)
@@ -308,4 +610,27 @@ bool IniFile::eraseSections(const std::function<bool(const QString& section)>& d
         return removed;
     });
     return removed;
+}
+
+IniChanges& IniChanges::writeString(
+    const QString& section, const QString& key, const QString& value)
+{
+    changes_.append({ section.trimmed(), key.trimmed(), value });
+    return *this;
+}
+
+IniChanges& IniChanges::writeInteger(const QString& section, const QString& key, int value)
+{
+    return writeString(section, key, QString::number(value));
+}
+
+IniChanges& IniChanges::writeBool(const QString& section, const QString& key, bool value)
+{
+    return writeString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+IniChanges& IniChanges::deleteKey(const QString& section, const QString& key)
+{
+    changes_.append({ section.trimmed(), key.trimmed(), std::nullopt });
+    return *this;
 }

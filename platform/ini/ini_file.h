@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -18,13 +19,18 @@ VYX_DECLARE_EXCEPTION(EIniFileError, Exception);
 // - values are read trimmed; a key that is present with an empty value differs from a missing
 //   one; lines starting with ";" are comments; a missing file reads as empty;
 // - a write changes only the line of its key (a new key goes after the last line of its section,
-//   a new section at the end of the file) and keeps every other line, comment and line break as
-//   it was.
-// Nothing is cached: every call reads the file again. A write takes an exclusive advisory lock on
-// the file's folder, re-reads the file under it and replaces the file atomically, so programs
-// writing different keys of one file at the same time keep each other's keys, and a reader never
-// sees half a file. The file keeps the encoding it was read in (see decodeText); a new file is
-// Windows-1252, or UTF-8 when a plain ASCII file gets text Windows-1252 cannot hold.
+//   a new section at the end of the file) and keeps the bytes of every other line, comment and
+//   line break as they were, also bytes that are not valid in the file's encoding.
+// Reads take the file from a process-wide cache that is checked against the file's size, times
+// and inode at every call, so a large file is read once per change; a file changed in the last
+// two seconds is read again at every call, since a change within the time stamps' granularity
+// could leave the stamp as it was. A write takes an exclusive advisory lock on the file's folder,
+// re-reads the file under it and replaces the file atomically, so programs writing different keys
+// of one file at the same time keep each other's keys, and a reader never sees half a file. The
+// file keeps the encoding it was read in (see detectTextEncoding); a new file is Windows-1252, or
+// UTF-8 when a plain ASCII file gets text Windows-1252 cannot hold.
+class IniChanges;
+
 class IniFile {
 public:
     explicit IniFile(QString fileName);
@@ -47,6 +53,15 @@ public:
     // Writes "1" or "0".
     void writeBool(const QString& section, const QString& key, bool value);
 
+    // Removes the line of the key (the first matching key of the first matching section); false
+    // (and no write) when the key is missing.
+    bool deleteKey(const QString& section, const QString& key);
+    // Makes the changes, in their order, under one lock and with one replacement of the file;
+    // the file is the one that making them one call at a time gives. A name or value that
+    // writeString refuses raises before anything is written; nothing is written when no change
+    // touches the file (only deletions of missing keys).
+    void apply(const IniChanges& changes);
+
     // The names of the sections, trimmed, in file order.
     QStringList sections() const;
     // Adds an empty section at the end unless the file has it (same rules for names as writes).
@@ -57,4 +72,24 @@ public:
 
 private:
     QString fileName_;
+};
+
+// Writes and deletions of keys to make in one go (IniFile::apply), kept in the order given.
+class IniChanges {
+public:
+    IniChanges& writeString(const QString& section, const QString& key, const QString& value);
+    IniChanges& writeInteger(const QString& section, const QString& key, int value);
+    IniChanges& writeBool(const QString& section, const QString& key, bool value);
+    IniChanges& deleteKey(const QString& section, const QString& key);
+
+    bool isEmpty() const { return changes_.isEmpty(); }
+
+private:
+    friend class IniFile;
+    struct Change {
+        QString section;
+        QString key;
+        std::optional<QString> value; // nothing: delete the key
+    };
+    QList<Change> changes_;
 };

@@ -4,6 +4,7 @@
 #include "platform/ipc/system_error.h"
 
 #include <cerrno>
+#include <optional>
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -79,13 +80,16 @@ SharedMemory::~SharedMemory()
         ::munmap(data_, size_);
     if (fd_ < 0)
         return;
-    // The last holder wipes the content, so nothing of it stays behind in the file.
+    // The last holder wipes the content, so nothing of it stays behind in the file. The
+    // descriptor, and with it this holder's lock, is closed while the guard is held: an opener
+    // let in before the close would find the memory held and empty.
+    std::optional<OpenGuard> guard;
     try {
-        OpenGuard guard(name_);
-        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0)
-            (void)::ftruncate(fd_, 0);
+        guard.emplace(name_);
     } catch (const SystemError&) {
         // Without the guard the content stays until the next opener starts it afresh.
     }
-    ::close(fd_); // drops this holder's lock
+    if (guard && ::flock(fd_, LOCK_EX | LOCK_NB) == 0)
+        (void)::ftruncate(fd_, 0);
+    ::close(fd_);
 }

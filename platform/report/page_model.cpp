@@ -50,13 +50,19 @@ QString itemLine(const PageItem& item)
     if (const auto* run = std::get_if<TextRun>(&item))
         return QStringLiteral("text x=%1 base=%2 [%3] %4")
             .arg(inches(run->left), inches(run->baseline), fontText(run->font), quoted(run->text));
-    if (const auto* cell = std::get_if<TabCell>(&item))
-        return QStringLiteral("cell x=%1 y=%2 w=%3 h=%4 box=%5 shade=%6 %7 text x=%8 [%9] %10")
-            .arg(inches(cell->left), inches(cell->top), inches(cell->width), inches(cell->height))
-            .arg(cell->boxLines)
-            .arg(cell->shadePercent)
-            .arg(justifyLetter(cell->justify))
-            .arg(inches(cell->text.left), fontText(cell->text.font), quoted(cell->text.text));
+    if (const auto* cell = std::get_if<TabCell>(&item)) {
+        QString line
+            = QStringLiteral("cell x=%1 y=%2 w=%3 h=%4 box=%5 shade=%6 %7 text x=%8 [%9] %10")
+                  .arg(inches(cell->left), inches(cell->top), inches(cell->width),
+                      inches(cell->height))
+                  .arg(cell->boxLines)
+                  .arg(cell->shadePercent)
+                  .arg(justifyLetter(cell->justify))
+                  .arg(inches(cell->text.left), fontText(cell->text.font), quoted(cell->text.text));
+        if (cell->wholeText != cell->text.text)
+            line += QStringLiteral(" cut from ") + quoted(cell->wholeText);
+        return line;
+    }
     const auto& line = std::get<PageLine>(item);
     return QStringLiteral("line %1,%2 - %3,%4 w=%5")
         .arg(inches(line.x1), inches(line.y1), inches(line.x2), inches(line.y2),

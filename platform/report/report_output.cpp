@@ -6,11 +6,15 @@
 #include <QHash>
 #include <QIODevice>
 #include <QPageLayout>
+#include <QPageRanges>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QTextStream>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -149,25 +153,42 @@ void paintPage(QPainter& painter, const Page& page, double dotsPerInch)
 
 namespace {
 
-// Paints every page on a paged device (PDF writer or printer) whose painter works at `dpi`.
-void paintPages(const PageModel& model, QPagedPaintDevice& device, double dpi,
-    const std::function<void(int)>& pageStarted, const QString& failure)
+// Paints the pages `order` names (indexes into the model, a page may come more than once) on a
+// paged device (PDF writer or printer) whose painter works at `dpi`.
+void paintPages(const PageModel& model, const std::vector<int>& order, QPagedPaintDevice& device,
+    double dpi, const std::function<void(int)>& pageStarted, const QString& failure)
 {
-    if (!model.pages.empty())
-        device.setPageLayout(layoutFor(model.pages.front()));
+    if (order.empty())
+        return;
+    device.setPageLayout(layoutFor(model.pages[size_t(order.front())]));
     QPainter painter;
     if (!painter.begin(&device))
         throw EStreamError(failure);
-    for (size_t i = 0; i < model.pages.size(); ++i) {
+    for (size_t i = 0; i < order.size(); ++i) {
+        const int index = order[i];
         if (pageStarted)
-            pageStarted(static_cast<int>(i) + 1);
+            pageStarted(index + 1);
         if (i > 0) {
-            device.setPageLayout(layoutFor(model.pages[i]));
+            device.setPageLayout(layoutFor(model.pages[size_t(index)]));
             device.newPage();
         }
-        paintPage(painter, model.pages[i], dpi);
+        paintPage(painter, model.pages[size_t(index)], dpi);
     }
     painter.end();
+}
+
+// The printer as the user knows it: its name, or the file a print to file goes to.
+QString printerLabel(const QPrinter& printer)
+{
+    return printer.outputFileName().isEmpty() ? printer.printerName() : printer.outputFileName();
+}
+
+std::vector<int> everyPage(const PageModel& model)
+{
+    std::vector<int> order(model.pages.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    return order;
 }
 
 } // namespace
@@ -179,7 +200,8 @@ void writePdf(const PageModel& model, QIODevice& device, const QString& title)
     writer.setResolution(kResolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Report printer"));
-    paintPages(model, writer, kResolution, {}, QStringLiteral("The PDF file cannot be written"));
+    paintPages(model, everyPage(model), writer, kResolution, {},
+        QStringLiteral("The PDF file cannot be written"));
 }
 
 namespace {
@@ -289,12 +311,54 @@ void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
         throw EStreamError(QStringLiteral("The HTML file cannot be written"));
 }
 
+std::vector<int> printedPages(const QPrinter& printer, int pageCount)
+{
+    std::vector<int> chosen;
+    const QPageRanges ranges = printer.pageRanges();
+    const bool range = printer.printRange() == QPrinter::PageRange && !ranges.isEmpty();
+    for (int page = 1; page <= pageCount; ++page) {
+        if (!range || ranges.contains(page))
+            chosen.push_back(page - 1);
+    }
+    if (printer.pageOrder() == QPrinter::LastPageFirst)
+        std::reverse(chosen.begin(), chosen.end());
+    // A print system that makes the copies itself is told their number and collation by the
+    // printer; otherwise the pages are painted as often as asked.
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+    std::vector<int> order;
+    if (printer.collateCopies()) {
+        for (int copy = 0; copy < copies; ++copy)
+            order.insert(order.end(), chosen.begin(), chosen.end());
+    } else {
+        for (const int page : chosen)
+            order.insert(order.end(), size_t(copies), page);
+    }
+    return order;
+}
+
 void printModel(
     const PageModel& model, QPrinter& printer, const std::function<void(int)>& pageStarted)
 {
     printer.setFullPage(true);
-    paintPages(model, printer, printer.resolution(), pageStarted,
-        QStringLiteral("The printer cannot be opened"));
+    if (printer.outputFormat() == QPrinter::NativeFormat && !printer.isValid())
+        throw EStreamError(
+            QStringLiteral("The printer \"%1\" is not available").arg(printer.printerName()));
+    const std::vector<int> order = printedPages(printer, model.pageCount());
+    if (order.empty())
+        throw EStreamError(QStringLiteral("The chosen pages are not in the report"));
+    paintPages(model, order, printer, printer.resolution(), pageStarted,
+        QStringLiteral("The printer \"%1\" cannot be opened").arg(printerLabel(printer)));
+    switch (printer.printerState()) {
+    case QPrinter::Error:
+        throw EStreamError(
+            QStringLiteral("The printer \"%1\" reported an error").arg(printerLabel(printer)));
+    case QPrinter::Aborted:
+        throw EStreamError(
+            QStringLiteral("The print job on \"%1\" was aborted").arg(printerLabel(printer)));
+    case QPrinter::Idle:
+    case QPrinter::Active:
+        break;
+    }
 }
 
 namespace {

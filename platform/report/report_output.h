@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QIODevice;
 class QPainter;
@@ -29,8 +30,13 @@ void writePdf(const PageModel& model, QIODevice& device, const QString& title = 
 // One HTML file: every page a positioned block, every item absolutely placed in it, all text
 // escaped.
 void writeHtml(const PageModel& model, QIODevice& device, const QString& title = {});
-// Prints every page on the printer; `pageStarted` is called with each page number before it is
-// printed.
+// The pages a print job paints, as indexes into a report of `pageCount` pages, in the order
+// painted: the page range and page order chosen for the printer, each page as often as the
+// copies ask when the print system does not make the copies itself, collated or not.
+std::vector<int> printedPages(const QPrinter& printer, int pageCount);
+// Prints the pages printedPages chooses; `pageStarted` is called with each page number before it
+// is printed. A printer that is not available, cannot be opened, or reports an error or an
+// aborted job raises EStreamError.
 void printModel(
     const PageModel& model, QPrinter& printer, const std::function<void(int)>& pageStarted = {});
 

@@ -1,7 +1,10 @@
 #include "platform/report/report_printer.h"
 
+#include <QList>
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -206,7 +209,8 @@ void ReportPrinter::PrintTab(const QString& text)
     cell.shadePercent = tab.shadePercent;
     cell.justify = tab.justify;
     const double margin = tab.margin100ths / 100;
-    cell.text = makeRun(text, 0);
+    cell.wholeText = text;
+    cell.text = makeRun(fittingBeginning(text, cell.width - 2 * margin), 0);
     switch (tab.justify) {
     case TextJustify::Left:
         cell.text.left = cell.left + margin;
@@ -221,6 +225,25 @@ void ReportPrinter::PrintTab(const QString& text)
     x_ = cell.left + cell.width;
     ++nextTab_;
     addItem(std::move(cell));
+}
+
+QString ReportPrinter::fittingBeginning(const QString& text, double width) const
+{
+    const auto fits
+        = [&](qsizetype length) { return TextWidth(text.left(length)) <= width + kEpsilon; };
+    if (fits(text.size()))
+        return text;
+    // Whole characters only: a glyph cut in half could read as another one ("8" as "o").
+    QList<qsizetype> ends;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype end = characters.toNextBoundary(); end > 0 && end < text.size();
+         end = characters.toNextBoundary())
+        ends.append(end);
+    // The widths of the beginnings grow with their length: the last one that fits is found
+    // by halving.
+    const auto firstTooWide = std::partition_point(
+        ends.cbegin(), ends.cend(), [&](qsizetype end) { return fits(end); });
+    return firstTooWide == ends.cbegin() ? QString() : text.left(*(firstTooWide - 1));
 }
 
 void ReportPrinter::printPlaced(const QString& text, double left, TextJustify placed)

@@ -112,7 +112,10 @@ public:
     void SetTab(std::optional<double> position, TextJustify justify, double width,
         double margin100ths, int boxLines, int shadePercent);
     // Prints the text in the next tab of the current line (the first after CrLf, NewPage or
-    // ClearTabs) and moves the x position to the tab's end. No tab left raises EReportError.
+    // ClearTabs) and moves the x position to the tab's end. A text wider than the tab less its
+    // margins is cut to the whole characters that fit, from its beginning, whatever the
+    // justification; the cell keeps the whole text for the exports. No tab left raises
+    // EReportError.
     void PrintTab(const QString& text);
 
     // --- Text -------------------------------------------------------------------------------
@@ -164,6 +167,8 @@ private:
     void beginPage();
     Page& currentPage();
     TextRun makeRun(const QString& text, double left) const;
+    // The longest beginning of the text, in whole characters, at most `width` inches wide.
+    QString fittingBeginning(const QString& text, double width) const;
     // Prints the text starting at `left`; `placed` records how the caller positioned it.
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);

@@ -1,5 +1,6 @@
 #include "platform/report/report_system.h"
 
+#include "platform/app/prompt_service.h"
 #include "platform/report/report_output.h"
 
 #include <QFileInfo>
@@ -97,11 +98,19 @@ bool ReportSystem::generate(ReportUi* ui)
     return true;
 }
 
+QString ReportSystem::DocumentTitle() const
+{
+    if (!Title.trimmed().isEmpty())
+        return Title;
+    const qsizetype prefixEnd = PreviewTitle.indexOf(QLatin1String(": "));
+    return prefixEnd < 0 ? PreviewTitle : PreviewTitle.mid(prefixEnd + 2);
+}
+
 bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(Title.isEmpty() ? PreviewTitle : Title);
-    if (!ui.choosePrinter(printer))
+    printer.setDocName(DocumentTitle());
+    if (!ui.choosePrinter(printer, pages.pageCount()))
         return false;
     const std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
     try {
@@ -112,6 +121,10 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
         });
     } catch (const RunCancelled&) {
         printer.abort();
+        return false;
+    } catch (const EStreamError& e) {
+        PromptService::current().showError(
+            QStringLiteral("%1 was not printed.\r%2.").arg(DocumentTitle(), e.message()));
         return false;
     }
     return true;
@@ -130,8 +143,8 @@ void ReportSystem::writeFile(const PageModel& pages, const ReportSetupChoice& ch
                 .arg(choice.fileName));
     writeFileAtomically(choice.fileName, [&](QIODevice& device) {
         if (format == RenderFormat::Pdf)
-            writePdf(pages, device, PreviewTitle);
+            writePdf(pages, device, DocumentTitle());
         else
-            writeHtml(pages, device, PreviewTitle);
+            writeHtml(pages, device, DocumentTitle());
     });
 }

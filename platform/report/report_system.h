@@ -24,7 +24,9 @@ public:
     QString OutputFileName;
     bool AllowSetup = true;
 
-    QString Title; // the print job's name; the preview title when empty
+    // The print job's and the written file's title; when empty, the preview title without the
+    // window's own prefix ("Preview: Aging Report" gives "Aging Report").
+    QString Title;
     QString SetupTitle = QStringLiteral("Report Setup");
     QString StatusTitle = QStringLiteral("Report Status");
     QString PreviewTitle = QStringLiteral("Report Preview");
@@ -51,12 +53,17 @@ public:
     // The metrics of the run's report printer; the fixed-resolution font metrics unless replaced.
     void SetMetrics(std::shared_ptr<const TextMetrics> metrics) { metrics_ = std::move(metrics); }
 
+    // The title of the report's print jobs and files (see Title).
+    QString DocumentTitle() const;
+
     // The pages of the last run, complete or as far as a failed or cancelled run got.
     const PageModel& LastPages() const { return lastPages_; }
 
 private:
     // Records the pages into lastPages_; no status window without ui. False when cancelled.
     bool generate(ReportUi* ui);
+    // Prints the pages chosen in the print dialog. A printer that fails is reported in an error
+    // box (the preview's button has no caller to raise to); false then and when cancelled.
     bool printPages(ReportUi& ui, const PageModel& pages);
     void writeFile(const PageModel& pages, const ReportSetupChoice& choice);
 

@@ -148,9 +148,13 @@ public:
         window.exec();
     }
 
-    bool choosePrinter(QPrinter& printer) override
+    bool choosePrinter(QPrinter& printer, int pageCount) override
     {
         QPrintDialog dialog(&printer, QApplication::activeWindow());
+        // Told the report's pages, the dialog takes a page range such as "2-3".
+        dialog.setMinMax(1, std::max(1, pageCount));
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
+            | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
         return dialog.exec() == QDialog::Accepted;
     }
 };
@@ -214,7 +218,7 @@ public:
             [&](QIODevice& device) { device.write(pageTranscript(pages).toUtf8()); });
     }
 
-    bool choosePrinter(QPrinter& printer) override
+    bool choosePrinter(QPrinter& printer, int) override
     {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(nextStem(QStringLiteral("printed")) + QStringLiteral(".pdf"));

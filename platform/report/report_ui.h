@@ -59,8 +59,9 @@ public:
     virtual void showPreview(const QString& title, const PageModel& pages,
         const PreviewSettings& settings, const std::function<void()>& print)
         = 0;
-    // The system's print dialog for the printer: false when cancelled.
-    virtual bool choosePrinter(QPrinter& printer) = 0;
+    // The system's print dialog for the printer, offering the pages 1 to `pageCount`, copies and
+    // collation: false when cancelled.
+    virtual bool choosePrinter(QPrinter& printer, int pageCount) = 0;
 };
 
 // The real windows: setup dialog, status window, preview window, print dialog.

@@ -37,15 +37,13 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
 QByteArray encodeUtf16(QStringView text, bool bigEndian)
 {
     QByteArray bytes;
-    bytes.reserve(2 + text.size() * 2);
-    const char16_t mark = 0xFEFF;
+    bytes.reserve(text.size() * 2);
     const auto put = [&](char16_t unit) {
         const char high = char(unit >> 8);
         const char low = char(unit & 0xFF);
         bytes.append(bigEndian ? high : low);
         bytes.append(bigEndian ? low : high);
     };
-    put(mark);
     for (const QChar c : text)
         put(c.unicode());
     return bytes;
@@ -134,24 +132,54 @@ ByteOrderMark detectByteOrderMark(QByteArrayView bytes)
     return ByteOrderMark::None;
 }
 
-DecodedText decodeText(QByteArrayView bytes)
+TextEncoding detectTextEncoding(QByteArrayView bytes)
 {
     switch (detectByteOrderMark(bytes)) {
     case ByteOrderMark::Utf8:
-        return { QString::fromUtf8(bytes.sliced(3)), TextEncoding::Utf8WithBom };
+        return TextEncoding::Utf8WithBom;
     case ByteOrderMark::Utf16LE:
-        return { decodeUtf16(bytes.sliced(2), false), TextEncoding::Utf16LE };
+        return TextEncoding::Utf16LE;
     case ByteOrderMark::Utf16BE:
-        return { decodeUtf16(bytes.sliced(2), true), TextEncoding::Utf16BE };
+        return TextEncoding::Utf16BE;
     case ByteOrderMark::None:
         break;
     }
-    if (!isAscii(bytes) && isValidUtf8(bytes))
-        return { QString::fromUtf8(bytes), TextEncoding::Utf8 };
-    return { decodeWindows1252(bytes), TextEncoding::Windows1252 };
+    return !isAscii(bytes) && isValidUtf8(bytes) ? TextEncoding::Utf8 : TextEncoding::Windows1252;
 }
 
-QByteArray encodeText(QStringView text, TextEncoding encoding, bool* allMapped)
+QByteArray byteOrderMarkOf(TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Utf8WithBom:
+        return QByteArray("\xEF\xBB\xBF");
+    case TextEncoding::Utf16LE:
+        return QByteArray("\xFF\xFE");
+    case TextEncoding::Utf16BE:
+        return QByteArray("\xFE\xFF");
+    case TextEncoding::Windows1252:
+    case TextEncoding::Utf8:
+        break;
+    }
+    return {};
+}
+
+QString decodeUnmarked(QByteArrayView bytes, TextEncoding encoding)
+{
+    switch (encoding) {
+    case TextEncoding::Windows1252:
+        return decodeWindows1252(bytes);
+    case TextEncoding::Utf8:
+    case TextEncoding::Utf8WithBom:
+        return QString::fromUtf8(bytes);
+    case TextEncoding::Utf16LE:
+        return decodeUtf16(bytes, false);
+    case TextEncoding::Utf16BE:
+        return decodeUtf16(bytes, true);
+    }
+    return {};
+}
+
+QByteArray encodeUnmarked(QStringView text, TextEncoding encoding, bool* allMapped)
 {
     if (allMapped)
         *allMapped = true;
@@ -159,15 +187,25 @@ QByteArray encodeText(QStringView text, TextEncoding encoding, bool* allMapped)
     case TextEncoding::Windows1252:
         return encodeWindows1252(text, allMapped);
     case TextEncoding::Utf8:
-        return text.toUtf8();
     case TextEncoding::Utf8WithBom:
-        return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+        return text.toUtf8();
     case TextEncoding::Utf16LE:
         return encodeUtf16(text, false);
     case TextEncoding::Utf16BE:
         return encodeUtf16(text, true);
     }
     return {};
+}
+
+DecodedText decodeText(QByteArrayView bytes)
+{
+    const TextEncoding encoding = detectTextEncoding(bytes);
+    return { decodeUnmarked(bytes.sliced(byteOrderMarkOf(encoding).size()), encoding), encoding };
+}
+
+QByteArray encodeText(QStringView text, TextEncoding encoding, bool* allMapped)
+{
+    return byteOrderMarkOf(encoding) + encodeUnmarked(text, encoding, allMapped);
 }
 
 QStringList splitLines(const QString& text)

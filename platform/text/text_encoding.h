@@ -32,12 +32,22 @@ struct DecodedText {
     TextEncoding encoding;
 };
 
-// Decodes a text file: a byte-order mark chooses UTF-8 or UTF-16 (the mark is not part of the
-// text); without one the bytes are UTF-8 when they hold non-ASCII and are valid UTF-8, else
-// Windows-1252 (plain ASCII counts as Windows-1252, the 8-bit encoding of Windows text files).
+// The encoding of a text file: a byte-order mark chooses UTF-8 or UTF-16; without one the bytes
+// are UTF-8 when they hold non-ASCII and are valid UTF-8, else Windows-1252 (plain ASCII counts
+// as Windows-1252, the 8-bit encoding of Windows text files).
+TextEncoding detectTextEncoding(QByteArrayView bytes);
+// The byte-order mark a file in the encoding starts with (empty for none).
+QByteArray byteOrderMarkOf(TextEncoding encoding);
+// Bytes in the encoding without their byte-order mark, as text. A UTF-16 odd last byte is
+// dropped; bytes that are not UTF-8 in a UTF-8 text become U+FFFD.
+QString decodeUnmarked(QByteArrayView bytes, TextEncoding encoding);
+// Text in the encoding, without a byte-order mark. Windows-1252 turns unmappable characters into
+// "?" (see `allMapped`).
+QByteArray encodeUnmarked(QStringView text, TextEncoding encoding, bool* allMapped = nullptr);
+
+// Decodes a text file in its detected encoding (the mark is not part of the text).
 DecodedText decodeText(QByteArrayView bytes);
 // Encodes text for a file in the given encoding, with the byte-order mark it calls for.
-// Windows-1252 turns unmappable characters into "?" (see `allMapped`).
 QByteArray encodeText(QStringView text, TextEncoding encoding, bool* allMapped = nullptr);
 
 // Splits a text into lines at CR, LF or CRLF; a line break at the very end ends the last line

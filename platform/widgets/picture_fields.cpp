@@ -1,5 +1,6 @@
 #include "platform/widgets/picture_fields.h"
 
+#include "platform/app/prompt_service.h"
 #include "platform/core/checked_int.h"
 #include "platform/core/exceptions.h"
 #include "platform/datetime/date_time_format.h"
@@ -42,7 +43,12 @@ void PictureField::settle()
     if (readable(displayText()))
         keepShownText();
     else
-        setText(m_lastGoodText);
+        refuseShownText();
+}
+
+void PictureField::refuseShownText()
+{
+    setText(m_lastGoodText);
 }
 
 void PictureField::focusOutEvent(QFocusEvent* event)
@@ -96,8 +102,19 @@ QString DatePictureField::format(const QDate& date)
 
 QDate DatePictureField::date() const
 {
-    // While the user is half-way through an entry, the field still holds its last good date.
-    return parse(displayText()).value_or(parse(lastGoodText()).value_or(QDate()));
+    return parse(displayText()).value_or(QDate());
+}
+
+void DatePictureField::refuseShownText()
+{
+    if (m_refusing)
+        return;
+    m_refusing = true;
+    PromptService::current().showError(
+        QStringLiteral("Invalid date: %1").arg(displayText().simplified()));
+    m_refusing = false;
+    // Back to the field, with the text as typed, so that the user corrects or clears it.
+    setFocus(Qt::OtherFocusReason);
 }
 
 void DatePictureField::setDate(const QDate& date)

@@ -1,11 +1,15 @@
 #pragma once
 // Entry fields with a picture mask. Each field fires OnChange (from Edit) on every text change.
 // Text that cannot be read as a value when the user leaves the field (or presses Enter) is put
-// back to the last value the field held, so the field always shows a value it can return.
+// back to the last value the field held, so the field always shows a value it can return; the
+// date field instead says so and keeps the text and the focus.
 //
 // DatePictureField, picture "dd nnn yyyy": day, English month abbreviation, year ("05 Mar 2024").
 //   A year of one or two digits is taken as 2000-2099. A blank field is the empty date (a null
-//   QDate); setDate with a null or invalid date blanks it.
+//   QDate); setDate with a null or invalid date blanks it. A complete text that is no date
+//   ("31 Feb 2026") is not silently replaced: leaving the field or pressing Enter shows
+//   "Invalid date" and puts the focus back until the user corrects or clears the entry, and
+//   meanwhile the field holds no date, so that nothing runs on a date the user did not choose.
 // LongIntField, picture "iiiiiiiiii": at most 10 digits, values 0..2147483647; blank reads 0;
 //   setValue of a negative number raises ERangeError.
 #include "platform/widgets/controls.h"
@@ -19,9 +23,15 @@ class PictureField : public Edit {
 public:
     explicit PictureField(QWidget* parent = nullptr);
 
+    // Whether the text shown can be read as a value of the field.
+    bool holdsValue() const { return readable(displayText()); }
+
 protected:
     // Whether the text as shown can be read as a value of the field.
     virtual bool readable(const QString& shown) const = 0;
+    // What leaving the field with text that is no value does: by default the last good text
+    // comes back.
+    virtual void refuseShownText();
     // Remembers the text shown now as the last good one.
     void keepShownText();
     const QString& lastGoodText() const { return m_lastGoodText; }
@@ -39,7 +49,7 @@ class DatePictureField : public PictureField {
 public:
     explicit DatePictureField(QWidget* parent = nullptr);
 
-    // The date shown; a null QDate when the field is blank.
+    // The date shown; a null QDate when the field is blank or its text is no date.
     QDate date() const;
     void setDate(const QDate& date);
     bool isEmpty() const { return !date().isValid(); }
@@ -52,6 +62,10 @@ public:
 
 protected:
     bool readable(const QString& shown) const override { return parse(shown).has_value(); }
+    void refuseShownText() override;
+
+private:
+    bool m_refusing = false; // the message is up: focus changes meanwhile ask nothing more
 };
 
 class LongIntField : public PictureField {

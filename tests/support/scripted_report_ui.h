@@ -20,6 +20,11 @@ public:
     // The print dialog sends the pages to this PDF file; without one it is cancelled, so that no
     // test prints on paper.
     QString printToPdf;
+    // What the user chooses in the print dialog besides the file (page range, copies, ...).
+    std::function<void(QPrinter&)> printOptions;
+    // The job name and page count the last print dialog was shown with.
+    QString printJobName;
+    int printPageCount = 0;
     std::function<void(const PageModel&, const PreviewSettings&, const std::function<void()>&)>
         onPreview;
     QStringList shown;
@@ -46,13 +51,17 @@ public:
             onPreview(pages, settings, print);
     }
 
-    bool choosePrinter(QPrinter& printer) override
+    bool choosePrinter(QPrinter& printer, int pageCount) override
     {
         shown << QStringLiteral("print dialog");
+        printJobName = printer.docName();
+        printPageCount = pageCount;
         if (printToPdf.isEmpty())
             return false;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(printToPdf);
+        if (printOptions)
+            printOptions(printer);
         return true;
     }
 

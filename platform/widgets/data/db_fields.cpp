@@ -82,7 +82,8 @@ void DbDatePictureField::showValue()
 
 void DbDatePictureField::storeDate()
 {
-    if (!isModified() || !canStore(link()))
+    // Text that is no date stays in the field, unstored, until the user corrects it.
+    if (!isModified() || !holdsValue() || !canStore(link()))
         return;
     const QDate typed = date();
     link().beginEdit();
@@ -95,7 +96,7 @@ void DbDatePictureField::storeDate()
 
 void DbDatePictureField::focusOutEvent(QFocusEvent* event)
 {
-    // The picture field first puts back an entry that is no date, then the date is stored.
+    // The picture field first refuses an entry that is no date, then a date is stored.
     DatePictureField::focusOutEvent(event);
     runEventHandler([this] { storeDate(); });
 }

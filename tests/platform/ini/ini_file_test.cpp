@@ -8,10 +8,50 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
+
+// The text as UTF-16 code units in the given byte order, with the byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian = false)
+{
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(bigEndian ? high : low);
+        bytes.append(bigEndian ? low : high);
+    }
+    return bytes;
+}
+
+// Dates the file an hour back, as a setup file that was written before the program started.
+void ageFile(const QString& name)
+{
+    const utimbuf times{ std::time(nullptr) - 3600, std::time(nullptr) - 3600 };
+    ASSERT_EQ(::utime(QFile::encodeName(name).constData(), &times), 0);
+}
+
+// Counts the files opened for reading and the files renamed into place.
+class CountingFileSystem final : public FaultyFileSystem {
+public:
+    std::unique_ptr<ReadableFile> openForReading(const QString& path) override
+    {
+        ++reads;
+        return FaultyFileSystem::openForReading(path);
+    }
+    void rename(const QString& from, const QString& to) override
+    {
+        ++replacements;
+        FaultyFileSystem::rename(from, to);
+    }
+    int reads = 0;
+    int replacements = 0;
+};
 
 class IniFileTest : public ::testing::Test {
 protected:
@@ -163,6 +203,199 @@ TEST_F(IniFileTest, KeepsTheEncodingItWasReadIn)
         EXPECT_EQ(stored(), c.after);
         EXPECT_EQ(ini.value("A", "New"), c.value);
     }
+}
+
+TEST_F(IniFileTest, KeepsTheBytesOfEveryLineItDoesNotChange)
+{
+    const struct {
+        const char* what;
+        QByteArray before;
+        const char* key;
+        const char* value;
+        QByteArray after;
+    } cases[] = {
+        { "a UTF-8 mark with a Windows-1252 byte in a comment",
+            "\xEF\xBB\xBF; caf\xE9 menu\r\n[A]\r\nx=1\r\n", "x", "2",
+            "\xEF\xBB\xBF; caf\xE9 menu\r\n[A]\r\nx=2\r\n" },
+        { "the same, with a new key", "\xEF\xBB\xBF; caf\xE9\r\n[A]\r\nx=1\r\n", "new",
+            "\xE2\x82\xAC", "\xEF\xBB\xBF; caf\xE9\r\n[A]\r\nx=1\r\nnew=\xE2\x82\xAC\r\n" },
+        { "a bad byte in the key's own line before the value",
+            "\xEF\xBB\xBF[A]\r\nx =1 \r\n y\xFF=\xFF\r\n", "x", "2",
+            "\xEF\xBB\xBF[A]\r\nx =2\r\n y\xFF=\xFF\r\n" },
+        { "UTF-16LE with an odd last byte", utf16("[A]\r\nx=1\r\n") + "\x41", "x", "2",
+            utf16("[A]\r\nx=2\r\n") + "\x41" },
+        { "UTF-16LE with an odd last byte and a new key", utf16("[A]\r\nx=1") + "\x41", "k", "v",
+            utf16("[A]\r\nx=1\r\nk=v\r\n") + "\x41" },
+        { "UTF-16BE", utf16("[A]\nx=1\n;\u00e9\n", true), "x", "22",
+            utf16("[A]\nx=22\n;\u00e9\n", true) },
+        { "CR-only lines", "[A]\rx=1\ry=2\r", "x", "9", "[A]\rx=9\ry=2\r" },
+        { "CR-only lines, a new key", "[A]\rx=1\ry=2\r\r[B]\r", "z", "3",
+            "[A]\rx=1\ry=2\rz=3\r\r[B]\r" },
+        { "no final line break", "[A]\r\nx=1\r\ny=2", "x", "5", "[A]\r\nx=5\r\ny=2" },
+        { "mixed line breaks", "[A]\nx=1\r\ny=2\r", "k", "v", "[A]\nx=1\r\ny=2\rk=v\n" },
+        { "Windows-1252 with bytes the code page leaves undefined", "[A]\r\n;\x81\x8D\r\nx=1\r\n",
+            "x", "2", "[A]\r\n;\x81\x8D\r\nx=2\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.before);
+        ini.writeString("A", c.key, QString::fromUtf8(c.value));
+        EXPECT_EQ(stored(), c.after);
+        EXPECT_EQ(ini.value("a", c.key), QString::fromUtf8(c.value));
+    }
+}
+
+TEST_F(IniFileTest, DeletesTheLineOfAKey)
+{
+    const struct {
+        const char* what;
+        QByteArray before;
+        const char* section;
+        const char* key;
+        bool deleted;
+        QByteArray after;
+    } cases[] = {
+        { "a key between others", "[A]\r\nx=1\r\n Y = 2 \r\nz=3\r\n", "a", "y", true,
+            "[A]\r\nx=1\r\nz=3\r\n" },
+        { "the last line without a break", "[A]\r\nx=1\r\ny=2", "A", "y", true, "[A]\r\nx=1\r\n" },
+        { "the first key of its name only", "[A]\r\nx=1\r\nx=2\r\n", "A", "x", true,
+            "[A]\r\nx=2\r\n" },
+        { "in the first section of its name only", "[A]\r\n[B]\r\n[A]\r\nx=1\r\n", "A", "x", false,
+            "[A]\r\n[B]\r\n[A]\r\nx=1\r\n" },
+        { "not a commented key", "[A]\r\n;x=1\r\n", "A", "x", false, "[A]\r\n;x=1\r\n" },
+        { "a missing section", "[A]\r\nx=1\r\n", "B", "x", false, "[A]\r\nx=1\r\n" },
+        { "keeping other bytes", "\xEF\xBB\xBF;\xE9\r\n[A]\r\nx=1\r\n", "A", "x", true,
+            "\xEF\xBB\xBF;\xE9\r\n[A]\r\n" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        store(c.before);
+        EXPECT_EQ(ini.deleteKey(c.section, c.key), c.deleted);
+        EXPECT_EQ(stored(), c.after);
+    }
+    QFile::remove(name);
+    EXPECT_FALSE(ini.deleteKey("A", "x"));
+    EXPECT_FALSE(QFile::exists(name)); // nothing to delete creates no file
+}
+
+TEST_F(IniFileTest, ChangesMadeTogetherGiveTheFileOfChangesMadeOneByOne)
+{
+    struct Change {
+        QString section, key;
+        std::optional<QString> value; // nothing: delete
+    };
+    const QString euro = QString::fromUtf8("\u20ac");
+    const QString han = QString::fromUtf8("\u4e2d");
+    const QString eAcute = QString::fromUtf8("\u00e9");
+    const struct {
+        const char* what;
+        QByteArray before;
+        QList<Change> changes;
+    } cases[] = {
+        { "a layout saved into a new file", QByteArray(),
+            { { "EmpPix", "LogoImgLeft", "132" }, { "EmpPix", "LogoImgTop", "38" },
+                { "EmpPix", "CompanyName1", " Acme " }, { "EmpPix", "CompanyName3", {} },
+                { "EmpPix", "IsY2K", "1" }, { "EmpPix", "CoFontColor", "-2147483640" } } },
+        { "a save over an older layout",
+            "[Other]\r\nk=v\r\n[EmpPix]\r\nCompanyName1=a\r\nCompanyName2=b\r\n"
+            "CompanyName3=c\r\nIsY2K=0",
+            { { "EmpPix", "CompanyName1", "x" }, { "EmpPix", "CompanyName2", {} },
+                { "EmpPix", "CompanyName3", {} }, { "EmpPix", "CompanyName2", "y" },
+                { " empPIX ", " isy2k ", "1" } } },
+        { "an ASCII file takes Windows-1252, then cannot take more", "[A]\r\n",
+            { { "A", "a", euro }, { "A", "b", han } } },
+        { "an ASCII file becomes UTF-8 at once", "[A]\r\n",
+            { { "A", "b", han }, { "A", "a", euro } } },
+        { "a UTF-8 file that loses its last non-ASCII line", "[A]\r\nx=caf\xC3\xA9\r\n",
+            { { "A", "x", {} }, { "A", "y", euro } } },
+        { "a Windows-1252 file that becomes valid UTF-8", "[A]\r\nx=\xC3\xA9\r\ny=\xE9\r\n",
+            { { "A", "y", {} }, { "A", "z", eAcute } } },
+        { "a section name Windows-1252 holds, then text it does not", QByteArray(),
+            { { eAcute, "k", "v" }, { eAcute, "h", han } } },
+        { "deleting what a write just added", "[A]\r\nx=1",
+            { { "A", "n", "1" }, { "A", "n", {} }, { "A", "x", {} } } },
+    };
+    const QString oneByOne = folder.filePath("OneByOne.ini");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(name);
+        QFile::remove(oneByOne);
+        if (!c.before.isEmpty()) {
+            store(c.before);
+            ASSERT_TRUE(writeFileBytes(oneByOne, c.before));
+        }
+        IniChanges together;
+        IniFile single(oneByOne);
+        for (const Change& change : c.changes) {
+            if (change.value) {
+                together.writeString(change.section, change.key, *change.value);
+                single.writeString(change.section, change.key, *change.value);
+            } else {
+                together.deleteKey(change.section, change.key);
+                single.deleteKey(change.section, change.key);
+            }
+        }
+        CountingFileSystem counting;
+        {
+            const FileSystemOverride use(counting);
+            ini.apply(together);
+        }
+        EXPECT_EQ(counting.replacements, 1);
+        EXPECT_EQ(stored(), readFileBytes(oneByOne, "<missing>"));
+    }
+    // The typed writes of a batch write what the single ones write.
+    QFile::remove(name);
+    ini.apply(IniChanges().writeInteger("T", "i", -7).writeBool("T", "b", false));
+    EXPECT_EQ(stored(), "[T]\r\ni=-7\r\nb=0\r\n");
+}
+
+TEST_F(IniFileTest, ChangesMadeTogetherRefuseBeforeWriting)
+{
+    store("[A]\r\nx=1\r\n");
+    EXPECT_THROW(ini.apply(IniChanges().writeString("A", "x", "2").writeString("A", "y", "a\nb")),
+        EIniFileError);
+    EXPECT_EQ(stored(), "[A]\r\nx=1\r\n");
+    CountingFileSystem counting;
+    const FileSystemOverride use(counting);
+    ini.apply(IniChanges().deleteKey("A", "missing").deleteKey("B", "x"));
+    ini.apply(IniChanges());
+    EXPECT_EQ(counting.replacements, 0);
+    EXPECT_EQ(stored(), "[A]\r\nx=1\r\n");
+}
+
+TEST_F(IniFileTest, ReadsAFileOncePerChange)
+{
+    store("[A]\r\nx=1\r\ny=2\r\n");
+    ageFile(name);
+    CountingFileSystem counting;
+    const FileSystemOverride use(counting);
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(ini.value("A", "x"), "1");
+    EXPECT_EQ(counting.reads, 1);
+
+    const auto replaceAged = [&](const QByteArray& content) {
+        // Another program replaces the file; it is dated back so that only its stamp tells.
+        const QString other = folder.filePath("other.ini");
+        ASSERT_TRUE(writeFileBytes(other, content));
+        ageFile(other);
+        ASSERT_EQ(
+            ::rename(QFile::encodeName(other).constData(), QFile::encodeName(name).constData()), 0);
+    };
+    replaceAged("[A]\r\nx=3\r\ny=2\r\n"); // same size, same time, another file
+    EXPECT_EQ(ini.value("A", "x"), "3");
+    EXPECT_EQ(ini.value("A", "y"), "2");
+    EXPECT_EQ(counting.reads, 2);
+
+    ini.writeString("A", "x", "44");
+    const int readsAfterWrite = counting.reads;
+    // A file changed a moment ago may change again within its stamp's resolution: it is read
+    // at every call until it has settled.
+    EXPECT_EQ(ini.value("A", "x"), "44");
+    EXPECT_EQ(ini.value("A", "x"), "44");
+    EXPECT_EQ(counting.reads, readsAfterWrite + 2);
+
+    QFile::remove(name);
+    EXPECT_EQ(ini.value("A", "x"), std::nullopt);
 }
 
 TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines)

@@ -13,6 +13,8 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +74,36 @@ TEST(SharedMemory, LivesWhileHeldAndStartsFreshAfterTheLastHolder)
     EXPECT_TRUE(again.created());
     EXPECT_EQ(again.size(), 32u) << "the old size goes with the old content";
     EXPECT_EQ(again.data()[0], 0);
+}
+
+TEST(SharedMemory, AnOpenNeverFailsWhileAnotherHolderCloses)
+{
+    // Processes that open and close one memory at the same time, as programs starting while
+    // others end: every open must succeed, whoever is closing meanwhile.
+    constexpr int kProcesses = 4;
+    constexpr int kRounds = 10000;
+    pid_t children[kProcesses];
+    for (pid_t& child : children) {
+        child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            int failures = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                try {
+                    SharedMemory memory("Racing", 256);
+                    memory.data()[round % 256] = 1;
+                } catch (const SystemError&) {
+                    ++failures;
+                }
+            }
+            ::_exit(failures > 0 ? 1 : 0);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "an open failed";
+    }
 }
 
 TEST(NamedMutex, ExcludesOtherHoldersUntilReleased)

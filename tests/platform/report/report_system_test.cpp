@@ -5,6 +5,7 @@
 #include "platform/report/setup_dialog.h"
 #include "support/faulty_file_system.h"
 #include "support/sample_report.h"
+#include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
 #include "support/temp_folder.h"
 
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPageRanges>
+#include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
@@ -520,4 +523,124 @@ TEST_F(ReportSystemTest, AnUnattendedRunWritesWhatItWouldShow)
     const QString text = runTool(QStringLiteral("pdftotext"),
         { QStringLiteral("-layout"), path(QStringLiteral("2-printed.pdf")), QStringLiteral("-") });
     EXPECT_EQ(missingInOrder(text, SampleReport::expectedTexts()), QStringList());
+}
+
+namespace {
+
+// A report of five pages, each holding "Sheet <n>", printed to the scripted print dialog.
+class FivePageReport {
+public:
+    TempFolder folder;
+    ReportSystem system;
+    std::shared_ptr<ScriptedReportUi> ui = std::make_shared<ScriptedReportUi>();
+
+    FivePageReport()
+    {
+        system.SetUi(ui);
+        system.AllowSetup = false;
+        system.DefaultDest = ReportDestination::Printer;
+        system.PreviewTitle = QStringLiteral("Preview: Five Pages");
+        system.OnPrint = [](ReportPrinter& p) {
+            for (int page = 1; page <= 5; ++page) {
+                if (page > 1)
+                    p.NewPage();
+                p.PrintLeft(QStringLiteral("Sheet %1").arg(page), 1.0);
+            }
+        };
+    }
+
+    // The texts of the printed PDF, page by page.
+    QStringList printedPages(const QString& file) const
+    {
+        QStringList pages = runTool(QStringLiteral("pdftotext"), { file, QStringLiteral("-") })
+                                .split(QLatin1Char('\f'));
+        pages.removeLast(); // after the last page's form feed
+        for (QString& page : pages)
+            page = page.simplified();
+        return pages;
+    }
+};
+
+} // namespace
+
+TEST(ReportSystemPrinting, PrintsThePagesCopiesAndOrderChosenUnderTheReportsTitle)
+{
+    const struct {
+        const char* what;
+        QString ranges;
+        int copies;
+        bool collate;
+        bool lastFirst;
+        QStringList pages;
+    } cases[] = {
+        { "every page", QString(), 1, false, false,
+            { "Sheet 1", "Sheet 2", "Sheet 3", "Sheet 4", "Sheet 5" } },
+        { "pages 2 to 3", "2-3", 1, false, false, { "Sheet 2", "Sheet 3" } },
+        { "pages 1, 4 and 5", "1,4-5", 1, false, false, { "Sheet 1", "Sheet 4", "Sheet 5" } },
+        { "two collated copies", "2-3", 2, true, false,
+            { "Sheet 2", "Sheet 3", "Sheet 2", "Sheet 3" } },
+        { "two copies, not collated", "2-3", 2, false, false,
+            { "Sheet 2", "Sheet 2", "Sheet 3", "Sheet 3" } },
+        { "last page first", "4-5", 1, false, true, { "Sheet 5", "Sheet 4" } },
+        { "a range beyond the report", "4-9", 1, false, false, { "Sheet 4", "Sheet 5" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FivePageReport report;
+        const QString file = report.folder.path(QStringLiteral("printed.pdf"));
+        report.ui->printToPdf = file;
+        report.ui->printOptions = [&](QPrinter& printer) {
+            if (!c.ranges.isEmpty()) {
+                printer.setPrintRange(QPrinter::PageRange);
+                printer.setPageRanges(QPageRanges::fromString(c.ranges));
+            }
+            printer.setCopyCount(c.copies);
+            printer.setCollateCopies(c.collate);
+            printer.setPageOrder(c.lastFirst ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        };
+        ASSERT_TRUE(report.system.Execute());
+        EXPECT_EQ(report.ui->printPageCount, 5);
+        EXPECT_EQ(report.ui->printJobName, QStringLiteral("Five Pages"));
+        EXPECT_EQ(report.printedPages(file), c.pages);
+    }
+}
+
+TEST(ReportSystemPrinting, APrinterThatFailsIsReportedInABox)
+{
+    ScopedScriptedPrompts prompts;
+    FivePageReport report;
+    report.ui->printToPdf = report.folder.path(QStringLiteral("no-such-folder/printed.pdf"));
+    EXPECT_FALSE(report.system.Execute());
+    ASSERT_EQ(prompts->shownTexts().size(), 1);
+    EXPECT_TRUE(prompts->shownTexts().front().startsWith(
+        QStringLiteral("Five Pages was not printed.\rThe printer \"")))
+        << prompts->shownTexts().front().toStdString();
+    EXPECT_EQ(prompts->shown().front().request.kind, PromptKind::Error);
+
+    // The same from the preview's print button, which has no caller to raise to.
+    prompts->clear();
+    report.system.DefaultDest = ReportDestination::Preview;
+    report.ui->onPreview = [](const PageModel&, const PreviewSettings&,
+                               const std::function<void()>& print) { print(); };
+    EXPECT_TRUE(report.system.Execute());
+    EXPECT_EQ(prompts->shownTexts().size(), 1);
+}
+
+TEST(ReportSystemPrinting, WrittenFilesAreTitledAfterTheReport)
+{
+    FivePageReport report;
+    const QString pdf = report.folder.path(QStringLiteral("five.pdf"));
+    const QString html = report.folder.path(QStringLiteral("five.html"));
+    report.system.DefaultDest = ReportDestination::File;
+    report.system.OutputFileName = pdf;
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), { pdf })
+                    .contains(QRegularExpression(QStringLiteral("Title:\\s+Five Pages\\n"))));
+    report.system.OutputFileName = html;
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_TRUE(readFileBytes(html).contains("<title>Five Pages</title>"));
+
+    report.system.Title = QStringLiteral("Aging Report for June");
+    ASSERT_TRUE(report.system.Execute());
+    EXPECT_TRUE(readFileBytes(html).contains("<title>Aging Report for June</title>"));
 }

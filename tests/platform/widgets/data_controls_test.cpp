@@ -5,6 +5,7 @@
 #include "platform/widgets/data/db_lookup_combo.h"
 #include "platform/widgets/data/db_search_controls.h"
 #include "support/qt_printers.h"
+#include "support/scripted_prompts.h"
 
 #include <QApplication>
 #include <QTest>
@@ -73,6 +74,18 @@ TEST_F(DataControlsTest, FieldsFollowTheCursorAndStoreWhatIsTyped)
     t->refresh();
     EXPECT_EQ(t->fieldByName("BirthDate")->asDateTime(), 36318.0); // 7 Jun 1999
     EXPECT_EQ(born.date(), QDate(1999, 6, 7));
+
+    {
+        // Text that is no date is refused and never stored.
+        ScopedScriptedPrompts prompts;
+        born.selectAll();
+        type(&born, "31feb1999");
+        QTest::keyClick(&born, Qt::Key_Return);
+        EXPECT_EQ(prompts->shownTexts(), QStringList{ "Invalid date: 31 Feb 1999" });
+        EXPECT_EQ(born.displayText(), "31 Feb 1999");
+        EXPECT_EQ(t->state(), DataSetState::Browse);
+        EXPECT_EQ(t->fieldByName("BirthDate")->asDateTime(), 36318.0);
+    }
 
     int dialogs = 0;
     bornCombo.OnCustomDlg = [&] { ++dialogs; };

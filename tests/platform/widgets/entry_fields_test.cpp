@@ -3,9 +3,11 @@
 #include "platform/widgets/attached_button.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
+#include "support/scripted_prompts.h"
 
 #include <QTableView>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -49,8 +51,9 @@ TEST(DatePictureField, ShowsAndReturnsDates)
     EXPECT_TRUE(field.isEmpty());
 }
 
-TEST(DatePictureField, TypedEntryIsReadAndABadOneGoesBack)
+TEST(DatePictureField, TypedEntryIsReadAndABadOneIsRefusedWithAMessage)
 {
+    ScopedScriptedPrompts prompts;
     DatePictureField field;
     field.setDate(QDate(2024, 3, 5));
     field.show();
@@ -60,13 +63,60 @@ TEST(DatePictureField, TypedEntryIsReadAndABadOneGoesBack)
     EXPECT_EQ(field.displayText(), "07 Jun 26  ");
     QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(field.date(), QDate(2026, 6, 7));
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
 
     field.selectAll();
     QTest::keyClicks(&field, "31feb2021");
-    EXPECT_EQ(field.date(), QDate(2026, 6, 7)); // half-way: still the last good date
+    EXPECT_FALSE(field.date().isValid()); // no date the user did not choose
     QTest::keyClick(&field, Qt::Key_Return);
-    EXPECT_EQ(field.date(), QDate(2026, 6, 7));
-    EXPECT_EQ(field.displayText(), "07 Jun 26  ");
+    EXPECT_EQ(prompts->shownTexts(), QStringList{ "Invalid date: 31 Feb 2021" });
+    EXPECT_EQ(field.displayText(), "31 Feb 2021");
+    EXPECT_FALSE(field.date().isValid());
+}
+
+TEST(DatePictureField, LeavingWithTextThatIsNoDateKeepsTheFocusUntilCorrected)
+{
+    ScopedScriptedPrompts prompts;
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* field = new DatePictureField;
+    auto* next = new DatePictureField;
+    layout->addWidget(field);
+    layout->addWidget(next);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setDate(QDate(2026, 3, 1));
+
+    for (const char* typed : { "31feb2026", "00jan2026", "12xyz2026" }) {
+        SCOPED_TRACE(typed);
+        prompts->clear();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        const QString shown = field->displayText();
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(prompts->shownTexts(), QStringList{ "Invalid date: " + shown });
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(field->displayText(), shown);
+        EXPECT_FALSE(field->date().isValid());
+    }
+
+    prompts->clear();
+    field->selectAll();
+    QTest::keyClicks(field, "28feb2026");
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(field->date(), QDate(2026, 2, 28));
+
+    // A cleared field is the empty date and may be left.
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
+    EXPECT_TRUE(field->isEmpty());
 }
 
 TEST(LongIntField, HoldsTenDigitsUpToTheLargestLongInteger)

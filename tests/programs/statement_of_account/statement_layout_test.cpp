@@ -5,8 +5,8 @@
 #include "platform/report/report_system.h"
 #include "programs/statement_of_account/statement_run.h"
 #include "statement_fixture.h"
+#include "support/golden_file.h"
 
-#include <QFile>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -139,16 +139,9 @@ TEST(StatementLayout, TranscriptOfAStatementRunningOverAPage)
     f.selection.Criteria.AllClients = false;
     f.selection.Criteria.ClientID = 1;
 
-    const QString transcript = pageTranscript(f.print(kStmtDate));
-    QFile golden(qEnvironmentVariable("VYX_TEST_SOURCE_DIR")
-        + QStringLiteral("/tests/programs/statement_of_account/one_client_twenty_invoices.txt"));
-    if (qEnvironmentVariableIsSet("VYX_UPDATE_GOLDEN")) {
-        ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-        golden.write(transcript.toUtf8());
-        return;
-    }
-    ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << golden.fileName().toStdString();
-    EXPECT_EQ(transcript, QString::fromUtf8(golden.readAll()));
+    expectGoldenText(
+        QStringLiteral("tests/programs/statement_of_account/one_client_twenty_invoices.txt"),
+        pageTranscript(f.print(kStmtDate)));
 }
 
 TEST(StatementLayout, PageHeadingShowsCompanyClientAndColumns)
