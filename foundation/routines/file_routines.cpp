@@ -21,9 +21,14 @@ void IniWriteString(
     IniFile(fileName).writeString(section, key, value);
 }
 
+int IniReadInteger(const QString& fileName, const QString& section, const QString& key)
+{
+    return IniFile(fileName).readInteger(section, key, 0);
+}
+
 bool IniReadFlag(const QString& fileName, const QString& section, const QString& key)
 {
-    return IniFile(fileName).readInteger(section, key, 0) == 1;
+    return IniReadInteger(fileName, section, key) == 1;
 }
 
 void IniWriteFlag(const QString& fileName, const QString& section, const QString& key, bool flag)

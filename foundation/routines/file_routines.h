@@ -10,6 +10,8 @@ QString IniReadString(const QString& fileName, const QString& section, const QSt
 // Writes the value as given (untrimmed). Raises for a value that would break the file's lines.
 void IniWriteString(
     const QString& fileName, const QString& section, const QString& key, const QString& value);
+// The value as a whole number; 0 when it is missing or not a whole number.
+int IniReadInteger(const QString& fileName, const QString& section, const QString& key);
 // True only when the value reads as the whole number 1.
 bool IniReadFlag(const QString& fileName, const QString& section, const QString& key);
 // Writes "1" or "0".

@@ -217,3 +217,9 @@ void RandomizeOnce()
     generator().seed(
         quint32(QDateTime::currentMSecsSinceEpoch()) ^ QRandomGenerator::system()->generate());
 }
+
+void SeedRandomAlphaStr(quint32 seed)
+{
+    seeded = true;
+    generator().seed(seed);
+}

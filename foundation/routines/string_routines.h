@@ -71,3 +71,5 @@ QString GetWord(const QString& text, int index);
 QString GetRandomAlphaStr(int length);
 // Seeds the process's generator of GetRandomAlphaStr on its first call; later calls do nothing.
 void RandomizeOnce();
+// Gives GetRandomAlphaStr a known sequence from now on (tests that watch it).
+void SeedRandomAlphaStr(quint32 seed);

@@ -222,6 +222,14 @@ void LoadPassedVars()
     ProjectVar->EditCheck(QStringLiteral("\rPassed between Modules"));
 }
 
+void SetRegistryKeys()
+{
+    RegKey = RegKeyBase + QStringLiteral("\\20061231");
+    RegKeyFormInfo = RegKey + QStringLiteral("\\FormInfo");
+    RegKeyVariables = RegKey + QStringLiteral("\\Variables");
+    RegKeySchedules = RegKeyVariables + QStringLiteral("\\Schedules");
+}
+
 void ModuleStartup()
 {
     moduleEnded = false;
@@ -236,10 +244,7 @@ void ModuleStartup()
     PassVars = new TzVyxPassVars;
 
     DeleteRegKey(RegKeyBase + QStringLiteral("\\20061201"));
-    RegKey = RegKeyBase + QStringLiteral("\\20061231");
-    RegKeyFormInfo = RegKey + QStringLiteral("\\FormInfo");
-    RegKeyVariables = RegKey + QStringLiteral("\\Variables");
-    RegKeySchedules = RegKeyVariables + QStringLiteral("\\Schedules");
+    SetRegistryKeys();
 
     ProjectVar->Passed = false;
     Chained = false;

@@ -38,6 +38,8 @@ extern QString RegKey;
 extern QString RegKeyFormInfo;
 extern QString RegKeyVariables;
 extern QString RegKeySchedules;
+// Sets RegKey and the keys below it from RegKeyBase, as the module start-up does.
+void SetRegistryKeys();
 
 // File names: the main ini VYX.ini and the Temp/ folder under ExePath; the setup files under
 // DataPath (joined as written: DataPath must end with "/") and Version.ini under ExePath. The last

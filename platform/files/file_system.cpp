@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -157,6 +158,30 @@ public:
             = [](const timespec& time) { return qint64(time.tv_sec) * 1000000000 + time.tv_nsec; };
         return FileStamp{ qint64(info.st_size), nanoseconds(info.st_mtim),
             nanoseconds(info.st_ctim), quint64(info.st_dev), quint64(info.st_ino) };
+    }
+
+    QStringList entryNames(const QString& folder) override
+    {
+        DIR* dir
+            = ::opendir(nativeName(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+        if (!dir) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return {};
+            raise(QStringLiteral("Cannot read folder"), folder, errno);
+        }
+        QStringList names;
+        errno = 0;
+        while (const dirent* entry = ::readdir(dir)) {
+            const QByteArray name(entry->d_name);
+            if (name != "." && name != "..")
+                names.append(QFile::decodeName(name));
+            errno = 0;
+        }
+        const int error = errno;
+        ::closedir(dir);
+        if (error != 0)
+            raise(QStringLiteral("Cannot read folder"), folder, error);
+        return names;
     }
 
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override

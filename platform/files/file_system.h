@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -72,6 +73,9 @@ public:
     virtual bool isReadOnly(const QString& path) = 0;
     // The stamp of the file, or nothing when it does not exist or cannot be looked at.
     virtual std::optional<FileStamp> stamp(const QString& path) = 0;
+    // The names of the entries of `folder` (files and folders; no "." or ".."), in the order the
+    // system gives them. Empty when the folder does not exist; raises when it cannot be read.
+    virtual QStringList entryNames(const QString& folder) = 0;
 
     virtual std::unique_ptr<ReadableFile> openForReading(const QString& path) = 0;
     // Creates `path` only if no file of that name exists (O_EXCL), with the given permission bits

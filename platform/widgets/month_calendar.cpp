@@ -1,5 +1,6 @@
 #include "platform/widgets/month_calendar.h"
 
+#include <QEvent>
 #include <QTableView>
 #include <QTextCharFormat>
 
@@ -76,4 +77,33 @@ void MonthCalendar::incYears(int years)
 {
     if (m_hasDate)
         stepTo(selectedDate().addYears(years));
+}
+
+void MonthCalendar::setReadOnly(bool readOnly)
+{
+    m_readOnly = readOnly;
+    // The input arrives at the calendar's inner widgets (day table, navigation buttons).
+    for (QWidget* child : findChildren<QWidget*>()) {
+        child->removeEventFilter(this);
+        if (readOnly)
+            child->installEventFilter(this);
+    }
+}
+
+bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_readOnly) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QCalendarWidget::eventFilter(watched, event);
 }

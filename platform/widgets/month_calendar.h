@@ -8,6 +8,9 @@
 // The step operations move by days, months or years (a month or year step keeps the day when it
 // exists in the new month, else takes the month's last day); a step that would leave the range
 // is ignored, and without a date a step does nothing.
+//
+// A read-only calendar shows its date and takes no input: clicks, keys and the mouse wheel do
+// nothing, also on the navigation bar; code still sets the date.
 #include "platform/forms/event.h"
 
 #include <QCalendarWidget>
@@ -31,8 +34,15 @@ public:
     void incMonths(int months);
     void incYears(int years);
 
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const { return m_readOnly; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void stepTo(const QDate& target);
 
     bool m_hasDate = true;
+    bool m_readOnly = false;
 };

@@ -35,6 +35,7 @@ public:
         return readOnly_.contains(path) || real().isReadOnly(path);
     }
     std::optional<FileStamp> stamp(const QString& path) override { return real().stamp(path); }
+    QStringList entryNames(const QString& folder) override { return real().entryNames(folder); }
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override;
     std::unique_ptr<WritableFile> createNew(const QString& path, int mode) override;
     std::unique_ptr<RandomAccessFile> openRandomAccess(

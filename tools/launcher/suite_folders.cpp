@@ -7,6 +7,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/files/file_system.h"
 #include "platform/ini/ini_file.h"
+#include "tools/launcher/demo_schedules.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,14 @@ void copyProgram(const ProgramCopy& program, const QString& folder)
     const QString target = folder + name;
     CopyFileStreams(program.source, target);
     QFile::setPermissions(target, QFile::permissions(program.source));
+}
+
+// The actual schedules of the demo's last three months, over the same days as the database.
+void writeSchedules(
+    const SuiteFolders& folders, const tProjectVar& vars, const DemoDataOptions& data)
+{
+    WriteDemoSchedules({ folders.dataFolder, folders.programFolder + QStringLiteral("Registry.ini"),
+        data.lastDay, vars.SchStartDow, vars.DaysInSch, data.seed });
 }
 
 } // namespace
@@ -114,6 +123,7 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
 
     if (request.database)
         writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *request.database);
+    writeSchedules(folders, vars, request.database.value_or(DemoDataOptions{}));
 
     for (const ProgramCopy& program : request.programs)
         copyProgram(program, folders.programFolder);

@@ -14,7 +14,9 @@ class tProjectVar;
 //   <root>/Program/  VYX.ini ([DATA] path = the data folder), Version.ini, Temp/, and copies of
 //                    the given program files
 //   <root>/Data/     VyxSys.ini (every key, valid values), VyxInfo.sys (the demo company's
-//                    identity) and the demo database VYX.db
+//                    identity), the demo database VYX.db and the schedule folders of the last
+//                    three months (see WriteDemoSchedules), whose newest is named in the program
+//                    folder's Registry.ini
 // The setup files are written through the foundation's own writers, so they are what the
 // programs read. Folders are created as needed; existing files are replaced.
 

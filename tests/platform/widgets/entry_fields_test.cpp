@@ -207,3 +207,45 @@ TEST(AttachedButton, KnowsItsFieldAndReportsClicks)
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clickedFor, &field);
 }
+
+namespace {
+
+// The centre of the day table's cell that shows `day` of the month shown.
+QPoint cellOf(QTableView& days, int day)
+{
+    QAbstractItemModel& model = *days.model();
+    for (int row = 1; row < model.rowCount(); ++row)
+        for (int column = 0; column < model.columnCount(); ++column) {
+            const QModelIndex index = model.index(row, column);
+            // Days of the neighbouring months sit in the first and last rows.
+            if (index.data().toInt() == day && !(row == 1 && day > 20) && !(row > 4 && day < 15))
+                return days.visualRect(index).center();
+        }
+    return {};
+}
+
+} // namespace
+
+// A read-only calendar shows what code sets and refuses clicks and keys; made writable again, it
+// takes them.
+TEST(MonthCalendar, ReadOnlyRefusesTheUsersInput)
+{
+    MonthCalendar calendar;
+    calendar.resize(300, 220);
+    calendar.show();
+    calendar.setReadOnly(true);
+    calendar.setDate(QDate(2024, 3, 5));
+    auto* days = calendar.findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+    ASSERT_NE(days, nullptr);
+
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, cellOf(*days, 20));
+    QTest::keyClick(days, Qt::Key_Right);
+    EXPECT_EQ(calendar.date(), QDate(2024, 3, 5));
+
+    calendar.setDate(QDate(2024, 3, 12));
+    EXPECT_EQ(calendar.date(), QDate(2024, 3, 12));
+
+    calendar.setReadOnly(false);
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, cellOf(*days, 20));
+    EXPECT_EQ(calendar.date(), QDate(2024, 3, 20));
+}

@@ -1,0 +1,211 @@
+#include "foundation/schedules/sch_dirs.h"
+
+#include "foundation/project_vars/project_var.h"
+#include "foundation/routines/file_routines.h"
+#include "foundation/routines/string_routines.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/app/prompt_service.h"
+#include "platform/core/checked_int.h"
+#include "platform/datetime/calendar.h"
+#include "platform/datetime/date_time_format.h"
+#include "platform/files/file_system.h"
+#include "platform/files/names_ignoring_case.h"
+#include "platform/registry/registry.h"
+#include "platform/text/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString kSchSuffix = QStringLiteral(".SCH");
+
+QString dataPath()
+{
+    return ProjectVar ? ProjectVar->DataPath : QString();
+}
+
+// The lists of this unit are walked with a 16-bit index.
+void checkListSize(std::size_t count)
+{
+    if (count > 0)
+        toSmallInt(static_cast<long long>(count) - 1);
+}
+
+QString twoDigits(int value)
+{
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+void ParseSchDirName(const QString& name, double& date, QString& caption)
+{
+    caption.clear();
+    const QString upper = TrimUpper(name);
+    if (upper.indexOf(kSchSuffix) != 8)
+        return;
+    const std::optional<int> year = parseInteger(QStringView(upper).sliced(0, 4));
+    const std::optional<int> month = parseInteger(QStringView(upper).sliced(4, 2));
+    const std::optional<int> day = parseInteger(QStringView(upper).sliced(6, 2));
+    double parsed = 0;
+    if (!year || !month || !day || !tryEncodeDate(*year, *month, *day, parsed))
+        return;
+    date = parsed;
+    caption = FormatLongDate(parsed);
+}
+
+QString MakeSchDirName(double date)
+{
+    CalendarDate day;
+    if (!tryDecodeDate(date, day))
+        return {};
+    return QString::number(day.year) + twoDigits(day.month) + twoDigits(day.day) + kSchSuffix;
+}
+
+QString FormatLongDate(double date)
+{
+    return formatDateTime(QStringLiteral("ddd, mmmm d, yyyy"), date);
+}
+
+QString SchDirPath(const QString& dirName)
+{
+    return existingPathIgnoringCase(dataPath() + dirName);
+}
+
+QString SchCurrFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/SchCurr.Dat");
+}
+
+QString SchGenLogFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/SchGen.Log");
+}
+
+QString PayGenLogFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/PayGen.Log");
+}
+
+QString PayPostLogFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/PayPost.Log");
+}
+
+QString BillGenLogFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/BillGen.Log");
+}
+
+QString InvGenLogFileName(const QString& dirName)
+{
+    return SchDirPath(dirName) + QStringLiteral("/InvGen.Log");
+}
+
+void LoadSchDirList(TSchList& list)
+{
+    ClearObjectList(list);
+    QStringList names;
+    ListDirectories(dataPath() + QStringLiteral("*.sch"), names);
+    std::sort(names.begin(), names.end());
+    checkListSize(static_cast<std::size_t>(names.size()));
+    for (qsizetype i = names.size() - 1; i >= 0; --i) {
+        double date = 0;
+        QString caption;
+        ParseSchDirName(names[i], date, caption);
+        if (caption.isEmpty())
+            continue;
+        auto record = std::make_unique<tSchDirRec>();
+        record->DirName = TrimUpper(names[i]);
+        record->Dt = date;
+        record->Locked = IsSchLocked(date);
+        list.push_back({ caption, std::move(record) });
+    }
+}
+
+bool IsSchLocked(double date)
+{
+    const QString path = SchDirPath(MakeSchDirName(date));
+    if (!SchDirExists(path)) {
+        PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ") + path
+            + QStringLiteral("does not exists"));
+        return true;
+    }
+    const QString controlFile = existingPathIgnoringCase(path + QStringLiteral("/Control.ini"));
+    FileSystem& files = FileSystem::current();
+    if (!files.exists(controlFile) || files.isDirectory(controlFile))
+        return true;
+    const int key
+        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockKey"));
+    const int value
+        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockValue"));
+    return DecodeLockValue(value, key, 7) != static_cast<long long>(std::trunc(date));
+}
+
+bool SchDirExists(const QString& path)
+{
+    return DirExists(existingPathIgnoringCase(path));
+}
+
+int RandomDigits(ClassicRandom& generator, int n)
+{
+    QString digits = QString::number(generator.below(9) + 1);
+    for (int i = 1; i < n; ++i)
+        digits += QString::number(generator.below(10));
+    return strToInt(digits);
+}
+
+long long DecodeLockValue(int value, int seed, int n)
+{
+    ClassicRandom generator(seed);
+    return static_cast<long long>(value) - RandomDigits(generator, n);
+}
+
+bool RegWriteString(const QString& key, const QString& name, const QString& value)
+{
+    try {
+        Registry registry;
+        if (!registry.openKey(key, true))
+            return false;
+        registry.writeString(key, name, value);
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+bool RegReadString(const QString& key, const QString& name, QString& value)
+{
+    try {
+        const std::optional<QString> found = Registry().readString(key, name);
+        if (!found)
+            return false;
+        value = *found;
+        return true;
+    } catch (const EStreamError&) {
+        return false;
+    }
+}
+
+void ListDirectories(const QString& mask, QStringList& list)
+{
+    list.clear();
+    const qsizetype slash = mask.lastIndexOf(QLatin1Char('/'));
+    const QString folder = slash < 0 ? QStringLiteral(".") : mask.left(slash + 1);
+    for (const QString& name : listByMaskIgnoringCase(folder, mask.mid(slash + 1)))
+        list.append(TrimUpper(name));
+}
+
+void FreeListObjects(TSchList& list)
+{
+    checkListSize(list.size());
+    for (TSchListEntry& entry : list)
+        entry.object.reset();
+}
+
+void ClearObjectList(TSchList& list)
+{
+    FreeListObjects(list);
+    list.clear();
+}
