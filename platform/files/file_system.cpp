@@ -241,6 +241,16 @@ public:
             raise(QStringLiteral("Cannot delete file"), path, errno);
     }
 
+    void createFolder(const QString& path) override
+    {
+        if (::mkdir(nativeName(path).constData(), 0777) == 0)
+            return;
+        const int error = errno;
+        if (error == EEXIST && isDirectory(path))
+            return;
+        raise(QStringLiteral("Cannot create folder"), path, error);
+    }
+
     void syncDirectory(const QString& folder) override
     {
         const int fd = retrying([&] {

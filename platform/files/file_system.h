@@ -97,6 +97,9 @@ public:
     virtual void rename(const QString& from, const QString& to) = 0;
     // Removes the file; a missing file is not an error.
     virtual void remove(const QString& path) = 0;
+    // Creates the folder `path` (its parent must exist); a folder that exists already is not an
+    // error.
+    virtual void createFolder(const QString& path) = 0;
     // Makes a completed rename in the folder durable.
     virtual void syncDirectory(const QString& folder) = 0;
 

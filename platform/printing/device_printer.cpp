@@ -10,6 +10,7 @@
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 
 #include <cmath>
 
@@ -348,6 +349,7 @@ public:
     {
         writer_.reset();
         buffer_.reset();
+        setExactMediaBox();
         writeFileAtomically(nextFileName(), [this](QIODevice& out) {
             if (out.write(bytes_) != bytes_.size())
                 throw EPrinterError(QStringLiteral("Cannot write the printed card"));
@@ -361,6 +363,28 @@ public:
     bool setupDialog() override { return true; }
 
 private:
+    // The PDF writer rounds a page to whole points (85.6 mm becomes 243 pt, 1013 dots). The page
+    // is made exactly the card's whole dots instead, by rewriting the numbers of each media box
+    // in place: they are written with six decimals, so the lengths, and with them the file's
+    // cross-reference offsets, stay the same.
+    void setExactMediaBox()
+    {
+        static const QRegularExpression box(
+            QStringLiteral("/MediaBox \\[0 0 (\\d+\\.\\d{6}) (\\d+\\.\\d{6})\\]"));
+        const QSize dots = pageSize();
+        const auto points
+            = [](int dots) { return QByteArray::number(dots * 72.0 / kCardDotsPerInch, 'f', 6); };
+        const QByteArray exact = points(dots.width()) + ' ' + points(dots.height());
+        const QString text = QString::fromLatin1(bytes_);
+        for (auto match = box.globalMatch(text); match.hasNext();) {
+            const QRegularExpressionMatch found = match.next();
+            const qsizetype from = found.capturedStart(1);
+            const qsizetype length = found.capturedEnd(2) - from;
+            if (length == exact.size())
+                bytes_.replace(from, length, exact);
+        }
+    }
+
     void checkReachable()
     {
         if (!QDir(folder_).exists())

@@ -98,6 +98,22 @@ TEST_F(FileSystemTest, FailuresRaiseStreamErrorsNamingTheFile)
     EXPECT_NO_THROW(files.remove(path("missing.txt")));
 }
 
+TEST_F(FileSystemTest, CreateFolderMakesOneLevelAndAcceptsAnExistingFolder)
+{
+    files.createFolder(path("Pictures"));
+    EXPECT_TRUE(files.isDirectory(path("Pictures")));
+    EXPECT_NO_THROW(files.createFolder(path("Pictures")));
+    // No parent, or a file in the way: the failure names the folder.
+    EXPECT_THROW(files.createFolder(path("none/Employee")), EStreamError);
+    write("taken", "x");
+    try {
+        files.createFolder(path("taken"));
+        FAIL() << "a file was taken for a folder";
+    } catch (const EStreamError& e) {
+        EXPECT_TRUE(e.message().contains(path("taken"))) << e.what();
+    }
+}
+
 TEST_F(FileSystemTest, QueriesTellFilesFoldersAndSameFiles)
 {
     write("one.txt", "1");

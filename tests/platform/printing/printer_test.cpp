@@ -1,5 +1,8 @@
+#include "platform/printing/device_printer.h"
 #include "platform/printing/recording_printer.h"
 #include "support/qt_printers.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +86,103 @@ TEST(RecordingPrinterTest, NoPrinters)
     EXPECT_EQ(printer.printerName(), "");
     EXPECT_THROW(printer.setPrinterIndex(0), EPrinterError);
     EXPECT_THROW(printer.orientation(), EPrinterError);
+}
+
+} // namespace
+
+namespace {
+
+class PdfCardPrinterTest : public ::testing::Test {
+protected:
+    PdfCardPrinterTest()
+    {
+        std::vector<std::unique_ptr<PrintTarget>> targets;
+        targets.push_back(makePdfCardPrinter(folder.path()));
+        printer = std::make_unique<DevicePrinter>(std::move(targets), 0);
+    }
+
+    TempFolder folder;
+    std::unique_ptr<DevicePrinter> printer;
+};
+
+TEST_F(PdfCardPrinterTest, PrintsACardPageWithAPictureAndTexts)
+{
+    EXPECT_EQ(printer->printerNames(), QStringList({ "PDF Card Printer" }));
+    EXPECT_EQ(printer->orientation(), PageOrientation::Landscape);
+    EXPECT_EQ(printer->pageSize(), QSize(1011, 638));
+    printer->setOrientation(PageOrientation::Portrait);
+    EXPECT_EQ(printer->pageSize(), QSize(638, 1011));
+    printer->setOrientation(PageOrientation::Landscape);
+
+    QImage picture(60, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    FontSpec font;
+    font.points = 12;
+    printer->setFont(font);
+    // Measured at the card's 300 dpi: a 12 point line is about 50 pixels high.
+    EXPECT_NEAR(printer->textHeight("Jane"), 55, 8);
+    printer->beginDoc("ID Card");
+    printer->stretchDraw(QRect(100, 100, 240, 320), picture);
+    printer->textOut(450, 120, "Acme Security");
+    font.bold = true;
+    printer->setFont(font);
+    printer->textRect(QRect(450, 300, 400, 60), 450, 300, "Jane Doe");
+    // A text clipped to its box leaves out what lies beyond it.
+    printer->textRect(QRect(450, 450, 1, 1), 450, 450, "Hidden");
+    printer->endDoc();
+
+    ASSERT_EQ(folder.files(), QStringList({ "card-0001.pdf" }));
+    const QString pdf = folder.path("card-0001.pdf");
+    runTool("pdftoppm", { "-r", "300", "-png", "-singlefile", pdf, folder.path("card") });
+    const QImage page(folder.path("card.png"));
+    ASSERT_EQ(page.size(), QSize(1011, 638));
+    EXPECT_LT(qGray(page.pixel(220, 260)), 100); // inside the picture
+    EXPECT_GT(qGray(page.pixel(50, 50)), 200); // outside it
+    const auto darkPixels = [&](const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(QRect(450, 300, 400, 60)), 100); // "Jane Doe"
+    EXPECT_LE(darkPixels(QRect(450, 440, 400, 80)), 1); // "Hidden", clipped to one pixel
+    const QString text = runTool("pdftotext", { pdf, "-" });
+    EXPECT_TRUE(text.contains("Acme Security")) << text.toStdString();
+    EXPECT_TRUE(text.contains("Jane Doe")) << text.toStdString();
+
+    // The next job is the next file; an aborted one writes none.
+    printer->beginDoc("second");
+    printer->textOut(10, 10, "Second");
+    printer->endDoc();
+    printer->beginDoc("dropped");
+    printer->textOut(10, 10, "Dropped");
+    printer->abort();
+    EXPECT_EQ(folder.files(), QStringList({ "card-0001.pdf", "card-0002.pdf", "card.png" }));
+}
+
+TEST_F(PdfCardPrinterTest, AMissingFolderMakesThePrinterUnreachable)
+{
+    std::vector<std::unique_ptr<PrintTarget>> targets;
+    targets.push_back(makePdfCardPrinter(folder.path("none")));
+    DevicePrinter gone(std::move(targets), 0);
+    EXPECT_THROW(gone.orientation(), EPrinterError);
+    EXPECT_THROW(gone.beginDoc("x"), EPrinterError);
+    EXPECT_FALSE(gone.printing());
+}
+
+TEST(PrinterFromEnvironment, AnUnattendedRunPrintsOnThePdfCardPrinter)
+{
+    TempFolder folder;
+    PrinterOverride none(nullptr);
+    qputenv("VYX_PRINTER_OUTPUT_DIR", folder.path().toLocal8Bit());
+    Printer& printer = Printer::current();
+    qunsetenv("VYX_PRINTER_OUTPUT_DIR");
+    EXPECT_EQ(printer.printerNames(), QStringList({ "PDF Card Printer" }));
+    EXPECT_EQ(printer.printerName(), "PDF Card Printer");
+    printer.beginDoc("card");
+    printer.endDoc();
+    EXPECT_EQ(folder.files(), QStringList({ "card-0001.pdf" }));
 }
 
 } // namespace
