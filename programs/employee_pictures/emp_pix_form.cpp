@@ -340,8 +340,13 @@ void TEmpPixForm::ShowEmployee(std::int32_t EmpID, std::int32_t Order)
 
 bool TEmpPixForm::LocateEntry(int index)
 {
-    return index >= 0 && index < static_cast<int>(entries_.size())
-        && dm_.EmpPics->locate(QStringLiteral("EpcId"), { entries_[size_t(index)].epcId });
+    if (index < 0 || index >= static_cast<int>(entries_.size()))
+        return false;
+    // Read afresh: another workstation may have changed the records since they were read.
+    Table& pics = *dm_.EmpPics;
+    if (pics.state() == DataSetState::Browse)
+        pics.refresh();
+    return pics.locate(QStringLiteral("EpcId"), { entries_[size_t(index)].epcId });
 }
 
 void TEmpPixForm::LoadPicture()
