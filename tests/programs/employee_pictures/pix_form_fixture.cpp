@@ -7,6 +7,7 @@
 #include "ui_emp_pix_form.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 
 PixFormFixture::PixFormFixture(QList<RecordedPrinterSpec> printers)
@@ -18,6 +19,10 @@ PixFormFixture::PixFormFixture(QList<RecordedPrinterSpec> printers)
     dataPath = ProjectVar->DataPath;
     ProjectVar->ExePath = program.path() + QLatin1Char('/');
     ProjectVar->AuthStr = QStringLiteral("Y");
+    // The card printer is the one chosen; the card's picture box is 80 x 75.
+    QFile ini(dataPath + QStringLiteral("EmpPix.ini"));
+    if (ini.open(QIODevice::WriteOnly))
+        ini.write("[EmpPix]\r\nPrinterName=Card Printer\r\nEmpImgWidth=80\r\nEmpImgHeight=75\r\n");
 }
 
 PixFormFixture::~PixFormFixture()
