@@ -1,8 +1,8 @@
 #include "programs/employee_pictures/emp_pix_form.h"
 
 #include "foundation/project_vars/project_var.h"
-#include "foundation/startup/vyx_glb.h"
 #include "foundation/routines/string_routines.h"
+#include "foundation/startup/vyx_glb.h"
 #include "platform/app/prompt_service.h"
 #include "platform/files/file_system.h"
 #include "platform/files/names_ignoring_case.h"

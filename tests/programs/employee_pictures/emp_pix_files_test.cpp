@@ -1,10 +1,9 @@
 // The picture files of an employee: opening from elsewhere, saving into the employee's folder
 // with the dialogs' checks, renames and deletes, and stored names that are missing, spelt in
 // another case, unsafe or unreadable.
-#include "pix_form_fixture.h"
-
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
+#include "pix_form_fixture.h"
 #include "support/sqlite_rows.h"
 #include "ui_emp_pix_form.h"
 
@@ -25,10 +24,7 @@ protected:
                 .arg(order));
     }
     bool exists(const QString& name) const { return QFile::exists(folder(10) + name); }
-    QByteArray head(const QString& name) const
-    {
-        return readFileBytes(folder(10) + name).left(2);
-    }
+    QByteArray head(const QString& name) const { return readFileBytes(folder(10) + name).left(2); }
     void openOutside(const QString& name = QStringLiteral("face.png"))
     {
         db->prompts().scriptFile(outsidePicture(name));
@@ -113,8 +109,9 @@ TEST_F(PixFilesTest, ReplaceAnsweredNoKeepsTheFileAndRecordsNothing)
     db->prompts().scriptButton(PromptButton::No);
     db->prompts().scriptCancelFile();
     click(ui().btnSave);
-    EXPECT_TRUE(db->messages().contains(folder(10) + QStringLiteral("face.jpg\ralready exists.\rDo "
-                                                                    "you want to replace it?")));
+    EXPECT_TRUE(db->messages().contains(folder(10)
+        + QStringLiteral("face.jpg\ralready exists.\rDo "
+                         "you want to replace it?")));
     EXPECT_EQ(readFileBytes(folder(10) + QStringLiteral("face.jpg")), before);
     EXPECT_EQ(storedName(1), QString());
     EXPECT_FALSE(form->IsPicSaved);
@@ -185,7 +182,8 @@ TEST_F(PixFilesTest, AStoredNameWithAFolderPartIsNoPicture)
 {
     addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("../EmpPix.ini"));
     QDir().mkpath(folder(10));
-    ASSERT_TRUE(QFile(dataPath + QStringLiteral("Pictures/Employee/EmpPix.ini")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(dataPath + QStringLiteral("Pictures/Employee/EmpPix.ini"))
+                    .open(QIODevice::WriteOnly));
     open();
     EXPECT_FALSE(form->IsPicLoaded);
     EXPECT_EQ(form->PicFileName, QString());
@@ -255,7 +253,8 @@ TEST_F(PixFilesTest, AFolderThatCannotBeMadeShowsNoListAndNoEditing)
     addRecord(11, 1, QStringLiteral("Other"));
     QDir().mkpath(dataPath + QStringLiteral("Pictures/Employee"));
     // A file where employee 11's folder belongs.
-    ASSERT_TRUE(QFile(dataPath + QStringLiteral("Pictures/Employee/11")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(
+        QFile(dataPath + QStringLiteral("Pictures/Employee/11")).open(QIODevice::WriteOnly));
     open();
     showEmployee(11);
     EXPECT_EQ(lastMessage(), QStringLiteral("Cannot create the picture folder:\r") + folder(11));

@@ -1,7 +1,6 @@
 // The picture list: entries kept in PictureOrder 1..n through inserts, deletes and moves, the
 // no-ops, and the records found by their id when the numbers on file have gaps or change.
 #include "pix_form_fixture.h"
-
 #include "platform/table/sqlite_statement.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"

@@ -42,14 +42,16 @@ QList<RecordedPrinterSpec> PixFormFixture::cardPrinters()
     return { card };
 }
 
-void PixFormFixture::addRecord(int empId, int order, const QString& description, const QString& fileName)
+void PixFormFixture::addRecord(
+    int empId, int order, const QString& description, const QString& fileName)
 {
-    db->exec(QStringLiteral("INSERT INTO EmployeePictures (EpcId, EmpID, PictureOrder, Description, "
-                            "FileName) VALUES ((SELECT ifnull(max(EpcId), 0) + 1 FROM "
-                            "EmployeePictures), %1, %2, '%3', '%4')")
-                 .arg(empId)
-                 .arg(order)
-                 .arg(description, fileName));
+    db->exec(
+        QStringLiteral("INSERT INTO EmployeePictures (EpcId, EmpID, PictureOrder, Description, "
+                       "FileName) VALUES ((SELECT ifnull(max(EpcId), 0) + 1 FROM "
+                       "EmployeePictures), %1, %2, '%3', '%4')")
+            .arg(empId)
+            .arg(order)
+            .arg(description, fileName));
 }
 
 void PixFormFixture::open()
