@@ -265,3 +265,20 @@ TEST_F(PixEditorTest, PrintIdCardHandsTheEmployeeOverAndFollowsANewPictureBox)
 }
 
 } // namespace
+
+namespace {
+
+// Not run by the suite: saves a picture of the form with a picture and its size grid to the file
+// VYX_SCREENSHOT names (run with --gtest_also_run_disabled_tests, under a display).
+TEST_F(PixEditorTest, DISABLED_Screenshot)
+{
+    openWithPictures();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QTest::qWait(200);
+    const QString file = qEnvironmentVariable("VYX_SCREENSHOT", QStringLiteral("pix_form.png"));
+    ASSERT_TRUE(form->grab().save(file));
+    form->close();
+}
+
+} // namespace
