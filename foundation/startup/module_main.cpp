@@ -51,8 +51,13 @@ int RunVyxProgram(int argc, char** argv, const std::function<void(Application&)>
             PromptService::current().showError(QString::fromLocal8Bit(e.what()));
         }
     } catch (const std::exception& e) {
-        // The application object itself could not start (no runtime folder): nothing to show in.
+        // The application object itself could not start (no usable runtime folder). A program
+        // started from a desktop has no standard error to read, so the box says it too, under
+        // the program's name as the application has none yet.
         std::fprintf(stderr, "%s\n", e.what());
+        PromptService::current().ask(
+            { PromptKind::Error, ProgramNameWoExe(QCoreApplication::applicationFilePath()),
+                QString::fromLocal8Bit(e.what()), { PromptButton::Ok } });
     }
     FinalizeFoundationUnits();
     return exitCode;

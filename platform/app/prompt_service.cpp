@@ -305,6 +305,7 @@ std::optional<ChosenFile> ScriptedPromptService::chooseFileAndFilter(
         if (!request.canClose || request.canClose(chosen))
             return chosen;
         shown_[at].fileRefused = true;
+        appendToLog({ QStringLiteral("refused"), request.caption, chosen.path });
     }
 }
 
@@ -348,32 +349,43 @@ void ScriptedPromptService::clear()
     shown_.clear();
 }
 
+namespace {
+
+// One line of the prompt log; the "\r" breaks of a text are written as the two characters \r.
+QString oneLogLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+} // namespace
+
 void ScriptedPromptService::record(const ShownPrompt& prompt)
 {
     shown_.append(prompt);
+    if (prompt.isFileDialog)
+        appendToLog({ QStringLiteral("file"), prompt.fileRequest.caption,
+            prompt.fileAnswer.value_or(QStringLiteral("<cancel>")) });
+    else if (prompt.isFontDialog)
+        appendToLog({ QStringLiteral("font"), prompt.fontRequest.caption,
+            prompt.fontAnswer ? describeFont(*prompt.fontAnswer) : QStringLiteral("<cancel>") });
+    else
+        appendToLog({ QStringLiteral("box"), prompt.request.caption, prompt.request.text,
+            promptButtonName(prompt.answer) });
+}
+
+void ScriptedPromptService::appendToLog(const QStringList& fields)
+{
     if (logFile_.isEmpty())
         return;
     QFile log(logFile_);
     if (!log.open(QIODevice::Append | QIODevice::Text))
         return;
-    QTextStream out(&log);
-    // One line per prompt; the "\r" breaks of the text are written as the two characters \r.
-    auto oneLine = [](QString text) {
-        return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    };
-    if (prompt.isFileDialog)
-        out << "file\t" << oneLine(prompt.fileRequest.caption) << '\t'
-            << oneLine(prompt.fileAnswer.value_or(QStringLiteral("<cancel>"))) << '\n';
-    else if (prompt.isFontDialog)
-        out << "font\t" << oneLine(prompt.fontRequest.caption) << '\t'
-            << (prompt.fontAnswer ? oneLine(describeFont(*prompt.fontAnswer))
-                                  : QStringLiteral("<cancel>"))
-            << '\n';
-    else
-        out << "box\t" << oneLine(prompt.request.caption) << '\t' << oneLine(prompt.request.text)
-            << '\t' << promptButtonName(prompt.answer) << '\n';
+    QStringList line;
+    for (const QString& field : fields)
+        line << oneLogLine(field);
+    QTextStream(&log) << line.join(QLatin1Char('\t')) << '\n';
 }
 
 bool ScriptedPromptService::installFromEnvironment()

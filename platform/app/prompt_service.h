@@ -152,7 +152,8 @@ public:
     // line: a button name such as "Yes", "file:<path>", "file@<filter index>:<path>",
     // "cancel-file", "font:<face>|<points>|<styles>|<colour code>" with styles a word of the
     // letters b, i, u, s, or "cancel-font") and appends a line per prompt to the file named by
-    // VYX_PROMPT_LOG. Returns false when neither variable is set.
+    // VYX_PROMPT_LOG (a file the can-close check refused is logged as "refused"). Returns false
+    // when neither variable is set.
     static bool installFromEnvironment();
 
     // Appends a line per prompt to this file from now on (empty: no log).
@@ -172,6 +173,8 @@ private:
     QString logFile_;
 
     void record(const ShownPrompt& prompt);
+    // One line of tab-separated fields in the log file, when there is one.
+    void appendToLog(const QStringList& fields);
 };
 
 QString promptButtonName(PromptButton button);

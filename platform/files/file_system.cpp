@@ -1,6 +1,8 @@
 #include "platform/files/file_system.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -330,23 +332,36 @@ void FileSystem::replaceAtomically(
 {
     if (isReadOnly(path))
         raise(QStringLiteral("Cannot write to file"), path, EACCES);
-    QString temporary;
-    auto file = createUnique([&] { return temporaryNameBeside(path); }, 0666, temporary);
+    QString drawn; // the temporary file's name, which the user never sees
     try {
-        write(*file);
-        file->sync();
-        file->close();
-        if (exists(path))
-            copyPermissions(path, temporary);
-        rename(temporary, path);
-    } catch (...) {
-        file.reset();
+        QString temporary;
+        auto file = createUnique(
+            [&] {
+                drawn = temporaryNameBeside(path);
+                return drawn;
+            },
+            0666, temporary);
         try {
-            remove(temporary);
-        } catch (const Exception&) {
-            // The first failure is the one to report.
+            write(*file);
+            file->sync();
+            file->close();
+            if (exists(path))
+                copyPermissions(path, temporary);
+            rename(temporary, path);
+        } catch (...) {
+            file.reset();
+            try {
+                remove(temporary);
+            } catch (const Exception&) {
+                // The first failure is the one to report.
+            }
+            throw;
         }
-        throw;
+    } catch (const EStreamError& e) {
+        if (drawn.isEmpty() || !e.message().contains(drawn))
+            throw;
+        // A failure on the temporary file is told of the file the user knows.
+        throw EStreamError(QString(e.message()).replace(drawn, path));
     }
     syncDirectory(folderOf(path));
 }
@@ -387,4 +402,33 @@ QString folderOf(const QString& path)
     if (slash == 0)
         return QStringLiteral("/");
     return path.left(slash);
+}
+
+namespace {
+
+QString foldAsciiCase(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
+QString findFileIgnoringCase(const QString& folder, const QString& name)
+{
+    const QString exact = folder + name;
+    if (name.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+    const QString wanted = foldAsciiCase(name);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (foldAsciiCase(entry) == wanted)
+            return folder + entry;
+    }
+    return exact;
 }

@@ -136,3 +136,8 @@ private:
 
 // The folder part of `path` ("." when it has none).
 QString folderOf(const QString& path);
+
+// The path of the file `name` in `folder` (a folder path ending in "/"), found as Windows finds
+// it: the exact name when it exists, else the first entry, in name order, whose name equals
+// `name` but for the case of the letters a to z; folder + name when none matches.
+QString findFileIgnoringCase(const QString& folder, const QString& name);

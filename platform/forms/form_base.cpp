@@ -1,5 +1,7 @@
 #include "platform/forms/form_base.h"
 
+#include "platform/widgets/value_labels.h"
+
 #include <QAbstractButton>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -94,6 +96,8 @@ bool FormBase::event(QEvent* event)
 
 void FormBase::showEvent(QShowEvent* event)
 {
+    if (!m_placed)
+        keepValueLabelsAtTheirWidth(this);
     if (m_borderStyle == BorderStyle::Dialog)
         setFixedSize(size());
     if (!m_placed)

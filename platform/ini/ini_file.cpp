@@ -466,9 +466,11 @@ std::shared_ptr<const IniDocument> readForLookup(const QString& fileName)
     FileSystem& files = FileSystem::current();
     const qint64 readAt = nowNs();
     const std::optional<FileStamp> stamp = files.stamp(fileName);
-    if (!stamp)
-        return std::make_shared<const IniDocument>(IniDocument::parse(QByteArray()));
     DocumentCache& cache = DocumentCache::instance();
+    if (!stamp) {
+        cache.forget(fileName);
+        return std::make_shared<const IniDocument>(IniDocument::parse(QByteArray()));
+    }
     if (auto document = cache.find(fileName, files, *stamp))
         return document;
     QByteArray bytes;

@@ -23,7 +23,7 @@ struct DevicePrinter::Job {
 
 DevicePrinter::DevicePrinter(std::vector<std::unique_ptr<PrintTarget>> targets, int defaultIndex)
     : targets_(std::move(targets))
-    , defaultIndex_(targets_.empty() ? -1 : std::clamp(defaultIndex, 0, int(targets_.size()) - 1))
+    , defaultIndex_(defaultIndexAmong(defaultIndex, int(targets_.size())))
     , index_(defaultIndex_)
 {
 }
@@ -54,13 +54,7 @@ int DevicePrinter::printerIndex()
 
 void DevicePrinter::setPrinterIndex(int index)
 {
-    if (job_)
-        throw EPrinterError(QStringLiteral("Cannot change the printer while printing"));
-    if (index == -1)
-        index = defaultIndex_;
-    if (index < 0 || index >= int(targets_.size()))
-        throw EPrinterError(QStringLiteral("Printer index out of range"));
-    index_ = index;
+    index_ = checkedPrinterIndex(index, int(targets_.size()), defaultIndex_);
 }
 
 PrintTarget& DevicePrinter::target()

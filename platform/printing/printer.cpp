@@ -2,6 +2,8 @@
 
 #include "platform/printing/device_printer.h"
 
+#include <algorithm>
+
 namespace {
 
 std::unique_ptr<Printer>& installedPrinter()
@@ -53,6 +55,22 @@ QString Printer::printerName()
     const int index = printerIndex();
     const QStringList names = printerNames();
     return index >= 0 && index < names.size() ? names[index] : QString();
+}
+
+int Printer::checkedPrinterIndex(int index, int count, int defaultIndex) const
+{
+    if (printing())
+        throw EPrinterError(QStringLiteral("Cannot change the printer while printing"));
+    if (index == -1)
+        index = defaultIndex;
+    if (index < 0 || index >= count)
+        throw EPrinterError(QStringLiteral("Printer index out of range"));
+    return index;
+}
+
+int Printer::defaultIndexAmong(int wanted, int count)
+{
+    return count == 0 ? -1 : std::clamp(wanted, 0, count - 1);
 }
 
 PrinterOverride::PrinterOverride(std::unique_ptr<Printer> printer)

@@ -77,6 +77,14 @@ public:
 
     // The printer set-up dialog of the current printer; true when the user confirmed it.
     virtual bool setupDialog() = 0;
+
+protected:
+    // The position setPrinterIndex(index) makes current among `count` printers (-1 the default
+    // one); raises for a position out of range and while a job runs.
+    int checkedPrinterIndex(int index, int count, int defaultIndex) const;
+    // The default position among `count` printers when `wanted` is asked for: -1 without
+    // printers, else `wanted` held within the list.
+    static int defaultIndexAmong(int wanted, int count);
 };
 
 // Installs a printer object for a scope and puts the previous one back at its end.

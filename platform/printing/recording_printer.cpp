@@ -23,8 +23,7 @@ QString quoted(const QString& text)
 
 RecordingPrinter::RecordingPrinter(QList<RecordedPrinterSpec> printers, int defaultIndex)
     : printers_(std::move(printers))
-    , defaultIndex_(
-          printers_.isEmpty() ? -1 : std::clamp(defaultIndex, 0, int(printers_.size()) - 1))
+    , defaultIndex_(defaultIndexAmong(defaultIndex, int(printers_.size())))
     , index_(defaultIndex_)
 {
 }
@@ -54,14 +53,8 @@ int RecordingPrinter::printerIndex()
 
 void RecordingPrinter::setPrinterIndex(int index)
 {
-    if (printing_)
-        throw EPrinterError(QStringLiteral("Cannot change the printer while printing"));
-    if (index == -1)
-        index = defaultIndex_;
-    if (index < 0 || index >= printers_.size())
-        throw EPrinterError(QStringLiteral("Printer index out of range"));
-    index_ = index;
-    transcript_.append(QStringLiteral("printer ") + printers_[index].name);
+    index_ = checkedPrinterIndex(index, int(printers_.size()), defaultIndex_);
+    transcript_.append(QStringLiteral("printer ") + printers_[index_].name);
 }
 
 RecordedPrinterSpec& RecordingPrinter::currentSpec()

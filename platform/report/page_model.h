@@ -50,8 +50,8 @@ enum BoxLine : int { BoxLeft = 1, BoxRight = 2, BoxTop = 4, BoxBottom = 8, BoxAl
 
 // A cell printed through a tab: its rectangle on the current line, its box lines (drawn with a
 // 0.01-inch pen), its shade in percent grey (0 = none, 100 = black) and its text. The printed
-// text is cut to the cell's width less its margins, so that it never runs into the next cell;
-// `wholeText` keeps the text as the report gave it, for the table exports.
+// text is cut so that it never crosses the cell's edges into the next cell; `wholeText` keeps
+// the text as the report gave it, for the table exports.
 struct TabCell {
     double left = 0;
     double top = 0;

@@ -210,7 +210,10 @@ void ReportPrinter::PrintTab(const QString& text)
     cell.justify = tab.justify;
     const double margin = tab.margin100ths / 100;
     cell.wholeText = text;
-    cell.text = makeRun(fittingBeginning(text, cell.width - 2 * margin), 0);
+    // The text starts at its margin (left or right) and may use the rest of the cell up to the
+    // far edge; a centred text is centred on the whole cell. It never crosses the cell's edges.
+    const double room = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    cell.text = makeRun(fittingBeginning(text, room), 0);
     switch (tab.justify) {
     case TextJustify::Left:
         cell.text.left = cell.left + margin;

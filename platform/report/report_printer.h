@@ -112,10 +112,10 @@ public:
     void SetTab(std::optional<double> position, TextJustify justify, double width,
         double margin100ths, int boxLines, int shadePercent);
     // Prints the text in the next tab of the current line (the first after CrLf, NewPage or
-    // ClearTabs) and moves the x position to the tab's end. A text wider than the tab less its
-    // margins is cut to the whole characters that fit, from its beginning, whatever the
-    // justification; the cell keeps the whole text for the exports. No tab left raises
-    // EReportError.
+    // ClearTabs) and moves the x position to the tab's end. A text that would cross the tab's
+    // edges (it starts at the margin of its side, or is centred on the tab) is cut to the whole
+    // characters that fit, from its beginning, whatever the justification; the cell keeps the
+    // whole text for the exports. No tab left raises EReportError.
     void PrintTab(const QString& text);
 
     // --- Text -------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/datetime/date_time_format.h"
 
+#include <QFocusEvent>
 #include <QRegularExpressionValidator>
 
 #include <limits>
@@ -30,7 +31,7 @@ bool allDigits(const QString& text)
 PictureField::PictureField(QWidget* parent)
     : Edit(parent)
 {
-    connect(this, &QLineEdit::returnPressed, this, [this] { settle(); });
+    connect(this, &QLineEdit::returnPressed, this, [this] { settle(Qt::OtherFocusReason); });
 }
 
 void PictureField::keepShownText()
@@ -38,22 +39,22 @@ void PictureField::keepShownText()
     m_lastGoodText = text();
 }
 
-void PictureField::settle()
+void PictureField::settle(Qt::FocusReason reason)
 {
     if (readable(displayText()))
         keepShownText();
     else
-        refuseShownText();
+        refuseShownText(reason);
 }
 
-void PictureField::refuseShownText()
+void PictureField::refuseShownText(Qt::FocusReason)
 {
     setText(m_lastGoodText);
 }
 
 void PictureField::focusOutEvent(QFocusEvent* event)
 {
-    settle();
+    settle(event->reason());
     Edit::focusOutEvent(event);
 }
 
@@ -105,9 +106,11 @@ QDate DatePictureField::date() const
     return parse(displayText()).value_or(QDate());
 }
 
-void DatePictureField::refuseShownText()
+void DatePictureField::refuseShownText(Qt::FocusReason reason)
 {
-    if (m_refusing)
+    // Another window or a popup taking the focus is no leaving of the field: the text stays
+    // and is judged when the user leaves the field within its form.
+    if (m_refusing || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
         return;
     m_refusing = true;
     PromptService::current().showError(

@@ -29,9 +29,9 @@ public:
 protected:
     // Whether the text as shown can be read as a value of the field.
     virtual bool readable(const QString& shown) const = 0;
-    // What leaving the field with text that is no value does: by default the last good text
-    // comes back.
-    virtual void refuseShownText();
+    // What leaving the field (for `reason`) with text that is no value does: by default the
+    // last good text comes back.
+    virtual void refuseShownText(Qt::FocusReason reason);
     // Remembers the text shown now as the last good one.
     void keepShownText();
     const QString& lastGoodText() const { return m_lastGoodText; }
@@ -39,7 +39,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    void settle();
+    void settle(Qt::FocusReason reason);
 
     QString m_lastGoodText;
 };
@@ -62,7 +62,7 @@ public:
 
 protected:
     bool readable(const QString& shown) const override { return parse(shown).has_value(); }
-    void refuseShownText() override;
+    void refuseShownText(Qt::FocusReason reason) override;
 
 private:
     bool m_refusing = false; // the message is up: focus changes meanwhile ask nothing more

@@ -6,6 +6,7 @@
 #include "foundation/routines/string_routines.h"
 #include "platform/app/prompt_service.h"
 #include "platform/datetime/calendar.h"
+#include "platform/files/file_system.h"
 #include "platform/imaging/image_view.h"
 #include "platform/ini/ini_file.h"
 #include "platform/printing/printer.h"
@@ -14,11 +15,10 @@
 #include "programs/employee_pictures/id_card_texts.h"
 #include "ui_emp_view_form.h"
 
-#include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 
 #include <algorithm>
-#include <cmath>
 
 TEmpViewForm* EmpViewForm = nullptr;
 
@@ -92,6 +92,12 @@ TEmpViewForm::TEmpViewForm(const tProjectVar& projectVar, QWidget* parent)
         SetBackground(card, Qt::white);
     for (QLabel* caption : { ui.EmpNameCapLb, ui.EmpIdCapLb, ui.ExpDateCapLb })
         caption->setMargin(0);
+    for (StringGrid* grid : { ui.CoordGrid, ui.RevCoordGrid }) {
+        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+        grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
 
     // The card as designed, until a layout is read.
     ApplyLayout(IdCardLayout::Designed());
@@ -290,11 +296,16 @@ IdCardLayout TEmpViewForm::LayoutFromControls() const
 
 bool TEmpViewForm::LoadLayout()
 {
+    // Read first: a file that cannot be read leaves the card and its changes as they are.
+    SmallInt companyNameCount = 0;
+    SmallInt revTextCount = 0;
+    const IdCardLayout layout = ReadLayout(
+        IniFile(EmpPixFullFileName), LayoutFromControls(), companyNameCount, revTextCount);
+    CompanyNameCount = companyNameCount;
+    RevTextCount = revTextCount;
     IsDirty = false;
     IsNewImgSlope = false;
     UpdateButtons();
-    const IdCardLayout layout = ReadLayout(
-        IniFile(EmpPixFullFileName), LayoutFromControls(), CompanyNameCount, RevTextCount);
     ApplyBoxes(layout);
     InitPrintersCombo(m_ui->PrintersCombo);
     const bool printerReady = PickPrinter(-1, m_ui->PrintersCombo);
@@ -881,7 +892,7 @@ QString TEmpViewForm::EmpPictureFile() const
 
 QString TEmpViewForm::LogoFile(const QString& name) const
 {
-    return LogoDir() + name;
+    return findFileIgnoringCase(LogoDir(), name);
 }
 
 bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box)
@@ -992,7 +1003,7 @@ void TEmpViewForm::LogoPathBtnClick()
             return;
         }
         try {
-            QDir().mkpath(folder);
+            FileSystem::current().createFolder(folder);
             if (asBmp)
                 ui.LogoView->saveAsBmp(target);
             else

@@ -149,7 +149,7 @@ private:
     CardFontId FontOf(const QLabel* label) const;
     double CurrentExpDate() const;
     QString LogoDir() const;
-    // The logo file of that name in the logo folder.
+    // The logo file of that name in the logo folder, found ignoring case as on Windows.
     QString LogoFile(const QString& name) const;
 
     void ShowEmpName();

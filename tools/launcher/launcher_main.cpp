@@ -63,6 +63,22 @@ public:
     std::optional<QString> chooseFile(const FileDialogRequest&) override { return std::nullopt; }
 };
 
+const QString kUsage = QStringLiteral(
+    "usage: vyx-launcher <command> ...\n"
+    "  folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>] "
+    "[--no-database]\n"
+    "      write <root>/Program and <root>/Data with setup files and a demo database, copying\n"
+    "      the given program files into the program folder\n"
+    "  run <program file> --user <id> [--rights <flags>] [--first <name>] [--last <name>]\n"
+    "      [--for <program name>] [--set <Field>=<value>]... [-- <arguments>]\n"
+    "      sign the user on, publish the passed variables for the program, start it with\n"
+    "      /CHAINED and stay until it ends, with its exit code\n"
+    "  close      tell every suite program to close (\"Zarc VyxV7 System Close\")\n"
+    "  release    tell every suite program to release its resources\n"
+    "  show <program file>\n"
+    "      raise the window of that running program\n"
+    "  block      print the passed variables the programs see, one <Field>=<value> a line");
+
 struct UsageError {
     QString text;
 };
@@ -191,6 +207,15 @@ int broadcast(const QString& name)
 
 int block()
 {
+    // Created here, the block was never published (or its last holder has ended): its content
+    // would be the fill of a new memory, not variables.
+    const TShareStr memory(QString::fromLatin1(kPassedVariableMemName), kPassedVariableBlockSize);
+    if (memory.Created()) {
+        print(stdout,
+            QStringLiteral("No passed variables are published: no launcher or program holds the "
+                           "block."));
+        return 0;
+    }
     tProjectVar vars;
     vars.CopyIn();
     for (const QString& name : PassedVariableNames())
@@ -213,8 +238,7 @@ int dispatch(QStringList args)
         return broadcast(ShowWindowMsgName(QFileInfo(args.first()).absoluteFilePath()));
     if (command == QLatin1String("block"))
         return block();
-    throw UsageError{ QStringLiteral(
-        "usage: vyx-launcher folders|run|close|release|show|block ... (see the source header)") };
+    throw UsageError{ kUsage };
 }
 
 } // namespace

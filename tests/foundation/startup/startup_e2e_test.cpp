@@ -104,6 +104,16 @@ const FailureRow kFailureRows[] = {
         Start::Alone, {}, {},
         { str("Error # 3 Reading System Information\rfile:{D}VyxInfo.sys", kRunSetup),
             kNotFromMenu } },
+    { "runtime folder that others could use",
+        [](SuiteRun& s) {
+            s.useFreshRuntimeFolder();
+            EXPECT_TRUE(QDir().mkpath(s.root() + "/runtime/vyxv7"));
+            QFile::setPermissions(s.root() + "/runtime/vyxv7",
+                QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                    | QFile::ExeOther);
+        },
+        Start::Alone, {}, {},
+        { "The runtime folder {R}/runtime/vyxv7 is not a private folder of the user" } },
     { "not started from the menu, after the setup files were read", [](SuiteRun&) {}, Start::Alone,
         {}, {}, { kNotFromMenu } },
     { "chained without a user", [](SuiteRun&) {}, Start::Chained, {}, {}, { kPassFailure } },

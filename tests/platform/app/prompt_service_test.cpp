@@ -117,7 +117,9 @@ TEST(FileDialogFilter, TurnsPipeFiltersIntoQtFiltersMatchingEitherCase)
 
 TEST(ScriptedPrompts, ASaveDialogTakesTheNextFileWhenTheCheckRefusesOne)
 {
+    QTemporaryDir dir;
     ScriptedPromptService prompts;
+    prompts.setLogFile(dir.filePath("log.txt"));
     auto* shown = &prompts;
     prompts.scriptFile(QStringLiteral("/elsewhere/a.bmp"));
     prompts.scriptFile(QStringLiteral("/pics/b.jpg"), 2);
@@ -154,6 +156,13 @@ TEST(ScriptedPrompts, ASaveDialogTakesTheNextFileWhenTheCheckRefusesOne)
     EXPECT_EQ(log[1].request.text, "Picture must be saved in the following directory:\r/pics/");
     EXPECT_FALSE(log[2].fileRefused);
     EXPECT_EQ(log[2].filterAnswer, 2);
+    QFile written(dir.filePath("log.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+        "file\tSave Picture\t/elsewhere/a.bmp\n"
+        "box\t\tPicture must be saved in the following directory:\\r/pics/\tOk\n"
+        "refused\tSave Picture\t/elsewhere/a.bmp\n"
+        "file\tSave Picture\t/pics/b.jpg\n");
 
     // Refused with the script used up: the dialog ends cancelled.
     prompts.clear();

@@ -91,6 +91,14 @@ const LayoutCase kLayouts[] = {
         { QStringLiteral("1:first"), QStringLiteral("1:second"), QStringLiteral("0:a 1:c b"),
             QStringLiteral("--") },
         2 },
+    { "a text printed cut to its cell is exported whole",
+        [](ReportPrinter& p) {
+            p.SetTab(1.0, TextJustify::Left, 1.0, 5, BoxAll, 0);
+            p.SetTab(std::nullopt, TextJustify::Right, 0.5, 5, BoxAll, 0);
+            p.PrintTab(QStringLiteral("Gomez Partners - Warehouse 2"));
+            p.PrintTab(QStringLiteral("4,119.99"));
+        },
+        { QStringLiteral("0:Gomez Partners - Warehouse 2 1:4,119.99"), QStringLiteral("--") }, 2 },
     { "an empty document has no rows", [](ReportPrinter&) {}, { QStringLiteral("--") }, 0 },
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -52,9 +53,25 @@ TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
         write("data.ini", "old content");
         FaultyFileSystem faulty;
         faulty.failOn(failing);
-        EXPECT_THROW(faulty.replaceAtomically(path("data.ini"), QByteArray("new")), EStreamError);
+        try {
+            faulty.replaceAtomically(path("data.ini"), QByteArray("new"));
+            ADD_FAILURE() << "no failure";
+        } catch (const EStreamError& e) {
+            // The message names the file the user knows, not the hidden temporary one.
+            EXPECT_TRUE(e.message().contains(QLatin1Char('"') + path("data.ini") + '"'))
+                << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral(".tmp")));
+        }
         EXPECT_EQ(files.readAll(path("data.ini")), "old content");
         EXPECT_EQ(folder.files(), QStringList{ "data.ini" });
+    }
+    try {
+        files.replaceAtomically(path("missing/VyxSys.ini"), QByteArray("new"));
+        ADD_FAILURE() << "no failure";
+    } catch (const EStreamError& e) {
+        EXPECT_EQ(e.message(),
+            QStringLiteral("Cannot create file \"%1\". %2")
+                .arg(path("missing/VyxSys.ini"), QString::fromLocal8Bit(std::strerror(ENOENT))));
     }
 }
 
@@ -157,6 +174,27 @@ TEST(FolderOf, TakesThePartBeforeTheLastSlash)
     EXPECT_EQ(folderOf("/data/VyxSys.ini"), "/data");
     EXPECT_EQ(folderOf("/VyxSys.ini"), "/");
     EXPECT_EQ(folderOf("VyxSys.ini"), ".");
+}
+
+TEST_F(FileSystemTest, FindsAFileIgnoringTheCaseOfAsciiLettersOnly)
+{
+    write("Logo.BMP", "a");
+    write("photo.jpg", "b");
+    write("\u00C9t\u00E9.bmp", "c");
+    const QString dir = folder.path() + "/";
+    const struct {
+        QString asked;
+        QString found;
+    } cases[] = {
+        { "Logo.BMP", "Logo.BMP" },
+        { "logo.bmp", "Logo.BMP" },
+        { "PHOTO.JPG", "photo.jpg" },
+        { "missing.bmp", "missing.bmp" },
+        { QString::fromUtf8("\u00C9T\u00E9.BMP"), QString::fromUtf8("\u00C9t\u00E9.bmp") },
+        { QString::fromUtf8("\u00E9t\u00E9.bmp"), QString::fromUtf8("\u00E9t\u00E9.bmp") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findFileIgnoringCase(dir, c.asked), dir + c.found) << c.asked.toStdString();
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "ui_probe_form.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTest>
@@ -79,4 +81,49 @@ TEST(FormBase, AnEmbeddedFormFillsItsPanelAndHasNoActivationOfItsOwn)
     ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }));
     EXPECT_EQ(form->log.count("Form.OnActivate"), 0);
     EXPECT_EQ(form->setUpRuns, 0);
+}
+
+TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)
+{
+    // A fixed-size form with a code and a description side by side, as the criteria forms show
+    // a chosen zone; a caption without a frame above them.
+    class CriteriaForm : public FormBase {
+    public:
+        CriteriaForm()
+        {
+            auto* grid = new QGridLayout(this);
+            caption = new QLabel(QStringLiteral("Zone Code"));
+            code = new QLabel(QStringLiteral("All"));
+            code->setFrameShape(QFrame::Panel);
+            code->setFrameShadow(QFrame::Sunken);
+            description = new QLabel(QStringLiteral("All Zones"));
+            description->setFrameShape(QFrame::Panel);
+            description->setMinimumWidth(220);
+            picture = new QLabel;
+            picture->setFrameShape(QFrame::Box);
+            picture->setScaledContents(true);
+            grid->addWidget(picture, 2, 0);
+            grid->addWidget(caption, 0, 0);
+            grid->addWidget(code, 1, 0);
+            grid->addWidget(description, 1, 1);
+            setBorderStyle(BorderStyle::Dialog);
+        }
+        QLabel* caption;
+        QLabel* code;
+        QLabel* description;
+        QLabel* picture;
+    };
+    CriteriaForm form;
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QRect code = form.code->geometry();
+    const QRect description = form.description->geometry();
+
+    form.code->setText(QStringLiteral("HOUSTON NORTH"));
+    form.description->setText(QStringLiteral("Houston North, the zone beyond the ring road"));
+    form.layout()->activate();
+    EXPECT_EQ(form.code->geometry(), code);
+    EXPECT_EQ(form.description->geometry(), description);
+    EXPECT_EQ(form.caption->minimumWidth(), 0) << "a caption is not held";
+    EXPECT_EQ(form.picture->minimumWidth(), 0) << "nor is a picture";
 }

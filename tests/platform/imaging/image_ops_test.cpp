@@ -133,6 +133,11 @@ TEST_F(ImageFileTest, LoadTakesTheFormatFromTheContent)
     ASSERT_TRUE(writeFileBytes(path("empty.bmp"), QByteArray()));
     for (const char* name : { "missing.jpg", "corrupt.jpg", "empty.bmp" })
         EXPECT_THROW(loadImage(path(name)), EImageError) << name;
+    // A file that cannot be read raises too.
+    FaultyFileSystem faulty;
+    faulty.failOn(FaultyFileSystem::Operation::Read);
+    FileSystemOverride override(faulty);
+    EXPECT_THROW(loadImage(path("png.jpg")), EImageError);
 }
 
 TEST_F(ImageFileTest, SaveWritesTheFormatOfTheExtension)

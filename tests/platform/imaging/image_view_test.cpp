@@ -89,3 +89,51 @@ TEST_F(ImageViewTest, SelectionWithoutMouseIsClamped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ImageViewTest, PanningMovesALargePictureWithinItsEdges)
+{
+    view.show();
+    view.setZoom(100);
+    viewChanges = 0;
+    view.setMouseMode(ImageView::MouseMode::Panning);
+    // The picture (400 x 300) is wider than the view (265): it starts at its left edge.
+    const QPointF before = view.toImage(QPointF(0, 0));
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+    QTest::mouseMove(&view, QPoint(150, 150));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(150, 150));
+    EXPECT_EQ(view.toImage(QPointF(0, 0)) - before, QPointF(50, 0));
+    EXPECT_EQ(viewChanges, 1);
+    EXPECT_EQ(mouseUps.size(), 1);
+    // Dragged far, it stops at its right edge.
+    QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, QPoint(250, 150));
+    QTest::mouseMove(&view, QPoint(0, 150));
+    QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(0, 150));
+    EXPECT_EQ(view.toView(QPointF(400, 0)).x(), 265);
+    EXPECT_FALSE(view.hasSelection());
+}
+
+TEST_F(ImageViewTest, OperationsChangeThePictureAndAFailedLoadKeepsIt)
+{
+    QImage picture(4, 2, QImage::Format_RGB32);
+    picture.fill(qRgb(10, 20, 30));
+    view.setImage(picture);
+    view.setSelection(QRect(0, 0, 2, 2));
+    view.rotate(-90);
+    EXPECT_EQ(view.image().size(), QSize(2, 4));
+    EXPECT_FALSE(view.hasSelection());
+    view.negative();
+    EXPECT_EQ(view.image().pixel(0, 0), qRgb(245, 235, 225));
+    view.crop(QRect(5, 5, 3, 3)); // outside the picture: nothing
+    EXPECT_EQ(view.image().size(), QSize(2, 4));
+
+    EXPECT_THROW(view.loadFromFile(QStringLiteral("/no/such/picture.jpg")), EImageError);
+    EXPECT_EQ(view.image().size(), QSize(2, 4));
+    view.clear();
+    EXPECT_TRUE(view.isEmpty());
+    EXPECT_EQ(view.shownSize(), QSize());
+    EXPECT_THROW(view.saveAsBmp(QStringLiteral("/tmp/never-written.bmp")), EImageError);
+}
+
+} // namespace

@@ -185,4 +185,19 @@ TEST(PrinterFromEnvironment, AnUnattendedRunPrintsOnThePdfCardPrinter)
     EXPECT_EQ(folder.files(), QStringList({ "card-0001.pdf" }));
 }
 
+TEST(PrinterFromEnvironment, TheCardPrinterCanFollowTheSystemPrinters)
+{
+    TempFolder folder;
+    PrinterOverride none(nullptr);
+    qputenv("VYX_CARD_PRINTER_DIR", folder.path().toLocal8Bit());
+    Printer& printer = Printer::current();
+    qunsetenv("VYX_CARD_PRINTER_DIR");
+    const QStringList names = printer.printerNames();
+    ASSERT_FALSE(names.isEmpty());
+    EXPECT_EQ(names.last(), "PDF Card Printer");
+    EXPECT_GE(printer.defaultPrinterIndex(), 0);
+    printer.setPrinterIndex(int(names.size()) - 1);
+    EXPECT_EQ(printer.pageSize(), QSize(1011, 638));
+}
+
 } // namespace

@@ -199,9 +199,11 @@ TEST(ReportPrinter, TabsPlaceJustifyBoxAndShadeTheirCells)
     EXPECT_THROW(printer->PrintTab(QStringLiteral("no tabs")), EReportError);
 }
 
-TEST(ReportPrinter, ATextIsCutToItsCellLessTheMargins)
+TEST(ReportPrinter, ATextIsCutWhereItWouldCrossItsCellsEdge)
 {
-    // A cell 1.1 inch wide with margins of 0.05 inch holds twelve 10-point characters.
+    // A left or right justified text starts at its margin (0.05 inch) and may run to the far
+    // edge: a cell 1.05 inch wide holds twelve 10-point characters. A centred text is centred
+    // on the whole cell: one 1.0 inch wide holds twelve.
     const QString shorter = QStringLiteral("Abc");
     const QString equal = QStringLiteral("ABCDEFGHIJKL");
     const QString longer = QStringLiteral("ABCDEFGHIJKLMNOP");
@@ -212,38 +214,48 @@ TEST(ReportPrinter, ATextIsCutToItsCellLessTheMargins)
         QString text;
         const char* transcript;
     } cases[] = {
-        { TextJustify::Left, shorter, "L text x=0.550 [Arial 10] \"Abc\"" },
-        { TextJustify::Left, equal, "L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\"" },
+        { TextJustify::Left, shorter,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"Abc\"" },
+        { TextJustify::Left, equal,
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\"" },
         { TextJustify::Left, longer,
-            "L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\" cut from \"ABCDEFGHIJKLMNOP\"" },
-        { TextJustify::Center, shorter, "C text x=0.925 [Arial 10] \"Abc\"" },
-        { TextJustify::Center, equal, "C text x=0.550 [Arial 10] \"ABCDEFGHIJKL\"" },
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
+        { TextJustify::Center, shorter,
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.875 [Arial 10] \"Abc\"" },
+        { TextJustify::Center, equal,
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.500 [Arial 10] \"ABCDEFGHIJKL\"" },
         { TextJustify::Center, longer,
-            "C text x=0.550 [Arial 10] \"ABCDEFGHIJKL\" cut from \"ABCDEFGHIJKLMNOP\"" },
-        { TextJustify::Right, shorter, "R text x=1.300 [Arial 10] \"Abc\"" },
-        { TextJustify::Right, equal, "R text x=0.550 [Arial 10] \"ABCDEFGHIJKL\"" },
+            "w=1.000 h=0.167 box=15 shade=0 C text x=0.500 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
+        { TextJustify::Right, shorter,
+            "w=1.050 h=0.167 box=15 shade=0 R text x=1.250 [Arial 10] \"Abc\"" },
+        { TextJustify::Right, equal,
+            "w=1.050 h=0.167 box=15 shade=0 R text x=0.500 [Arial 10] \"ABCDEFGHIJKL\"" },
         { TextJustify::Right, longer,
-            "R text x=0.550 [Arial 10] \"ABCDEFGHIJKL\" cut from \"ABCDEFGHIJKLMNOP\"" },
+            "w=1.050 h=0.167 box=15 shade=0 R text x=0.500 [Arial 10] \"ABCDEFGHIJKL\" cut from "
+            "\"ABCDEFGHIJKLMNOP\"" },
         { TextJustify::Left, accented,
-            "L text x=0.550 [Arial 10] \"ABCDEFGHIJK\" cut from \"ABCDEFGHIJKe\u0301\"" },
+            "w=1.050 h=0.167 box=15 shade=0 L text x=0.550 [Arial 10] \"ABCDEFGHIJK\" cut from "
+            "\"ABCDEFGHIJKe\u0301\"" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.transcript);
         auto printer = makeFixedMetricsPrinter();
         printer->SetFont(QStringLiteral("Arial"), 10);
-        printer->SetTab(std::nullopt, c.justify, 1.1, 5, BoxAll, 0);
+        const double width = c.justify == TextJustify::Center ? 1.0 : 1.05;
+        printer->SetTab(std::nullopt, c.justify, width, 5, BoxAll, 0);
         printer->PrintTab(c.text);
-        const QString expected = QStringLiteral("page 1 8.500x11.000 portrait\n  cell x=0.500 "
-                                                "y=0.500 w=1.100 h=0.167 box=15 shade=0 ")
-            + QString::fromUtf8(c.transcript) + QLatin1Char('\n');
-        EXPECT_EQ(pageTranscript(printer->Pages()), expected);
+        EXPECT_EQ(pageTranscript(printer->Pages()),
+            QStringLiteral("page 1 8.500x11.000 portrait\n  cell x=0.500 y=0.500 ")
+                + QString::fromUtf8(c.transcript) + QLatin1Char('\n'));
         const TabCell& cell = cellAt(*printer, 1, 0);
-        EXPECT_GE(cell.text.left, cell.left + 0.05 - 1e-9);
-        EXPECT_LE(cell.text.left + cell.text.width, cell.left + cell.width - 0.05 + 1e-9);
+        EXPECT_GE(cell.text.left, cell.left - 1e-9);
+        EXPECT_LE(cell.text.left + cell.text.width, cell.left + cell.width + 1e-9);
         EXPECT_EQ(cell.wholeText, c.text);
     }
 
-    // A cell narrower than its margins prints nothing of its text.
+    // A cell narrower than a character beside its margin prints nothing of its text.
     auto printer = makeFixedMetricsPrinter();
     printer->SetTab(std::nullopt, TextJustify::Left, 0.08, 5, 0, 0);
     printer->PrintTab(QStringLiteral("9"));

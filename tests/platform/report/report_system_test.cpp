@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>

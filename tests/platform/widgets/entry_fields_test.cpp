@@ -5,6 +5,8 @@
 #include "platform/widgets/picture_fields.h"
 #include "support/scripted_prompts.h"
 
+#include <QApplication>
+#include <QFocusEvent>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
@@ -102,7 +104,14 @@ TEST(DatePictureField, LeavingWithTextThatIsNoDateKeepsTheFocusUntilCorrected)
         EXPECT_FALSE(field->date().isValid());
     }
 
+    // Another window taking the focus is no leaving of the field: nothing is said yet.
     prompts->clear();
+    QFocusEvent deactivated(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(field, &deactivated);
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
+    EXPECT_EQ(field->displayText(), "12 Xyz 2026");
+
+    field->setFocus();
     field->selectAll();
     QTest::keyClicks(field, "28feb2026");
     QTest::keyClick(field, Qt::Key_Tab);

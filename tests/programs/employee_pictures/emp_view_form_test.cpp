@@ -8,6 +8,7 @@
 #include "ui_emp_view_form.h"
 #include "ui_sel_date_dlg.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTest>
 
@@ -26,7 +27,8 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
 {
     writeIni(kCardPrinterIni
         + "NameFmtIndex=3\r\nIsAllCaps=1\r\nExpDateFmt=mm/dd/yy\r\n"
-          "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\nIsRevEnabled=0\r\n");
+          "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\nIsRevEnabled=0\r\n"
+          "CompanyNameJust=7\r\nCompanyNameCount=1\r\nCompanyName1=Harbour\r\n");
     open();
     EXPECT_EQ(ui().EmpName1Lb->text(), "DOE, JOHN H.");
     EXPECT_FALSE(ui().EmpName2Lb->isVisible());
@@ -35,6 +37,10 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
     EXPECT_EQ(ui().EmpNameCapLb->text(), "Name ");
     EXPECT_EQ(ui().SigLblLb->text(), "Signature");
     EXPECT_EQ(ui().LogoDirLb->text(), logoDir);
+    // A justification outside the list selects none and shows the name left-justified.
+    EXPECT_EQ(ui().CompanyNameCombo->currentIndex(), -1);
+    EXPECT_EQ(ui().CompanyNameLb->text(), "Harbour");
+    EXPECT_EQ(ui().CompanyNameLb->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
     EXPECT_FALSE(form->IsDirty);
     EXPECT_FALSE(ui().SaveBtn->isEnabled());
     EXPECT_FALSE(ui().CancelBtn->isEnabled());
@@ -42,6 +48,28 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
     EXPECT_FALSE(ui().RevTextMemo->isEnabled());
     EXPECT_EQ(ui().PrintersCombo->currentText(), "Card Printer");
     EXPECT_EQ(prompts->shownTexts(), QStringList());
+}
+
+TEST_F(EmpViewForm, CreationReadsThePictureBoxesForTheEditor)
+{
+    writeIni("[EmpPix]\r\nEmpImgWidth=120\r\nEmpImgHeight=60\r\nLogoImgLeft=200\r\n"
+             "SigLblLbLeft=5\r\n");
+    form = std::make_unique<TEmpViewForm>(vars);
+    EXPECT_EQ(ui().EmpImgBox->geometry(), QRect(25, 6, 120, 60));
+    EXPECT_EQ(ui().EmpView->pos(), QPoint(25, 6));
+    EXPECT_EQ(ui().LogoImgBox->x(), 200);
+    EXPECT_EQ(ui().SigLblLb->x(), 164); // the rest waits for the first showing
+}
+
+TEST_F(EmpViewForm, CountBeyond16BitsIsReportedAndTheCardStaysAsDesigned)
+{
+    writeIni(kCardPrinterIni + "CompanyNameCount=40000\r\nSigLbl=Holder\r\n");
+    open();
+    ASSERT_EQ(prompts->shownTexts().size(), 1);
+    EXPECT_TRUE(prompts->shownTexts().first().contains("Range check error"))
+        << prompts->shownTexts().first().toStdString();
+    EXPECT_EQ(ui().SigLblLb->text(), "Signature");
+    EXPECT_FALSE(form->IsDirty);
 }
 
 TEST_F(EmpViewForm, NameOptionsAndDateFormatsShowAtOnce)
@@ -212,6 +240,21 @@ TEST_F(EmpViewForm, EscapeUndoesChangesWhileThereAreAnyElseCloses)
     EXPECT_EQ(prompts->shownTexts(), QStringList{ "Cancel changes?" });
 }
 
+TEST_F(EmpViewForm, UndoFromAnUnreadableFileKeepsTheChanges)
+{
+    writeIni(kCardPrinterIni);
+    open();
+    ui().SigLblEd->setText(QStringLiteral("Holder"));
+    writeIni(kCardPrinterIni + "RevTextCount=70000\r\n");
+    prompts->scriptButton(PromptButton::Yes);
+    QTest::mouseClick(ui().CancelBtn, Qt::LeftButton);
+    ASSERT_EQ(prompts->shownTexts().size(), 2);
+    EXPECT_TRUE(prompts->shownTexts().last().contains("Range check error"));
+    EXPECT_TRUE(form->IsDirty);
+    EXPECT_TRUE(ui().SaveBtn->isEnabled());
+    EXPECT_EQ(ui().SigLblLb->text(), "Holder");
+}
+
 TEST_F(EmpViewForm, NoDateFromTheCalendarKeepsTheExpiryDate)
 {
     writeIni(kCardPrinterIni + "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\n");
@@ -315,6 +358,8 @@ TEST_F(LogoChoice, NewLogoIsCopiedIntoTheLogoFolder)
 {
     const QString jpeg = savePicture(QStringLiteral("Crest.jpg"), 60, 30, "JPG");
     const QString bmp = savePicture(QStringLiteral("Shield.BMP"), 30, 60, "BMP");
+    // A data folder without its logo folder gets one.
+    ASSERT_TRUE(QDir(logoDir).removeRecursively());
     chooseLogo(jpeg);
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.jpg");
     EXPECT_TRUE(form->IsDirty);
@@ -343,24 +388,30 @@ TEST_F(LogoChoice, LogoAlreadyInTheFolderIsTakenAsItIs)
 
 TEST_F(LogoChoice, DifferentFileOfTheSameNameIsReplacedOnlyAfterYes)
 {
-    ASSERT_TRUE(makePicture(10, 10).save(logoDir + "Crest.bmp", "BMP"));
-    const QByteArray old = readFileBytes(logoDir + "Crest.bmp");
+    // The name is found in the folder ignoring case, as a folder from Windows holds it.
+    ASSERT_TRUE(makePicture(10, 10).save(logoDir + "CREST.bmp", "BMP"));
+    const QByteArray old = readFileBytes(logoDir + "CREST.bmp");
     QDir().mkpath(data.path("new"));
     const QString other = savePicture(QStringLiteral("new/Crest.bmp"), 40, 20, "BMP");
 
     chooseLogo(other, PromptButton::No);
     ASSERT_EQ(prompts->shownTexts().size(), 1);
-    EXPECT_TRUE(prompts->shownTexts().first().startsWith("Company Logo File Name: Crest.bmp\r"))
+    EXPECT_TRUE(prompts->shownTexts().first().startsWith("Company Logo File Name: CREST.bmp\r"))
         << prompts->shownTexts().first().toStdString();
-    EXPECT_EQ(readFileBytes(logoDir + "Crest.bmp"), old);
+    EXPECT_EQ(readFileBytes(logoDir + "CREST.bmp"), old);
     EXPECT_EQ(ui().LogoFileNameLb->text(), "");
     EXPECT_FALSE(form->IsDirty);
     EXPECT_TRUE(ui().LogoView->isEmpty());
 
     chooseLogo(other, PromptButton::Yes);
-    EXPECT_NE(readFileBytes(logoDir + "Crest.bmp"), old);
+    EXPECT_NE(readFileBytes(logoDir + "CREST.bmp"), old);
+    EXPECT_FALSE(QFileInfo::exists(logoDir + "Crest.bmp"));
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.bmp");
     EXPECT_TRUE(form->IsDirty);
+    // Saved and shown again, the card finds its logo under the other case.
+    QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(ui().LogoView->imageWidth(), 40);
+    EXPECT_EQ(prompts->shownTexts().size(), 2);
 }
 
 TEST_F(LogoChoice, LogoThatFailsChangesNothing)

@@ -31,6 +31,10 @@ TEST_F(IdCardPrint, CardTakesThePageProportions)
     EXPECT_EQ(ui().CardPanel->size(), QSize(335, 211));
     EXPECT_EQ(ui().RevCardPanel->height(), 211);
     EXPECT_TRUE(printer->transcript().contains("orientation landscape"));
+    // "Printer Setup" is the printer's own dialog and changes nothing of the design.
+    QTest::mouseClick(ui().SetupBtn, Qt::LeftButton);
+    EXPECT_EQ(printer->transcript().last(), "setup");
+    EXPECT_FALSE(form->IsDirty);
 }
 
 TEST_F(IdCardPrint, WithoutPrintersPrintIsDisabledAndTheCardKeepsItsHeight)

@@ -22,6 +22,8 @@ struct PrintedRow {
     QStringList cells;
 };
 
+// The rows of boxed cells with the texts the report gave them: the fixed metrics draw wider than
+// Arial, so some labels are printed cut to their cells (the transcript shows where).
 QList<PrintedRow> boxedRows(const Page& page)
 {
     QList<PrintedRow> rows;
@@ -34,7 +36,7 @@ QList<PrintedRow> boxedRows(const Page& page)
             rows.append(PrintedRow{ cell->shadePercent, {} });
             top = cell->top;
         }
-        rows.last().cells << cell->text.text.trimmed();
+        rows.last().cells << cell->wholeText.trimmed();
     }
     return rows;
 }

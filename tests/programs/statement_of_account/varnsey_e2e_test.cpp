@@ -39,6 +39,8 @@
 namespace {
 
 const QDate kStatementDate(2026, 6, 30);
+// A site name wider than its column: printed, it is cut to the column; exported, it is whole.
+const QString kLongSiteName = QStringLiteral("Gomez Partners - Warehouse 2 North Loading Dock");
 
 QString varnseyPath()
 {
@@ -217,6 +219,52 @@ QString csvText(const QString& file)
     return values.simplified();
 }
 
+// A word of a PDF page with its box, as pdftotext -bbox gives it.
+struct PdfWord {
+    int page = 0;
+    double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+    QString text;
+};
+
+QList<PdfWord> pdfWords(const QString& file)
+{
+    const QString xhtml = runReader(
+        QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), file, QStringLiteral("-") });
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<PdfWord> words;
+    int page = 0;
+    for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        words.append({ page, m.captured(1).toDouble(), m.captured(2).toDouble(),
+            m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5) });
+    }
+    return words;
+}
+
+// Pairs of words of one page whose boxes overlap by more than a rounding's width.
+QStringList overlappingWords(const QList<PdfWord>& words)
+{
+    constexpr double kSlack = 0.5; // points
+    QStringList overlaps;
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        for (qsizetype j = i + 1; j < words.size() && words[j].page == words[i].page; ++j) {
+            const PdfWord& a = words[i];
+            const PdfWord& b = words[j];
+            const bool across = a.xMin + kSlack < b.xMax && b.xMin + kSlack < a.xMax;
+            const bool down = a.yMin + kSlack < b.yMax && b.yMin + kSlack < a.yMax;
+            if (across && down)
+                overlaps
+                    << QStringLiteral("page %1: \"%2\" and \"%3\"").arg(a.page).arg(a.text, b.text);
+        }
+    }
+    return overlaps;
+}
+
 // The five figures that follow a label of the totals, however the output wrote the numbers.
 QList<double> figuresAfter(const QString& text, const QString& label)
 {
@@ -241,6 +289,13 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         folders_ = WriteSuiteFolders({ dir_.path(), { { varnseyPath(), {} } },
             DemoDataOptions{ 1, 400, QDate(2026, 11, 30) } });
+        // The first open invoice of the statement gets a site name wider than its column.
+        const SqliteHandle db = openSqlite(folders_.dataFolder + QStringLiteral("VYX.db"));
+        execSqlite(db.get(),
+            QStringLiteral("UPDATE InvoiceMaster SET SiteName = '%1' WHERE InvId = (SELECT InvId "
+                           "FROM InvoiceMaster WHERE InvDate <= '%2' AND Status = 'O' AND "
+                           "ABS(Balance) > 0.01 ORDER BY InvId LIMIT 1)")
+                .arg(kLongSiteName, kStatementDate.toString(Qt::ISODate)));
     }
 
     // The menu's part: the setup files read, the user signed on, the block published and held.
@@ -333,6 +388,14 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
         ASSERT_FALSE(expected.clients.isEmpty());
         for (const QString& client : expected.clients)
             EXPECT_TRUE(text.contains(client)) << client.toStdString();
+        if (QString::fromLatin1(c.file).endsWith(QStringLiteral(".pdf"))) {
+            const QList<PdfWord> words = pdfWords(file);
+            ASSERT_FALSE(words.isEmpty());
+            EXPECT_EQ(overlappingWords(words), QStringList());
+            EXPECT_FALSE(text.contains(kLongSiteName)) << "printed cut to its column";
+        } else if (!c.oneClientBySite && c.exportRun) {
+            EXPECT_TRUE(text.contains(kLongSiteName)) << "exports keep the whole site name";
+        }
         const QString summary = text.mid(text.lastIndexOf(QStringLiteral("Report Summary")));
         const QList<double> counts = figuresAfter(summary, QStringLiteral("No of Invoices:"));
         const QList<double> balances = figuresAfter(summary, QStringLiteral("Balances:"));

@@ -4,11 +4,11 @@
 #include "layout_fixture.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
+#include "support/run_tool.h"
 #include "support/scripted_report_ui.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -124,12 +124,8 @@ private:
 
 QString pdfText(const QString& pdf)
 {
-    QProcess process;
-    process.start(
+    return runTool(
         QStringLiteral("pdftotext"), { QStringLiteral("-layout"), pdf, QStringLiteral("-") });
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 TEST(ReptFrmDemo, StatementPrintsToPdfWithItsHeadingOnEveryPageOverAlignedRows)

@@ -46,6 +46,22 @@ TEST(Launcher, RefusesAWrongCommandLine)
         ASSERT_TRUE(launcher.waitForFinished(20000));
         EXPECT_EQ(launcher.exitCode(), 2);
     }
+    QProcess launcher;
+    launcher.start(launcherProgram(), { "no-such-command" });
+    ASSERT_TRUE(launcher.waitForFinished(20000));
+    const QString usage = QString::fromUtf8(launcher.readAllStandardError());
+    for (const char* command : { "folders", "run", "close", "release", "show", "block" })
+        EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(command))) << command;
+}
+
+TEST(Launcher, ABlockNeverPublishedSaysSo)
+{
+    QProcess launcher;
+    launcher.start(launcherProgram(), { "block" });
+    ASSERT_TRUE(launcher.waitForFinished(20000));
+    EXPECT_EQ(launcher.exitCode(), 0);
+    EXPECT_EQ(QString::fromUtf8(launcher.readAllStandardOutput()),
+        "No passed variables are published: no launcher or program holds the block.\n");
 }
 
 } // namespace

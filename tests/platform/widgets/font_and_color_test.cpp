@@ -1,4 +1,7 @@
 #include "platform/widgets/color_codes.h"
+#include "platform/widgets/font_spec.h"
+
+#include <QFontInfo>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +38,27 @@ TEST(ColorCodesTest, CodesMapToColoursAndPaletteRoles)
     EXPECT_EQ(color_codes::kWindowText, -2147483640);
     EXPECT_EQ(codeFromColor(QColor(240, 240, 240)), 15790320);
     EXPECT_EQ(codeFromColor(QColor(255, 0, 0, 10)), 255);
+}
+
+} // namespace
+
+namespace {
+
+TEST(FontSpecTest, LayoutFacesMapToInstalledFamilies)
+{
+    FontSpec caption;
+    caption.name = QStringLiteral("MS Sans Serif");
+    caption.points = 8;
+    caption.underline = true;
+    caption.strikeOut = true;
+    const QFont font = qtFontOf(caption);
+    EXPECT_EQ(font.family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Liberation Sans"));
+    EXPECT_EQ(font.pointSize(), 8);
+    EXPECT_FALSE(font.bold());
+    EXPECT_TRUE(font.underline());
+    EXPECT_TRUE(font.strikeOut());
+    EXPECT_EQ(describeFont(caption), "MS Sans Serif 8pt underline strikeout color=-2147483640");
 }
 
 } // namespace
