@@ -279,6 +279,8 @@ std::optional<ChosenFile> ScriptedPromptService::chooseFileAndFilter(
         ShownPrompt prompt;
         prompt.isFileDialog = true;
         prompt.fileRequest = request;
+        // The check belongs to the caller's scope; the record keeps no way back into it.
+        prompt.fileRequest.canClose = nullptr;
         if (script_.isEmpty()) {
             record(prompt);
             return std::nullopt;

@@ -232,14 +232,24 @@ QRect ImageView::selectionFrom(const QPointF& anchor, const QPointF& corner) con
     return QRect(left, top, width, height) & image_.rect();
 }
 
+const QImage& ImageView::shownImage() const
+{
+    if (zoom_ >= 100)
+        return image_;
+    if (scaled_.size() != shownSize() || scaledFrom_ != image_.cacheKey()) {
+        scaled_ = image_.scaled(shownSize(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        scaledFrom_ = image_.cacheKey();
+    }
+    return scaled_;
+}
+
 void ImageView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     if (image_.isNull())
         return;
     const QRectF target(offset_, QSizeF(shownSize()));
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, zoom_ < 100);
-    painter.drawImage(target, image_);
+    painter.drawImage(target, shownImage());
     if (hasSelection()) {
         const QRectF band(
             toView(selection_.topLeft()), toView(selection_.bottomRight() + QPoint(1, 1)));

@@ -86,7 +86,13 @@ private:
     void clampOffset();
     QRect selectionFrom(const QPointF& anchor, const QPointF& corner) const;
 
+    // The picture as shown when zoomed out, scaled smoothly once rather than at every paint (a
+    // rubber band repaints at every mouse move).
+    const QImage& shownImage() const;
+
     QImage image_;
+    mutable QImage scaled_;
+    mutable qint64 scaledFrom_ = 0; // cacheKey() of the picture scaled_ was made from
     double zoom_ = 100;
     QPointF offset_; // the view position of the picture's top-left corner
     MouseMode mouseMode_ = MouseMode::None;

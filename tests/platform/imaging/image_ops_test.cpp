@@ -123,6 +123,13 @@ TEST_F(ImageFileTest, LoadTakesTheFormatFromTheContent)
     ASSERT_TRUE(writeFileBytes(path("png.jpg"), encoded(source, "PNG")));
     EXPECT_EQ(loadImage(path("png.jpg")).convertToFormat(QImage::Format_RGB32), source);
 
+    // The formats of the image-format plugins load too.
+    for (const char* format : { "tiff", "webp", "wbmp" }) {
+        const QString name = path(QStringLiteral("picture.") + QLatin1String(format));
+        ASSERT_TRUE(writeFileBytes(name, encoded(source, format))) << format;
+        EXPECT_EQ(loadImage(name).size(), source.size()) << format;
+    }
+
     // A phone photo's orientation tag (6: turned clockwise to show) is applied on load.
     const QByteArray jpeg = encoded(QImage(40, 20, QImage::Format_RGB32), "JPEG");
     ASSERT_TRUE(writeFileBytes(path("phone.jpg"), withOrientationTag(jpeg, 6)));

@@ -136,4 +136,22 @@ TEST_F(ImageViewTest, OperationsChangeThePictureAndAFailedLoadKeepsIt)
     EXPECT_THROW(view.saveAsBmp(QStringLiteral("/tmp/never-written.bmp")), EImageError);
 }
 
+TEST_F(ImageViewTest, AFittedPictureIsDrawnCentredAndFollowsItsChanges)
+{
+    QImage picture(400, 300, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 0, 200));
+    view.setImage(picture);
+    QPalette palette = view.palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    view.setPalette(palette);
+    view.fit();
+    // 265 x 199, centred in 265 x 300: white above and below.
+    QImage shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixel(132, 150), qRgb(0, 0, 200));
+    EXPECT_EQ(shown.pixel(132, 20), qRgb(255, 255, 255));
+    view.negative();
+    shown = view.grab().toImage();
+    EXPECT_EQ(shown.pixel(132, 150), qRgb(255, 255, 55));
+}
+
 } // namespace
