@@ -1,7 +1,10 @@
 // Schedule folder names, the schedule list, lock values and the registry value routines.
+#include "foundation/routines/file_routines.h"
 #include "foundation/routines/string_routines.h"
 #include "schedule_fixture.h"
 #include "support/faulty_file_system.h"
+
+#include <limits>
 
 namespace {
 
@@ -125,6 +128,17 @@ TEST_F(SchDirsTest, LockValuesUnlockExactlyTheirDay)
         EXPECT_EQ(IsSchLocked(march5), c.locked);
     }
     EXPECT_TRUE(prompts->shownTexts().isEmpty());
+    // Missing keys read as 0.
+    ASSERT_TRUE(writeFileBytes(dataPath() + "20240305.SCH/Control.ini", "[Schedules]\n"));
+    for (const char* key : { "LockKey", "LockValue" })
+        EXPECT_EQ(IniReadInteger(dataPath() + "20240305.SCH/Control.ini", "Schedules", key), 0);
+
+    // The lowest LockValue is read as it is, and the lock test does not wrap on it.
+    ASSERT_TRUE(writeFileBytes(dataPath() + "20240305.SCH/Control.ini",
+        "[Schedules]\nLockKey=12345\nLockValue=-2147483648\n"));
+    EXPECT_EQ(IniReadInteger(dataPath() + "20240305.SCH/Control.ini", "Schedules", "LockValue"),
+        std::numeric_limits<int>::min());
+    EXPECT_TRUE(IsSchLocked(march5));
 
     // Control.ini and the folder as Windows may have named them.
     QDir(dataPath() + "20240305.SCH").removeRecursively();
