@@ -139,6 +139,10 @@ TEmpPixForm::TEmpPixForm(TPellidor_Dm& dm, TEmpViewForm& viewForm, QWidget* pare
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     ui.PMultiImage->setPalette(palette);
     ui.PMultiImage->setAutoFillBackground(true);
+    // Speed buttons: as wide as their captions.
+    for (Button* button : findChildren<Button*>())
+        if (button->isFlat())
+            button->setFixedWidth(button->fontMetrics().horizontalAdvance(button->text()) + 16);
     BindHandlers();
     created();
 }
@@ -678,7 +682,8 @@ void TEmpPixForm::ListChanged(const QString& reason)
         return;
     reloading_ = true;
     try {
-        ShowEmployee(MasterEmpID, CurrPicIndex + 1);
+        // EmpMast still stands on the employee, whatever index the main form sorts it by.
+        ShowEmployee(0, CurrPicIndex + 1);
     } catch (...) {
         reloading_ = false;
         throw;

@@ -6,6 +6,8 @@
 #include "platform/table/table_database.h"
 #include "ui_emp_pix_form.h"
 
+#include <QDir>
+
 namespace {
 
 class PixListTest : public PixFormFixture {
@@ -225,6 +227,40 @@ TEST_F(PixListTest, EveryChangedRecordCarriesTheStamp)
     appendEntry(QStringLiteral("A"));
     ASSERT_EQ(ui().StatusPanel1->text(), QStringLiteral("DEMO"));
     EXPECT_EQ(ui().StatusPanel2->text().size(), 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixListTest, AMoveStoresTheDescriptionBeingTyped)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    addRecord(10, 2, QStringLiteral("Side"));
+    open();
+    selectEntry(1);
+    typeDescription(QStringLiteral("Profile"));
+    click(ui().UpBtn);
+    EXPECT_EQ(rows(10),
+        (QList<PicRow>{ { 1, QStringLiteral("Profile") }, { 2, QStringLiteral("Front") } }));
+    EXPECT_EQ(listTexts(), (QStringList{ "Profile", "Front" }));
+    EXPECT_FALSE(form->IsDescDirty);
+    EXPECT_TRUE(ui().ILMultiImageToolBar->isVisibleTo(form.get()));
+}
+
+TEST_F(PixListTest, StoringADescriptionStoresNoFileName)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    db->prompts().scriptFile(outsidePicture(QStringLiteral("face.png")));
+    click(ui().btnOpen);
+    ASSERT_TRUE(form->IsPicLoaded);
+    typeDescription(QStringLiteral("Face"));
+    click(ui().SaveBtn);
+    EXPECT_EQ(rows(10), (QList<PicRow>{ { 1, QStringLiteral("Face") } }));
+    EXPECT_TRUE(QDir(folder(10)).entryList(QDir::Files).isEmpty());
+    db->exec(QStringLiteral("UPDATE EmployeePictures SET Description = FileName"));
+    EXPECT_EQ(rows(10), (QList<PicRow>{ { 1, QString() } }));
 }
 
 } // namespace
