@@ -4,8 +4,10 @@
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
 #include "platform/imaging/image_view.h"
+#include "platform/ini/ini_file.h"
 #include "platform/table/table.h"
 #include "programs/employee_pictures/emp_pix_vars.h"
+#include "programs/employee_pictures/id_card_layout.h"
 #include "programs/employee_pictures/pix_sizes.h"
 #include "support/modal_script.h"
 #include "ui_emp_pix_form.h"
@@ -184,6 +186,35 @@ TEST_F(PixNoPrinterTest, WithoutAPrinterThePictureFollowsAndTheMessageShowsOnce)
     EXPECT_EQ(ui().StatusPanel0->text(), QStringLiteral("side.bmp"));
 }
 
+TEST_F(PixEditorTest, ChoosingAPrinterStoresItAndRefreshesThePrinterRows)
+{
+    openWithPictures();
+    EXPECT_EQ(IniFile(dataPath + QStringLiteral("EmpPix.ini"))
+                  .readString(kEmpPixSection, QStringLiteral("SaveAsJpg"), QString()),
+        QStringLiteral("0"));
+    ui().PrintersCombo->setCurrentIndex(1);
+    emit ui().PrintersCombo->activated(1);
+    EXPECT_EQ(IniFile(dataPath + QStringLiteral("EmpPix.ini"))
+                  .readString(kEmpPixSection, QStringLiteral("PrinterName"), QString()),
+        QStringLiteral("Office Laser"));
+    // The office page, 3300 x 2550 in landscape, is a card panel of 335 x 259.
+    EXPECT_EQ(row(4), (QStringList{ "788", "394" }));
+    EXPECT_TRUE(db->messages().isEmpty());
+}
+
+TEST_F(PixEditorTest, CancelWithoutAFileNameAndWithoutUntitledEmptiesTheView)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    db->prompts().scriptFile(outsidePicture(QStringLiteral("face.png")));
+    click(ui().btnOpen);
+    crop(QRect(0, 0, 20, 10));
+    click(ui().AddBtn);
+    ASSERT_EQ(form->PicFileName, QString());
+    click(ui().CancelPicBtn);
+    EXPECT_TRUE(view().isEmpty());
+}
+
 TEST_F(PixEditorTest, WithoutTheRightNothingCanBeChanged)
 {
     addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("front.jpg"));
@@ -238,6 +269,9 @@ TEST_F(PixEditorTest, PrintIdCardHandsTheEmployeeOverAndFollowsANewPictureBox)
     TEmpPixVars seen;
     script.then([&](QWidget&) {
         seen = *viewForm->EmpPixVars;
+        // The card with the employee's picture goes to the card printer.
+        db->prompts().scriptButton(PromptButton::Yes);
+        viewForm->ui()->PrintBtn->click();
         // The user makes the card's picture box twice as high as wide and saves.
         Ui::TEmpViewForm& card = *viewForm->ui();
         card.CoordGrid->setCurrentCell(2, 3);
@@ -255,6 +289,8 @@ TEST_F(PixEditorTest, PrintIdCardHandsTheEmployeeOverAndFollowsANewPictureBox)
     EXPECT_EQ(seen.FPix_EmpIdText, QStringLiteral("10"));
     EXPECT_EQ(seen.FPix_FirstNameText, QStringLiteral("Anna"));
     EXPECT_EQ(viewForm->EmpPixVars, nullptr);
+    EXPECT_EQ(printer->finishedJobs(), 1);
+    EXPECT_FALSE(printer->transcript().filter(QStringLiteral("from 200x100")).isEmpty());
     EXPECT_TRUE(form->IsUpdateMulti);
     EXPECT_EQ(form->EmpShapeWidth, 75);
     EXPECT_EQ(form->EmpShapeHeight, 150);

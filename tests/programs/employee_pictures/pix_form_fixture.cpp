@@ -39,7 +39,9 @@ QList<RecordedPrinterSpec> PixFormFixture::cardPrinters()
     RecordedPrinterSpec card;
     card.name = QStringLiteral("Card Printer");
     card.portraitPage = QSize(638, 1012);
-    return { card };
+    RecordedPrinterSpec office;
+    office.name = QStringLiteral("Office Laser");
+    return { card, office };
 }
 
 void PixFormFixture::addRecord(
