@@ -458,8 +458,17 @@ void TEmpPixForm::SelectPicture()
                 QStringLiteral("Save picture changes to ") + name + QStringLiteral("?"),
                 { PromptButton::Yes, PromptButton::No, PromptButton::Cancel });
             // A save the user cancels keeps the entry, as Cancel does.
-            if ((answer != PromptButton::Yes && answer != PromptButton::No)
-                || (answer == PromptButton::Yes && !SavePicture())) {
+            bool stay = answer != PromptButton::Yes && answer != PromptButton::No;
+            if (answer == PromptButton::Yes) {
+                try {
+                    stay = !SavePicture();
+                } catch (...) {
+                    // A picture that could not be written keeps its entry selected.
+                    ui.DescList->setCurrentRow(CurrPicIndex);
+                    throw;
+                }
+            }
+            if (stay) {
                 ui.DescList->setCurrentRow(CurrPicIndex);
                 return;
             }

@@ -282,3 +282,36 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PixFilesTest, TheDialogsStartWhereTheyShould)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    db->prompts().scriptCancelFile();
+    click(ui().btnOpen);
+    openOutside();
+    ui().SaveAsJpgCb->setChecked(true);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    QList<FileDialogRequest> requests;
+    for (const ShownPrompt& shown : db->prompts().shown())
+        if (shown.isFileDialog)
+            requests.append(shown.fileRequest);
+    ASSERT_EQ(requests.size(), 3);
+    // The first opening starts in the program folder, the next one where the dialog likes.
+    EXPECT_EQ(requests[0].folder, ProjectVar->ExePath);
+    EXPECT_EQ(requests[1].folder, QString());
+    EXPECT_TRUE(requests[0].filter.startsWith(QStringLiteral("All Common Graphic Files (")));
+    EXPECT_TRUE(requests[0].filter.contains(QStringLiteral("Windows Media Video (*.wmv")));
+    EXPECT_EQ(requests[0].filter.count(QStringLiteral(";;")) + 1, 28); // entries
+    // The save dialog proposes the opened file's name in the employee's folder, JPG when
+    // "Always save as JPG" is checked.
+    EXPECT_EQ(requests[2].folder, folder(10));
+    EXPECT_EQ(requests[2].fileName, folder(10) + QStringLiteral("face.png"));
+    EXPECT_EQ(requests[2].filterIndex, 2);
+    EXPECT_TRUE(requests[2].filter.startsWith(QStringLiteral("Windows Bitmap (*.bmp")));
+}
+
+} // namespace
