@@ -49,6 +49,8 @@ TEST_F(PixEditorTest, CropAsksOnLeavingAndUndoReturnsToTheCopy)
     EXPECT_EQ(row(2), (QStringList{ "0", "0" }));
     EXPECT_TRUE(form->IsPicModified);
     EXPECT_FALSE(form->IsPicSaved);
+    // The undo copy stays in this process: the shared Temp.bmp is never written.
+    EXPECT_FALSE(QFile::exists(dataPath + QStringLiteral("Pictures/Temp/Temp.bmp")));
 
     click(ui().btnUndo);
     EXPECT_EQ(view().image(), opened);

@@ -315,3 +315,22 @@ TEST_F(PixFilesTest, TheDialogsStartWhereTheyShould)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PixFilesTest, DeletingAnEntryRemovesItsOwnFileNotTheOneOpenedUnderAnotherName)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("front.jpg"));
+    savePicture(folder(10) + QStringLiteral("front.jpg"), 40, 20, "JPG");
+    savePicture(folder(10) + QStringLiteral("face.png"), 40, 20, "PNG");
+    open();
+    openOutside(QStringLiteral("face.png"));
+    ASSERT_EQ(form->PicFileName, QStringLiteral("face.png"));
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DeleteBtn);
+    EXPECT_TRUE(rows(10).isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("front.jpg")));
+    EXPECT_TRUE(exists(QStringLiteral("face.png")));
+}
+
+} // namespace
