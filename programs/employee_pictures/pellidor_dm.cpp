@@ -1,5 +1,6 @@
 #include "programs/employee_pictures/pellidor_dm.h"
 
+#include "foundation/database/vyx_tables.h"
 #include "foundation/routines/table_date_field.h"
 #include "platform/table/data_set.h"
 #include "platform/table/field.h"
@@ -10,25 +11,10 @@ TPellidor_Dm* Pellidor_Dm = nullptr;
 
 namespace {
 
-Table* makeTable(QObject* owner, const char* component, const char* table, const char* index)
-{
-    auto* t = new Table(owner);
-    t->setObjectName(QString::fromLatin1(component));
-    t->setDatabaseName(QStringLiteral("VYX"));
-    t->setTableName(QString::fromLatin1(table));
-    t->setIndexName(QString::fromLatin1(index));
-    // Record filtering is on, with no filter event: every record passes.
-    t->setFiltered(true);
-    return t;
-}
-
 Field* declare(
     Table* table, const char* name, FieldType type, int size, const char* label = nullptr)
 {
-    Field* f = table->addField(QString::fromLatin1(name), type, size);
-    if (label)
-        f->setDisplayLabel(QString::fromLatin1(label));
-    return f;
+    return declareField(*table, { name, type, size }, { label });
 }
 
 DataSource* makeSource(QObject* owner, const char* name, DataSet* dataSet)
@@ -47,7 +33,8 @@ TPellidor_Dm::TPellidor_Dm(QObject* parent)
     setObjectName(QStringLiteral("Pellidor_Dm"));
     using T = FieldType;
 
-    EmpMast = makeTable(this, "EmpMast", "EmployeeMaster", " 0 - EmpID");
+    EmpMast = vyxTable(
+        this, QStringLiteral("EmpMast"), QStringLiteral("EmployeeMaster"), QStringLiteral(" 0 - EmpID"));
     EmpMast->setReadOnly(true);
     declare(EmpMast, "Status", T::String, 1);
     declare(EmpMast, "EmpID", T::Integer, 0, "Emp ID");
@@ -58,7 +45,8 @@ TPellidor_Dm::TPellidor_Dm(QObject* parent)
     declare(EmpMast, "MiddleInitial", T::String, 1);
     EmpMastDataSource = makeSource(this, "EmpMastDataSource", EmpMast);
 
-    EmpPics = makeTable(this, "EmpPics", "EmployeePictures", " 0 - EmpID+PictureOrder");
+    EmpPics = vyxTable(this, QStringLiteral("EmpPics"), QStringLiteral("EmployeePictures"),
+        QStringLiteral(" 0 - EmpID+PictureOrder"));
     declare(EmpPics, "EpcId", T::AutoInc, 0)->setVisible(false);
     declare(EmpPics, "EmpID", T::Integer, 0)->setVisible(false);
     declare(EmpPics, "PictureOrder", T::SmallInt, 0);
