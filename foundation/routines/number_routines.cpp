@@ -31,3 +31,15 @@ bool IsZero(double amount)
 {
     return std::fabs(amount) <= 0.001;
 }
+
+long long RoundHalfEven(double value)
+{
+    const double below = std::floor(value);
+    const double fraction = value - below;
+    const auto whole = static_cast<long long>(below);
+    if (fraction > 0.5)
+        return whole + 1;
+    if (fraction < 0.5)
+        return whole;
+    return whole % 2 == 0 ? whole : whole + 1;
+}

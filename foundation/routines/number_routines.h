@@ -14,3 +14,5 @@ bool IsFlagText(const QString& text);
 int LargerInt(int a, int b);
 // The suite's zero test of money amounts: at most 0.001 either way.
 bool IsZero(double amount);
+// The platform's Round: the nearest whole number, halves to even (2.5 gives 2, 3.5 gives 4).
+long long RoundHalfEven(double value);

@@ -1,10 +1,11 @@
 #include "platform/app/prompt_service.h"
 
 #include "platform/app/application.h"
+#include "platform/app/file_dialog.h"
+#include "platform/app/font_dialog.h"
 #include "platform/core/exceptions.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTextStream>
@@ -66,6 +67,22 @@ QMessageBox::Icon iconOf(PromptKind kind)
     return QMessageBox::NoIcon;
 }
 
+// "<face>|<points>|<styles>|<colour code>", styles a word of the letters b, i, u and s.
+FontSpec fontFromScriptLine(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    FontSpec font;
+    font.name = parts.value(0).trimmed();
+    font.points = parts.value(1).trimmed().toInt();
+    const QString styles = parts.value(2).trimmed().toLower();
+    font.bold = styles.contains(QLatin1Char('b'));
+    font.italic = styles.contains(QLatin1Char('i'));
+    font.underline = styles.contains(QLatin1Char('u'));
+    font.strikeOut = styles.contains(QLatin1Char('s'));
+    font.color = parts.value(3).trimmed().toInt();
+    return font;
+}
+
 PromptButton defaultOf(const PromptRequest& request)
 {
     if (request.defaultButton != PromptButton::None)
@@ -101,6 +118,22 @@ void PromptService::showMessage(const QString& text)
 void PromptService::showError(const QString& text)
 {
     ask({ PromptKind::Error, Application::instance().title(), text, { PromptButton::Ok } });
+}
+
+std::optional<ChosenFile> PromptService::chooseFileAndFilter(const FileDialogRequest& request)
+{
+    const std::optional<QString> path = chooseFile(request);
+    if (!path)
+        return std::nullopt;
+    const ChosenFile chosen{ *path, request.filterIndex };
+    if (request.canClose && !request.canClose(chosen))
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<FontSpec> PromptService::chooseFont(const FontDialogRequest&)
+{
+    return std::nullopt;
 }
 
 PromptService& PromptService::current()
@@ -144,32 +177,72 @@ PromptButton QtPromptService::ask(const PromptRequest& request)
 
 std::optional<QString> QtPromptService::chooseFile(const FileDialogRequest& request)
 {
-    QString start = request.folder;
-    if (!request.fileName.isEmpty())
-        start = start.isEmpty() ? request.fileName : start + QLatin1Char('/') + request.fileName;
-    const QString chosen = request.mode == FileDialogRequest::Mode::Open
-        ? QFileDialog::getOpenFileName(nullptr, request.caption, start, request.filter)
-        : QFileDialog::getSaveFileName(nullptr, request.caption, start, request.filter, nullptr,
-            request.confirmOverwrite ? QFileDialog::Options() : QFileDialog::DontConfirmOverwrite);
-    if (chosen.isEmpty())
+    const std::optional<ChosenFile> chosen = chooseFileAndFilter(request);
+    if (!chosen)
         return std::nullopt;
-    return chosen;
+    return chosen->path;
+}
+
+std::optional<ChosenFile> QtPromptService::chooseFileAndFilter(const FileDialogRequest& request)
+{
+    return runFileDialog(request);
+}
+
+std::optional<FontSpec> QtPromptService::chooseFont(const FontDialogRequest& request)
+{
+    return runFontDialog(request);
 }
 
 void ScriptedPromptService::scriptButton(PromptButton button)
 {
-    script_.append({ false, button, std::nullopt });
+    ScriptedAnswer answer;
+    answer.button = button;
+    script_.append(answer);
 }
 
-void ScriptedPromptService::scriptFile(const QString& fileName)
+void ScriptedPromptService::scriptFile(const QString& fileName, int filterIndex)
 {
-    script_.append({ true, PromptButton::None, fileName });
+    ScriptedAnswer answer;
+    answer.kind = ScriptedAnswer::Kind::File;
+    answer.fileName = fileName;
+    answer.filterIndex = filterIndex;
+    script_.append(answer);
 }
 
 void ScriptedPromptService::scriptCancelFile()
 {
-    script_.append({ true, PromptButton::None, std::nullopt });
+    ScriptedAnswer answer;
+    answer.kind = ScriptedAnswer::Kind::File;
+    script_.append(answer);
 }
+
+void ScriptedPromptService::scriptFont(const FontSpec& font)
+{
+    ScriptedAnswer answer;
+    answer.kind = ScriptedAnswer::Kind::Font;
+    answer.font = font;
+    script_.append(answer);
+}
+
+void ScriptedPromptService::scriptCancelFont()
+{
+    ScriptedAnswer answer;
+    answer.kind = ScriptedAnswer::Kind::Font;
+    script_.append(answer);
+}
+
+namespace {
+
+QString kindName(bool isFile, bool isFont, PromptButton button)
+{
+    if (isFile)
+        return QStringLiteral("file");
+    if (isFont)
+        return QStringLiteral("font");
+    return promptButtonName(button);
+}
+
+} // namespace
 
 PromptButton ScriptedPromptService::ask(const PromptRequest& request)
 {
@@ -178,12 +251,12 @@ PromptButton ScriptedPromptService::ask(const PromptRequest& request)
     prompt.answer = defaultOf(request);
     if (request.buttons.size() > 1 && !script_.isEmpty()) {
         const ScriptedAnswer next = script_.takeFirst();
-        if (next.forFile || !request.buttons.contains(next.button)) {
+        if (next.kind != ScriptedAnswer::Kind::Button || !request.buttons.contains(next.button)) {
             record(prompt);
-            throw Exception(
-                QStringLiteral("Scripted answer %1 does not fit the question: %2")
-                    .arg(next.forFile ? QStringLiteral("file") : promptButtonName(next.button),
-                        request.text));
+            throw Exception(QStringLiteral("Scripted answer %1 does not fit the question: %2")
+                                .arg(kindName(next.kind == ScriptedAnswer::Kind::File,
+                                         next.kind == ScriptedAnswer::Kind::Font, next.button),
+                                    request.text));
         }
         prompt.answer = next.button;
     }
@@ -193,27 +266,76 @@ PromptButton ScriptedPromptService::ask(const PromptRequest& request)
 
 std::optional<QString> ScriptedPromptService::chooseFile(const FileDialogRequest& request)
 {
-    ShownPrompt prompt;
-    prompt.isFileDialog = true;
-    prompt.fileRequest = request;
-    if (!script_.isEmpty()) {
-        const ScriptedAnswer next = script_.takeFirst();
-        if (!next.forFile) {
+    const std::optional<ChosenFile> chosen = chooseFileAndFilter(request);
+    if (!chosen)
+        return std::nullopt;
+    return chosen->path;
+}
+
+std::optional<ChosenFile> ScriptedPromptService::chooseFileAndFilter(
+    const FileDialogRequest& request)
+{
+    for (;;) {
+        ShownPrompt prompt;
+        prompt.isFileDialog = true;
+        prompt.fileRequest = request;
+        // The check belongs to the caller's scope; the record keeps no way back into it.
+        prompt.fileRequest.canClose = nullptr;
+        if (script_.isEmpty()) {
             record(prompt);
-            throw Exception(QStringLiteral("Scripted answer %1 does not fit the file dialog: %2")
-                                .arg(promptButtonName(next.button), request.caption));
+            return std::nullopt;
+        }
+        const ScriptedAnswer next = script_.takeFirst();
+        if (next.kind != ScriptedAnswer::Kind::File) {
+            record(prompt);
+            throw Exception(
+                QStringLiteral("Scripted answer %1 does not fit the file dialog: %2")
+                    .arg(kindName(false, next.kind == ScriptedAnswer::Kind::Font, next.button),
+                        request.caption));
         }
         prompt.fileAnswer = next.fileName;
+        if (!next.fileName) {
+            record(prompt);
+            return std::nullopt;
+        }
+        const ChosenFile chosen{ *next.fileName,
+            next.filterIndex > 0 ? next.filterIndex : request.filterIndex };
+        prompt.filterAnswer = chosen.filterIndex;
+        // Recorded before the check runs, so that the messages it shows follow it in order.
+        const qsizetype at = shown_.size();
+        record(prompt);
+        if (!request.canClose || request.canClose(chosen))
+            return chosen;
+        shown_[at].fileRefused = true;
+        appendToLog({ QStringLiteral("refused"), request.caption, chosen.path });
+    }
+}
+
+std::optional<FontSpec> ScriptedPromptService::chooseFont(const FontDialogRequest& request)
+{
+    ShownPrompt prompt;
+    prompt.isFontDialog = true;
+    prompt.fontRequest = request;
+    if (!script_.isEmpty()) {
+        const ScriptedAnswer next = script_.takeFirst();
+        if (next.kind != ScriptedAnswer::Kind::Font) {
+            record(prompt);
+            throw Exception(
+                QStringLiteral("Scripted answer %1 does not fit the font dialog: %2")
+                    .arg(kindName(next.kind == ScriptedAnswer::Kind::File, false, next.button),
+                        request.caption));
+        }
+        prompt.fontAnswer = next.font;
     }
     record(prompt);
-    return prompt.fileAnswer;
+    return prompt.fontAnswer;
 }
 
 QStringList ScriptedPromptService::shownTexts() const
 {
     QStringList texts;
     for (const auto& prompt : shown_)
-        if (!prompt.isFileDialog)
+        if (!prompt.isFileDialog && !prompt.isFontDialog)
             texts.append(prompt.request.text);
     return texts;
 }
@@ -229,27 +351,43 @@ void ScriptedPromptService::clear()
     shown_.clear();
 }
 
+namespace {
+
+// One line of the prompt log; the "\r" breaks of a text are written as the two characters \r.
+QString oneLogLine(QString text)
+{
+    return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
+        .replace(QLatin1Char('\r'), QLatin1String("\\r"))
+        .replace(QLatin1Char('\n'), QLatin1String("\\n"));
+}
+
+} // namespace
+
 void ScriptedPromptService::record(const ShownPrompt& prompt)
 {
     shown_.append(prompt);
+    if (prompt.isFileDialog)
+        appendToLog({ QStringLiteral("file"), prompt.fileRequest.caption,
+            prompt.fileAnswer.value_or(QStringLiteral("<cancel>")) });
+    else if (prompt.isFontDialog)
+        appendToLog({ QStringLiteral("font"), prompt.fontRequest.caption,
+            prompt.fontAnswer ? describeFont(*prompt.fontAnswer) : QStringLiteral("<cancel>") });
+    else
+        appendToLog({ QStringLiteral("box"), prompt.request.caption, prompt.request.text,
+            promptButtonName(prompt.answer) });
+}
+
+void ScriptedPromptService::appendToLog(const QStringList& fields)
+{
     if (logFile_.isEmpty())
         return;
     QFile log(logFile_);
     if (!log.open(QIODevice::Append | QIODevice::Text))
         return;
-    QTextStream out(&log);
-    // One line per prompt; the "\r" breaks of the text are written as the two characters \r.
-    auto oneLine = [](QString text) {
-        return text.replace(QLatin1Char('\\'), QLatin1String("\\\\"))
-            .replace(QLatin1Char('\r'), QLatin1String("\\r"))
-            .replace(QLatin1Char('\n'), QLatin1String("\\n"));
-    };
-    if (prompt.isFileDialog)
-        out << "file\t" << oneLine(prompt.fileRequest.caption) << '\t'
-            << oneLine(prompt.fileAnswer.value_or(QStringLiteral("<cancel>"))) << '\n';
-    else
-        out << "box\t" << oneLine(prompt.request.caption) << '\t' << oneLine(prompt.request.text)
-            << '\t' << promptButtonName(prompt.answer) << '\n';
+    QStringList line;
+    for (const QString& field : fields)
+        line << oneLogLine(field);
+    QTextStream(&log) << line.join(QLatin1Char('\t')) << '\n';
 }
 
 bool ScriptedPromptService::installFromEnvironment()
@@ -267,10 +405,18 @@ bool ScriptedPromptService::installFromEnvironment()
             const QString line = in.readLine().trimmed();
             if (line.isEmpty())
                 continue;
+            static const QRegularExpression fileWithFilter(QStringLiteral("^file@(\\d+):(.*)$"));
+            const QRegularExpressionMatch withFilter = fileWithFilter.match(line);
             if (line.startsWith(QLatin1String("file:")))
                 service->scriptFile(line.mid(5));
+            else if (withFilter.hasMatch())
+                service->scriptFile(withFilter.captured(2), withFilter.captured(1).toInt());
             else if (line.compare(QLatin1String("cancel-file"), Qt::CaseInsensitive) == 0)
                 service->scriptCancelFile();
+            else if (line.startsWith(QLatin1String("font:")))
+                service->scriptFont(fontFromScriptLine(line.mid(5)));
+            else if (line.compare(QLatin1String("cancel-font"), Qt::CaseInsensitive) == 0)
+                service->scriptCancelFont();
             else
                 service->scriptButton(promptButtonFromName(line));
         }

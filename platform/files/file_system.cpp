@@ -1,6 +1,8 @@
 #include "platform/files/file_system.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 
 #include <cerrno>
@@ -241,6 +243,16 @@ public:
             raise(QStringLiteral("Cannot delete file"), path, errno);
     }
 
+    void createFolder(const QString& path) override
+    {
+        if (::mkdir(nativeName(path).constData(), 0777) == 0)
+            return;
+        const int error = errno;
+        if (error == EEXIST && isDirectory(path))
+            return;
+        raise(QStringLiteral("Cannot create folder"), path, error);
+    }
+
     void syncDirectory(const QString& folder) override
     {
         const int fd = retrying([&] {
@@ -390,4 +402,33 @@ QString folderOf(const QString& path)
     if (slash == 0)
         return QStringLiteral("/");
     return path.left(slash);
+}
+
+namespace {
+
+QString foldAsciiCase(const QString& text)
+{
+    QString folded = text;
+    for (QChar& c : folded) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    }
+    return folded;
+}
+
+} // namespace
+
+QString findFileIgnoringCase(const QString& folder, const QString& name)
+{
+    const QString exact = folder + name;
+    if (name.isEmpty() || QFileInfo::exists(exact))
+        return exact;
+    const QString wanted = foldAsciiCase(name);
+    const QStringList entries
+        = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& entry : entries) {
+        if (foldAsciiCase(entry) == wanted)
+            return folder + entry;
+    }
+    return exact;
 }

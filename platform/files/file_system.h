@@ -97,6 +97,9 @@ public:
     virtual void rename(const QString& from, const QString& to) = 0;
     // Removes the file; a missing file is not an error.
     virtual void remove(const QString& path) = 0;
+    // Creates the folder `path` (its parent must exist); a folder that exists already is not an
+    // error.
+    virtual void createFolder(const QString& path) = 0;
     // Makes a completed rename in the folder durable.
     virtual void syncDirectory(const QString& folder) = 0;
 
@@ -133,3 +136,8 @@ private:
 
 // The folder part of `path` ("." when it has none).
 QString folderOf(const QString& path);
+
+// The path of the file `name` in `folder` (a folder path ending in "/"), found as Windows finds
+// it: the exact name when it exists, else the first entry, in name order, whose name equals
+// `name` but for the case of the letters a to z; folder + name when none matches.
+QString findFileIgnoringCase(const QString& folder, const QString& name);

@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QScreen>
+#include <QVBoxLayout>
 
 FormBase::FormBase(QWidget* parent)
     : QDialog(parent)
@@ -35,6 +36,19 @@ void FormBase::hideTitleBarButtons()
     setWindowFlags((windowFlags() & ~Qt::WindowSystemMenuHint & ~Qt::WindowCloseButtonHint
                        & ~Qt::WindowMinMaxButtonsHint)
         | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+void FormBase::embedIn(QWidget* panel)
+{
+    setParent(panel, Qt::Widget);
+    QLayout* layout = panel->layout();
+    if (!layout) {
+        layout = new QVBoxLayout(panel);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    layout->addWidget(this);
+    show();
 }
 
 void FormBase::setDefaultButton(QAbstractButton* button)
@@ -74,7 +88,8 @@ void FormBase::done(int result)
 
 bool FormBase::event(QEvent* event)
 {
-    if (event->type() == QEvent::WindowActivate)
+    // Qt passes its window's activation on to an embedded form, which has none of its own.
+    if (event->type() == QEvent::WindowActivate && isWindow())
         OnActivate.fire();
     return QDialog::event(event);
 }

@@ -12,6 +12,9 @@
 //   or Esc); canClose starts true, false keeps the form open.
 // - OnClose: after the close was allowed, before the window hides. The first-activation flag is
 //   cleared then, so the next showing runs its set-up again.
+//
+// A form embedded into a panel of another form (embedIn) is a borderless child filling the panel:
+// it has no window of its own and so no activation; its host calls what it needs itself.
 #include "platform/forms/event.h"
 
 #include <QDialog>
@@ -41,6 +44,11 @@ public:
     void setBorderStyle(BorderStyle style);
     // Hides every title-bar button (close included); the title stays.
     void hideTitleBarButtons();
+
+    // Makes the form a borderless child that fills `panel` (in the panel's layout, which is
+    // created when the panel has none) and shows it there.
+    void embedIn(QWidget* panel);
+    bool isEmbedded() const { return !isWindow(); }
 
     // Enter anywhere in the form clicks the default button (a focused push button takes Enter
     // itself); Esc clicks the cancel button, and does nothing without one.

@@ -27,6 +27,7 @@ const QHash<QString, QString>& substitutions()
         { QStringLiteral("tahoma"), QStringLiteral("Liberation Sans") },
         { QStringLiteral("times new roman"), QStringLiteral("Liberation Serif") },
         { QStringLiteral("courier new"), QStringLiteral("Liberation Mono") },
+        { QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans") },
     };
     return table;
 }

@@ -14,8 +14,9 @@ class QPrinter;
 
 // Replaying the page model to the outputs.
 
-// The installed family for a font name of the reports: "Arial" is Liberation Sans (same metrics),
-// and the other names the reports use map through the same table; unknown names stay as given.
+// The installed family for a font name of the reports and the card layouts: "Arial" is Liberation
+// Sans (same metrics), "MS Sans Serif" a sans family too, and the other names the reports use map
+// through the same table; unknown names stay as given.
 QString substituteFontFamily(const QString& name);
 // The Qt font for a page font, sized in points.
 QFont qtFontFor(const PageFont& font);

@@ -76,7 +76,7 @@ void UpDown::arrowClicked(SpinDirection direction)
     if (target == m_position)
         return;
     bool allowChange = true;
-    OnChanging.fire(allowChange);
+    OnChanging.fire(allowChange, target);
     if (!allowChange)
         return;
     m_position = target;

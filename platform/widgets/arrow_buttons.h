@@ -4,9 +4,10 @@
 //
 // Spinner: no value of its own; OnClick(direction) on every click and every repeat.
 // UpDown: a position between a minimum and a maximum, moved by the increment and shown in an
-// associated edit. On a user's click that would move the position, OnChanging(allowChange) runs
-// first, while the position and the edit still show the old value; allowChange false keeps it.
-// Setting the position from code fires nothing.
+// associated edit. On a user's click that would move the position, OnChanging(allowChange,
+// newPosition) runs first, while the position and the edit still show the old value; newPosition
+// is the position the click is about to give, and allowChange false keeps the old one. Setting
+// the position from code fires nothing.
 #include "platform/forms/event.h"
 
 #include <QWidget>
@@ -51,7 +52,7 @@ class UpDown : public ArrowButtons {
 public:
     explicit UpDown(QWidget* parent = nullptr);
 
-    Event<bool&> OnChanging;
+    Event<bool&, int> OnChanging;
 
     int position() const { return m_position; }
     void setPosition(int position);

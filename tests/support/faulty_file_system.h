@@ -9,7 +9,16 @@
 // scope with FileSystemOverride.
 class FaultyFileSystem : public FileSystem {
 public:
-    enum class Operation { CreateNew, Append, Sync, Close, Rename, OpenForReading, Read };
+    enum class Operation {
+        CreateNew,
+        Append,
+        Sync,
+        Close,
+        Rename,
+        OpenForReading,
+        Read,
+        CreateFolder
+    };
 
     void failOn(Operation operation) { failing_.insert(operation); }
     // Makes the file look read-only to this process, whatever its permissions say (tests run as
@@ -54,6 +63,11 @@ public:
     }
     void rename(const QString& from, const QString& to) override;
     void remove(const QString& path) override { real().remove(path); }
+    void createFolder(const QString& path) override
+    {
+        check(Operation::CreateFolder, path);
+        real().createFolder(path);
+    }
     void syncDirectory(const QString& folder) override { real().syncDirectory(folder); }
     std::unique_ptr<FileLock> lock(const QString& path, LockMode mode) override
     {

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev libqt6printsupport6 libgl-dev
+  qt6-base-dev libqt6printsupport6 libgl-dev qt6-image-formats-plugins
   libsqlite3-dev sqlite3
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
@@ -14,6 +14,7 @@ packages=(
   locales
   python3-xlsxwriter
   xvfb xauth
+  imagemagick
 )
 
 missing=()

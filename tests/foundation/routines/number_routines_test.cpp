@@ -31,3 +31,14 @@ TEST(NumberRoutines, LargerIntAndZeroTest)
 }
 
 } // namespace
+
+TEST(NumberRoutines, RoundHalfEvenTakesHalvesToTheEvenNeighbour)
+{
+    const struct {
+        double value;
+        long long rounded;
+    } cases[] = { { 0.5, 0 }, { 1.5, 2 }, { 2.5, 2 }, { 3.5, 4 }, { -0.5, 0 }, { -1.5, -2 },
+        { -2.5, -2 }, { 2.4999, 2 }, { 2.5001, 3 }, { -2.6, -3 }, { 633.5, 634 }, { 7, 7 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
+}

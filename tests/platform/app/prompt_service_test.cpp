@@ -114,3 +114,111 @@ TEST(FileDialogFilter, TurnsPipeFiltersIntoQtFiltersMatchingEitherCase)
     for (const auto& c : cases)
         EXPECT_EQ(fileDialogFilter(c.pipe), c.qt) << c.pipe.toStdString();
 }
+
+TEST(ScriptedPrompts, ASaveDialogTakesTheNextFileWhenTheCheckRefusesOne)
+{
+    QTemporaryDir dir;
+    ScriptedPromptService prompts;
+    prompts.setLogFile(dir.filePath("log.txt"));
+    auto* shown = &prompts;
+    prompts.scriptFile(QStringLiteral("/elsewhere/a.bmp"));
+    prompts.scriptFile(QStringLiteral("/pics/b.jpg"), 2);
+    prompts.scriptFile(QStringLiteral("/pics/unused.bmp"));
+
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.caption = QStringLiteral("Save Picture");
+    request.filterIndex = 1;
+    QList<ChosenFile> asked;
+    request.canClose = [&](const ChosenFile& file) {
+        asked.append(file);
+        if (file.path.startsWith(QLatin1String("/pics/")))
+            return true;
+        shown->showMessage(
+            QStringLiteral("Picture must be saved in the following directory:\r/pics/"));
+        return false;
+    };
+
+    const std::optional<ChosenFile> chosen = prompts.chooseFileAndFilter(request);
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, "/pics/b.jpg");
+    EXPECT_EQ(chosen->filterIndex, 2);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(asked[0].filterIndex, 1); // the request's filter when the script names none
+    EXPECT_EQ(prompts.pendingAnswers(), 1);
+
+    // Recorded in order: the refused file, its message, the accepted file.
+    const QList<ShownPrompt>& log = prompts.shown();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_TRUE(log[0].isFileDialog);
+    EXPECT_TRUE(log[0].fileRefused);
+    EXPECT_EQ(log[0].fileAnswer, std::optional<QString>("/elsewhere/a.bmp"));
+    EXPECT_EQ(log[1].request.text, "Picture must be saved in the following directory:\r/pics/");
+    EXPECT_FALSE(log[2].fileRefused);
+    EXPECT_EQ(log[2].filterAnswer, 2);
+    QFile written(dir.filePath("log.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(written.readAll()),
+        "file\tSave Picture\t/elsewhere/a.bmp\n"
+        "box\t\tPicture must be saved in the following directory:\\r/pics/\tOk\n"
+        "refused\tSave Picture\t/elsewhere/a.bmp\n"
+        "file\tSave Picture\t/pics/b.jpg\n");
+
+    // Refused with the script used up: the dialog ends cancelled.
+    prompts.clear();
+    prompts.scriptFile(QStringLiteral("/elsewhere/c.bmp"));
+    EXPECT_EQ(prompts.chooseFileAndFilter(request), std::nullopt);
+    EXPECT_EQ(prompts.chooseFile(request), std::nullopt);
+}
+
+TEST(ScriptedPrompts, AFontDialogAnswersFaceSizeStyleAndColour)
+{
+    ScriptedPromptService prompts;
+    FontSpec chosen;
+    chosen.name = QStringLiteral("Liberation Serif");
+    chosen.points = 14;
+    chosen.italic = true;
+    chosen.underline = true;
+    chosen.color = 255;
+    prompts.scriptFont(chosen);
+    prompts.scriptCancelFont();
+
+    FontDialogRequest request{ QStringLiteral("Company Name Font"), FontSpec{} };
+    EXPECT_EQ(prompts.chooseFont(request), std::optional<FontSpec>(chosen));
+    EXPECT_EQ(prompts.chooseFont(request), std::nullopt);
+    EXPECT_EQ(prompts.chooseFont(request), std::nullopt); // script used up
+    ASSERT_EQ(prompts.shown().size(), 3);
+    EXPECT_TRUE(prompts.shown()[0].isFontDialog);
+    EXPECT_EQ(prompts.shown()[0].fontRequest.caption, "Company Name Font");
+    EXPECT_TRUE(prompts.shownTexts().isEmpty());
+
+    // A button where a font is due fails loudly.
+    prompts.scriptButton(PromptButton::Yes);
+    EXPECT_THROW(prompts.chooseFont(request), Exception);
+}
+
+TEST(ScriptedPrompts, AnUnattendedScriptAnswersFontsAndFilters)
+{
+    QTemporaryDir dir;
+    const QString script = dir.filePath("script.txt");
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("font:Arial|12|bi|-2147483640\ncancel-font\nfile@2:/pics/x.jpg\n");
+    file.close();
+    qputenv("VYX_PROMPT_SCRIPT", script.toLocal8Bit());
+    ASSERT_TRUE(ScriptedPromptService::installFromEnvironment());
+    qunsetenv("VYX_PROMPT_SCRIPT");
+    auto service = PromptService::install(nullptr);
+    auto& prompts = dynamic_cast<ScriptedPromptService&>(*service);
+
+    FontSpec expected;
+    expected.points = 12;
+    expected.bold = true;
+    expected.italic = true;
+    EXPECT_EQ(prompts.chooseFont({}), std::optional<FontSpec>(expected));
+    EXPECT_EQ(prompts.chooseFont({}), std::nullopt);
+    const auto chosen = prompts.chooseFileAndFilter({});
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->path, "/pics/x.jpg");
+    EXPECT_EQ(chosen->filterIndex, 2);
+}

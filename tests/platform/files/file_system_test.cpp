@@ -115,6 +115,22 @@ TEST_F(FileSystemTest, FailuresRaiseStreamErrorsNamingTheFile)
     EXPECT_NO_THROW(files.remove(path("missing.txt")));
 }
 
+TEST_F(FileSystemTest, CreateFolderMakesOneLevelAndAcceptsAnExistingFolder)
+{
+    files.createFolder(path("Pictures"));
+    EXPECT_TRUE(files.isDirectory(path("Pictures")));
+    EXPECT_NO_THROW(files.createFolder(path("Pictures")));
+    // No parent, or a file in the way: the failure names the folder.
+    EXPECT_THROW(files.createFolder(path("none/Employee")), EStreamError);
+    write("taken", "x");
+    try {
+        files.createFolder(path("taken"));
+        FAIL() << "a file was taken for a folder";
+    } catch (const EStreamError& e) {
+        EXPECT_TRUE(e.message().contains(path("taken"))) << e.what();
+    }
+}
+
 TEST_F(FileSystemTest, QueriesTellFilesFoldersAndSameFiles)
 {
     write("one.txt", "1");
@@ -158,6 +174,27 @@ TEST(FolderOf, TakesThePartBeforeTheLastSlash)
     EXPECT_EQ(folderOf("/data/VyxSys.ini"), "/data");
     EXPECT_EQ(folderOf("/VyxSys.ini"), "/");
     EXPECT_EQ(folderOf("VyxSys.ini"), ".");
+}
+
+TEST_F(FileSystemTest, FindsAFileIgnoringTheCaseOfAsciiLettersOnly)
+{
+    write("Logo.BMP", "a");
+    write("photo.jpg", "b");
+    write("\u00C9t\u00E9.bmp", "c");
+    const QString dir = folder.path() + "/";
+    const struct {
+        QString asked;
+        QString found;
+    } cases[] = {
+        { "Logo.BMP", "Logo.BMP" },
+        { "logo.bmp", "Logo.BMP" },
+        { "PHOTO.JPG", "photo.jpg" },
+        { "missing.bmp", "missing.bmp" },
+        { QString::fromUtf8("\u00C9T\u00E9.BMP"), QString::fromUtf8("\u00C9t\u00E9.bmp") },
+        { QString::fromUtf8("\u00E9t\u00E9.bmp"), QString::fromUtf8("\u00E9t\u00E9.bmp") },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(findFileIgnoringCase(dir, c.asked), dir + c.found) << c.asked.toStdString();
 }
 
 } // namespace

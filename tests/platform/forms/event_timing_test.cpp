@@ -66,9 +66,12 @@ const TimingCase kCases[] = {
         { "Edit.OnChange:a", "Edit.OnChange:ab" } },
     { "up-down position set by code", [](ProbeForm& f) { f.ui()->CountUpDown->setPosition(7); },
         {} },
-    { "up-down clicked by the user: changing sees the old value",
+    { "up-down clicked by the user: changing sees the old value and is told the new one",
         [](ProbeForm& f) { QTest::mouseClick(f.ui()->CountUpDown->upButton(), Qt::LeftButton); },
-        { "UpDown.OnChanging:5" } },
+        { "UpDown.OnChanging:5->6" } },
+    { "up-down clicked down",
+        [](ProbeForm& f) { QTest::mouseClick(f.ui()->CountUpDown->downButton(), Qt::LeftButton); },
+        { "UpDown.OnChanging:5->4" } },
     { "up-down clicked past its maximum",
         [](ProbeForm& f) {
             f.ui()->CountUpDown->setPosition(10);

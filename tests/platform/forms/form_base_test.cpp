@@ -100,3 +100,30 @@ TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)
     EXPECT_EQ(form.caption->minimumWidth(), 0) << "a caption is not held";
     EXPECT_EQ(form.picture->minimumWidth(), 0) << "nor is a picture";
 }
+
+TEST(FormBase, AnEmbeddedFormFillsItsPanelAndHasNoActivationOfItsOwn)
+{
+    QWidget host;
+    host.resize(400, 300);
+    auto* panel = new QWidget(&host);
+    panel->setGeometry(10, 10, 300, 200);
+    auto* form = new ProbeForm;
+    form->embedIn(panel);
+    EXPECT_TRUE(form->isEmbedded());
+    EXPECT_EQ(form->parentWidget(), panel);
+
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&host));
+    EXPECT_EQ(form->geometry(), panel->rect());
+
+    // The host window is activated twice; the embedded form fires nothing.
+    auto* other = new QWidget;
+    other->setAttribute(Qt::WA_DeleteOnClose);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(other));
+    other->close();
+    host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &host; }));
+    EXPECT_EQ(form->log.count("Form.OnActivate"), 0);
+    EXPECT_EQ(form->setUpRuns, 0);
+}

@@ -35,8 +35,9 @@ ProbeForm::ProbeForm(QWidget* parent)
     m_ui->KindCombo->OnChange = [this] { log << "ComboBox.OnChange"; };
     m_ui->KindCombo->OnClick = [this] { log << "ComboBox.OnClick"; };
     m_ui->ItemsList->OnClick = [this] { log << "ListBox.OnClick"; };
-    m_ui->CountUpDown->OnChanging
-        = [this](bool&) { log << "UpDown.OnChanging:" + m_ui->CountEd->text(); };
+    m_ui->CountUpDown->OnChanging = [this](bool&, int newPosition) {
+        log << "UpDown.OnChanging:" + m_ui->CountEd->text() + "->" + QString::number(newPosition);
+    };
     m_ui->StepSpin->OnClick = [this](SpinDirection direction) {
         log << (direction == SpinDirection::Up ? "Spinner.OnClick:Up" : "Spinner.OnClick:Down");
     };

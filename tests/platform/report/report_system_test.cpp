@@ -4,6 +4,7 @@
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
 #include "support/faulty_file_system.h"
+#include "support/run_tool.h"
 #include "support/sample_report.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
@@ -18,7 +19,6 @@
 #include <QLineEdit>
 #include <QPageRanges>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
@@ -29,16 +29,6 @@
 namespace {
 
 using namespace sample_report;
-
-QString runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>")
-            .arg(program, QString::fromLocal8Bit(process.readAllStandardError()));
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
 
 // The texts that are missing from `text` in the given order, empty when all are there.
 QStringList missingInOrder(const QString& text, const QStringList& expected)

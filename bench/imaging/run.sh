@@ -1,0 +1,80 @@
+#!/bin/sh
+# Times the image layer against ImageMagick's convert on our own JPEGs of 1, 12 and 24 megapixels.
+# Usage: bench/imaging/run.sh [build-folder]   (default: build-bench)
+# Builds bench_imaging with -DVYX_BUILD_BENCH=ON, installs imagemagick (apt-get) when missing,
+# checks every output (size, and the marked corner after the turn) and prints the time per
+# picture of both, the peer's with its process start (convert on a 1 x 1 picture) subtracted.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+build=${1:-$root/build-bench}
+
+if ! command -v convert >/dev/null 2>&1; then
+    apt-get update -qq && apt-get install -y -qq imagemagick >/dev/null
+fi
+
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_BENCH=ON \
+    -DVYX_BUILD_TESTS=OFF >/dev/null
+cmake --build "$build" -j3 --target bench_imaging >/dev/null
+bench="$build/bench/imaging/bench_imaging"
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+chmod 700 "$work"
+export QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$work"
+
+# The smallest of three numbers, each printed by a run of the command given: the machine is shared,
+# so each side is measured three times and its best round counts.
+best_of_3() {
+    a=$("$@")
+    b=$("$@")
+    c=$("$@")
+    printf "%s\n%s\n%s\n" "$a" "$b" "$c" | sort -g | head -n 1
+}
+
+# Milliseconds per run of a command, over `runs` runs.
+ms_per_run() {
+    runs=$1
+    shift
+    start=$(date +%s%N)
+    i=0
+    while [ "$i" -lt "$runs" ]; do
+        "$@" >/dev/null 2>&1
+        i=$((i + 1))
+    done
+    end=$(date +%s%N)
+    echo "scale=1; ($end - $start) / 1000000 / $runs" | bc
+}
+
+convert -size 1x1 xc:white "$work/one.png"
+start_ms=$(best_of_3 ms_per_run 20 convert "$work/one.png" "$work/one-out.png")
+echo "convert process start: $start_ms ms"
+echo "size  path           ours ms  convert ms  ratio  ours peak MB  3 decoded copies MB"
+for size in "1 1152 864 20" "12 4000 3000 5" "24 6000 4000 3"; do
+    set -- $size
+    mp=$1 w=$2 h=$3 runs=$4
+    photo="$work/p$mp.jpg"
+    "$bench" generate "$w" "$h" "$photo"
+    copies=$(echo "$w * $h * 4 * 3 / 1048576" | bc)
+
+    ours=$(best_of_3 "$bench" rotate "$photo" "$work/ours-r.jpg" "$runs")
+    "$bench" check "$work/ours-r.jpg" "$h" "$w" tr
+    peer=$(best_of_3 ms_per_run "$runs" convert "$photo" -rotate 90 -quality 90 "$work/peer-r.jpg")
+    "$bench" check "$work/peer-r.jpg" "$h" "$w" tr
+    ours_ms=$(echo "$ours" | cut -d' ' -f1)
+    ours_mb=$(echo "$ours" | cut -d' ' -f2)
+    peer_ms=$(echo "$peer - $start_ms" | bc)
+    printf "%-5s %-14s %-8s %-11s %-6s %-13s %s\n" "$mp" "rotate+jpeg" "$ours_ms" "$peer_ms" \
+        "$(echo "scale=2; $peer_ms / $ours_ms" | bc)" "$ours_mb" "$copies"
+
+    ours=$(best_of_3 "$bench" open "$photo" "$work/ours-u.bmp" "$runs")
+    "$bench" check "$work/ours-u.bmp" "$w" "$h" tl
+    peer=$(best_of_3 ms_per_run "$runs" convert "$photo" -write "BMP3:$work/peer-u.bmp" \
+        -resize 265x300 "$work/peer-view.bmp")
+    "$bench" check "$work/peer-u.bmp" "$w" "$h" tl
+    ours_ms=$(echo "$ours" | cut -d' ' -f1)
+    ours_mb=$(echo "$ours" | cut -d' ' -f2)
+    peer_ms=$(echo "$peer - $start_ms" | bc)
+    printf "%-5s %-14s %-8s %-11s %-6s %-13s %s\n" "$mp" "open picture" "$ours_ms" "$peer_ms" \
+        "$(echo "scale=2; $peer_ms / $ours_ms" | bc)" "$ours_mb" "$copies"
+done

@@ -1,0 +1,95 @@
+#include "platform/app/file_dialog.h"
+
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QPixmap>
+
+namespace {
+
+constexpr int kPreviewSide = 160;
+
+// A file dialog whose accept asks the request's can-close check first.
+class CheckedFileDialog : public QFileDialog {
+public:
+    explicit CheckedFileDialog(const FileDialogRequest& request)
+        : request_(request)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setWindowTitle(request.caption);
+        const bool save = request.mode == FileDialogRequest::Mode::Save;
+        setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        if (save && !request.confirmOverwrite)
+            setOption(QFileDialog::DontConfirmOverwrite);
+        if (!request.folder.isEmpty())
+            setDirectory(request.folder);
+        if (!request.fileName.isEmpty())
+            selectFile(request.fileName);
+        if (!request.filter.isEmpty()) {
+            filters_ = request.filter.split(QStringLiteral(";;"));
+            setNameFilters(filters_);
+            const int index = request.filterIndex - 1;
+            if (index >= 0 && index < filters_.size())
+                selectNameFilter(filters_[index]);
+        }
+        if (request.preview)
+            addPreview();
+    }
+
+    ChosenFile chosen() const
+    {
+        const QStringList files = selectedFiles();
+        const int filter = int(filters_.indexOf(selectedNameFilter()));
+        return { files.value(0), filter >= 0 ? filter + 1 : request_.filterIndex };
+    }
+
+    void accept() override
+    {
+        // Qt's own dialog accepts a typed folder name by entering it; only a file is checked.
+        const ChosenFile file = chosen();
+        if (!file.path.isEmpty() && !QFileInfo(file.path).isDir() && request_.canClose
+            && !request_.canClose(file))
+            return;
+        QFileDialog::accept();
+    }
+
+private:
+    void addPreview()
+    {
+        auto* grid = qobject_cast<QGridLayout*>(layout());
+        if (!grid)
+            return;
+        auto* preview = new QLabel(this);
+        preview->setFixedSize(kPreviewSide, kPreviewSide);
+        preview->setAlignment(Qt::AlignCenter);
+        preview->setFrameShape(QFrame::StyledPanel);
+        grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
+        connect(this, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
+            QImageReader reader(path);
+            reader.setAutoTransform(true);
+            const QSize size = reader.size();
+            if (size.isValid())
+                reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
+            const QImage image = reader.read();
+            preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
+        });
+    }
+
+    const FileDialogRequest& request_;
+    QStringList filters_;
+};
+
+} // namespace
+
+std::optional<ChosenFile> runFileDialog(const FileDialogRequest& request)
+{
+    CheckedFileDialog dialog(request);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const ChosenFile chosen = dialog.chosen();
+    if (chosen.path.isEmpty())
+        return std::nullopt;
+    return chosen;
+}
