@@ -3,7 +3,7 @@
 #include "platform/table/field.h"
 #include "platform/table/table.h"
 
-Table* readOnlyTable(
+Table* vyxTable(
     QObject* owner, const QString& component, const QString& tableName, const QString& indexName)
 {
     auto* table = new Table(owner);
@@ -12,8 +12,15 @@ Table* readOnlyTable(
     table->setTableName(tableName);
     if (!indexName.isEmpty())
         table->setIndexName(indexName);
-    table->setReadOnly(true);
     table->setFiltered(true);
+    return table;
+}
+
+Table* readOnlyTable(
+    QObject* owner, const QString& component, const QString& tableName, const QString& indexName)
+{
+    Table* table = vyxTable(owner, component, tableName, indexName);
+    table->setReadOnly(true);
     return table;
 }
 

@@ -12,6 +12,11 @@ class Field;
 class QObject;
 class Table;
 
+// A table of the database VYX named `component`, owned by `owner`, on the index given by its name
+// text (the table's default index when empty), with filtering on as below.
+Table* vyxTable(QObject* owner, const QString& component, const QString& tableName,
+    const QString& indexName = QString());
+
 // A read-only table of the database VYX named `component`, owned by `owner`, on the index given
 // by its name text (the table's default index when empty). Filtering is on: the record filter
 // routine, when one is set, decides; a table without one passes every record.
