@@ -25,7 +25,7 @@ constexpr int kBlock = 64;
 
 long peakMegabytes()
 {
-    rusage usage {};
+    rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;
 }
@@ -38,8 +38,8 @@ int generate(int width, int height, const QString& out)
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const int noise = int(random.bounded(32));
-            line[x] = qRgb((x * 200 / width) + noise / 2, (y * 200 / height) + noise / 2,
-                80 + noise);
+            line[x]
+                = qRgb((x * 200 / width) + noise / 2, (y * 200 / height) + noise / 2, 80 + noise);
         }
     }
     QPainter painter(&image);
@@ -55,8 +55,7 @@ int rotate(const QString& in, const QString& out, int repeats)
     timer.start();
     for (int i = 0; i < repeats; ++i)
         saveImage(rotateImage(loadImage(in), -90), out);
-    std::printf("%.1f %ld\n", double(timer.elapsed()) / repeats,
-        peakMegabytes());
+    std::printf("%.1f %ld\n", double(timer.elapsed()) / repeats, peakMegabytes());
     return 0;
 }
 
@@ -73,8 +72,7 @@ int open(const QString& in, const QString& undo, int repeats)
         view.render(&screen);
         view.saveToFile(undo);
     }
-    std::printf("%.1f %ld\n", double(timer.elapsed()) / repeats,
-        peakMegabytes());
+    std::printf("%.1f %ld\n", double(timer.elapsed()) / repeats, peakMegabytes());
     return 0;
 }
 

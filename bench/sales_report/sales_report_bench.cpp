@@ -7,8 +7,8 @@
 // exist. For 100,000 invoices the report is also exported to xlsx and set against the peer,
 // python3-xlsxwriter writing the same cells, formats and widths (xlsx_peer.py beside this file);
 // both workbooks are read back and compared cell by cell.
-#include "bench/support/report_bench.h"
 #include "bench/support/demo_database.h"
+#include "bench/support/report_bench.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
 #include "platform/report/report_output.h"

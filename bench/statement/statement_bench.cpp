@@ -49,10 +49,12 @@ bool run(const QString& folder, int invoices)
         return false;
     const int sorted = statement.TempDbIndex().RecCount();
     const double sortTime = lapSeconds(timer);
+    const QString sortMemory = benchMemoryNow();
     ReportSystem system;
     report.BindTo(system);
     const PageModel& pages = system.GeneratePages();
     const double layoutTime = lapSeconds(timer);
+    const QString layoutMemory = benchMemoryNow();
     const QString pdf = data + QStringLiteral("/statement.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
     const double pdfTime = lapSeconds(timer);
@@ -61,6 +63,9 @@ bool run(const QString& folder, int invoices)
                 "PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
         invoices, sorted, pages.pageCount(), int(report.TotRec[0]), sortTime, layoutTime, pdfTime,
         total, total * 1e6 / invoices);
+    std::printf("  page text checksum %016llx\n", (unsigned long long)pageTextChecksum(pages));
+    std::printf("  memory after the sort: %s\n  after the layout: %s\n  after the PDF: %s\n",
+        qPrintable(sortMemory), qPrintable(layoutMemory), qPrintable(benchMemoryNow()));
     std::fflush(stdout);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -88,7 +89,9 @@ struct Target {
 
 struct Result {
     double walkMs = 0, findMs = 0;
-    long long checksum = 0;
+    // Depends on the order of the records read, not only on which were read.
+    unsigned long long checksum = 0;
+    void add(long long id, double total) { checksum = checksum * 31 + id + (long long)total; }
 };
 
 // The reads of one run: the filter reads BrnId and InvId, an accepted record gives InvId and
@@ -113,8 +116,7 @@ Result runPlain(const QString& path, const Target& target, const std::vector<int
     check(sqlite3_prepare_v2(db, walkSql.constData(), -1, &walk, nullptr), db);
     while (sqlite3_step(walk) == SQLITE_ROW)
         if (accepted(sqlite3_column_int(walk, 1), sqlite3_column_int(walk, 0)))
-            result.checksum
-                += sqlite3_column_int(walk, 0) + (long long)sqlite3_column_double(walk, 2);
+            result.add(sqlite3_column_int(walk, 0), sqlite3_column_double(walk, 2));
     sqlite3_finalize(walk);
     result.walkMs = timer.nsecsElapsed() / 1e6;
     timer.restart();
@@ -125,8 +127,7 @@ Result runPlain(const QString& path, const Target& target, const std::vector<int
     for (int key : keys) {
         sqlite3_bind_int(find, 1, key);
         if (sqlite3_step(find) == SQLITE_ROW)
-            result.checksum
-                += sqlite3_column_int(find, 0) + (long long)sqlite3_column_double(find, 2);
+            result.add(sqlite3_column_int(find, 0), sqlite3_column_double(find, 2));
         sqlite3_reset(find);
     }
     sqlite3_finalize(find);
@@ -158,14 +159,14 @@ Result runLayer(const QString& folder, const Target& target, const std::vector<i
     timer.start();
     invoices.open();
     for (invoices.first(); !invoices.eof(); invoices.next())
-        result.checksum += id->asInteger() + (long long)total->asFloat();
+        result.add(id->asInteger(), total->asFloat());
     result.walkMs = timer.nsecsElapsed() / 1e6;
     invoices.setFiltered(false);
     invoices.setIndexName(QStringLiteral("0"));
     timer.restart();
     for (int key : keys)
         if (invoices.findKey({ key }))
-            result.checksum += id->asInteger() + (long long)total->asFloat();
+            result.add(id->asInteger(), total->asFloat());
     result.findMs = timer.nsecsElapsed() / 1e6;
     return result;
 }
@@ -209,13 +210,36 @@ int main(int argc, char** argv)
     for (int i = 0; i < finds; ++i)
         keys.push_back(lowest + int(random() % unsigned(highest - lowest + 1)));
     runPlain(path, target, keys); // warm the page cache for both
-    const Result plain = runPlain(path, target, keys);
-    const Result layer = runLayer(folder, target, keys);
-    std::printf("%s\n", qPrintable(path));
-    std::printf("walk with filter: plain %.0f ms, layer %.0f ms, ratio %.2f\n", plain.walkMs,
-        layer.walkMs, layer.walkMs / plain.walkMs);
-    std::printf("%d finds by key:  plain %.0f ms, layer %.0f ms, ratio %.2f\n", finds, plain.findMs,
-        layer.findMs, layer.findMs / plain.findMs);
-    std::printf("checksums %s\n", plain.checksum == layer.checksum ? "agree" : "DIFFER");
-    return plain.checksum == layer.checksum ? 0 : 1;
+    // Rounds of the two interleaved, so that the machine's load falls on both alike.
+    const int rounds = qEnvironmentVariableIsSet("BENCH_ROUNDS")
+        ? qEnvironmentVariableIntValue("BENCH_ROUNDS")
+        : 5;
+    std::vector<Result> plain, layer;
+    for (int round = 0; round < rounds; ++round) {
+        plain.push_back(runPlain(path, target, keys));
+        layer.push_back(runLayer(folder, target, keys));
+        if (plain.back().checksum != layer.back().checksum) {
+            std::printf("checksums DIFFER\n");
+            return 1;
+        }
+    }
+    // Min and median of one measure over the rounds.
+    auto stats = [](const std::vector<Result>& results, double Result::*measure) {
+        std::vector<double> values;
+        for (const Result& r : results)
+            values.push_back(r.*measure);
+        std::sort(values.begin(), values.end());
+        return std::pair<double, double>{ values.front(), values[(values.size() - 1) / 2] };
+    };
+    std::printf("%s, %d rounds\n", qPrintable(path), rounds);
+    for (const auto& [name, measure] : { std::pair{ "walk with filter", &Result::walkMs },
+             std::pair{ "finds by key", &Result::findMs } }) {
+        const auto [plainMin, plainMedian] = stats(plain, measure);
+        const auto [layerMin, layerMedian] = stats(layer, measure);
+        std::printf("%-17s plain min %.0f median %.0f ms, layer min %.0f median %.0f ms, ratio of "
+                    "minimums %.2f\n",
+            name, plainMin, plainMedian, layerMin, layerMedian, layerMin / plainMin);
+    }
+    std::printf("checksums agree (order included)\n");
+    return 0;
 }

@@ -54,6 +54,8 @@ std::pair<long long, unsigned long long> sqliteOrder(
 // times next to SQLite's. False when the orders differ.
 bool run(TableDatabase& database, const QString& folder, bool openOnly)
 {
+    // As in a report run, the sort and the walk read one snapshot of the database.
+    const ReadSnapshotScope snapshot(&database);
     Table invoices;
     invoices.setDatabase(&database);
     invoices.setTableName(QStringLiteral("InvoiceMaster"));

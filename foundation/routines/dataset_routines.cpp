@@ -22,8 +22,8 @@ namespace {
 DataSetResolver& resolver()
 {
     // A component that implements the interface itself, else a dataset of the table layer.
-    static DataSetResolver current = [](QObject* component) -> TDataSetAccess* {
-        if (auto* own = dynamic_cast<TDataSetAccess*>(component))
+    static DataSetResolver current = [](QObject* component) -> DataSetAccess* {
+        if (auto* own = dynamic_cast<DataSetAccess*>(component))
             return own;
         return TableDataSetAccessOf(component);
     };
@@ -65,7 +65,7 @@ void walk(QObject* component, Word action)
     for (const QPointer<QObject>& child : ownedBy(component)) {
         if (!child)
             continue;
-        if (TDataSetAccess* dataSet = resolver()(child.data())) {
+        if (DataSetAccess* dataSet = resolver()(child.data())) {
             try {
                 if (action == kDataSetClose)
                     CloseDataSet(*dataSet);
@@ -88,7 +88,7 @@ bool isMdiChild(QWidget* form)
 
 } // namespace
 
-TDataSetAccess::~TDataSetAccess() = default;
+DataSetAccess::~DataSetAccess() = default;
 
 DataSetResolver SetDataSetResolver(DataSetResolver next)
 {
@@ -134,21 +134,21 @@ void CloseAllDataSets()
             CloseDataSets(component.data());
 }
 
-void OpenDataSet(TDataSetAccess& dataSet)
+void OpenDataSet(DataSetAccess& dataSet)
 {
     if (dataSet.Active())
         return;
     announce(attempt([&] { dataSet.Open(); }), OpenDataMsg);
 }
 
-void RefreshDataSet(TDataSetAccess& dataSet)
+void RefreshDataSet(DataSetAccess& dataSet)
 {
     if (!dataSet.Active())
         return;
     announce(attempt([&] { dataSet.Refresh(); }), RefreshDataMsg);
 }
 
-void CloseDataSet(TDataSetAccess& dataSet)
+void CloseDataSet(DataSetAccess& dataSet)
 {
     if (!dataSet.Active())
         return;

@@ -10,9 +10,9 @@ class QObject;
 
 // What the dataset routines need of a dataset. The table layer's datasets have it through an
 // adapter (table_data_set_access.h); a component that is not a dataset has none.
-class TDataSetAccess {
+class DataSetAccess {
 public:
-    virtual ~TDataSetAccess();
+    virtual ~DataSetAccess();
     virtual bool Active() const = 0;
     virtual void Open() = 0;
     virtual void Close() = 0;
@@ -20,9 +20,9 @@ public:
 };
 
 // Finds the dataset behind a component, or null when the component is not a dataset. The default
-// finds components that implement TDataSetAccess themselves and the table layer's datasets
+// finds components that implement DataSetAccess themselves and the table layer's datasets
 // (foundation/routines/table_data_set_access.h).
-using DataSetResolver = std::function<TDataSetAccess*(QObject* component)>;
+using DataSetResolver = std::function<DataSetAccess*(QObject* component)>;
 // Installs the resolver; returns the one it replaces.
 DataSetResolver SetDataSetResolver(DataSetResolver resolver);
 
@@ -54,9 +54,9 @@ void CloseAllDataSets();
 // Each acts only when the dataset is not yet open (open) or is open (refresh, close), then posts
 // its message and lets pending messages run. A failing dataset operation is swallowed: nothing is
 // posted, pending messages still run.
-void OpenDataSet(TDataSetAccess& dataSet);
-void RefreshDataSet(TDataSetAccess& dataSet);
-void CloseDataSet(TDataSetAccess& dataSet);
+void OpenDataSet(DataSetAccess& dataSet);
+void RefreshDataSet(DataSetAccess& dataSet);
+void CloseDataSet(DataSetAccess& dataSet);
 
 // Hides every visible form of the application that is not an MDI child; a failing form is skipped.
 void HideAllForms();

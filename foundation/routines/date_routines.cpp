@@ -4,6 +4,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/datetime/calendar.h"
 #include "platform/datetime/date_time_format.h"
+#include "platform/table/date_text.h"
 #include "platform/text/number_format.h"
 
 #include <cmath>
@@ -40,7 +41,7 @@ double MinDate()
 
 double NullDateValue()
 {
-    return -693594.0;
+    return kNullDate;
 }
 
 void NullDate(double& date)

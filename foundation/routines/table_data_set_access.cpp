@@ -6,7 +6,7 @@
 
 namespace {
 
-class DataSetAdapter : public QObject, public TDataSetAccess {
+class DataSetAdapter : public QObject, public DataSetAccess {
 public:
     explicit DataSetAdapter(DataSet& dataSet)
         : QObject(&dataSet)
@@ -24,7 +24,7 @@ private:
 
 } // namespace
 
-TDataSetAccess& TableDataSetAccess(DataSet& dataSet)
+DataSetAccess& TableDataSetAccess(DataSet& dataSet)
 {
     for (QObject* child : dataSet.children())
         if (auto* adapter = dynamic_cast<DataSetAdapter*>(child))
@@ -32,7 +32,7 @@ TDataSetAccess& TableDataSetAccess(DataSet& dataSet)
     return *new DataSetAdapter(dataSet);
 }
 
-TDataSetAccess* TableDataSetAccessOf(QObject* component)
+DataSetAccess* TableDataSetAccessOf(QObject* component)
 {
     auto* dataSet = qobject_cast<DataSet*>(component);
     return dataSet ? &TableDataSetAccess(*dataSet) : nullptr;

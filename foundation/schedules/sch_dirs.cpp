@@ -103,7 +103,7 @@ QString InvGenLogFileName(const QString& dirName)
     return SchDirPath(dirName) + QStringLiteral("/InvGen.Log");
 }
 
-void LoadSchDirList(TSchList& list)
+void LoadSchDirList(ScheduleList& list)
 {
     ClearObjectList(list);
     QStringList names;
@@ -197,14 +197,14 @@ void ListDirectories(const QString& mask, QStringList& list)
         list.append(TrimUpper(name));
 }
 
-void FreeListObjects(TSchList& list)
+void FreeListObjects(ScheduleList& list)
 {
     checkListSize(list.size());
-    for (TSchListEntry& entry : list)
+    for (ScheduleListEntry& entry : list)
         entry.object.reset();
 }
 
-void ClearObjectList(TSchList& list)
+void ClearObjectList(ScheduleList& list)
 {
     FreeListObjects(list);
     list.clear();

@@ -21,14 +21,14 @@ public:
 };
 
 // One entry of a schedule list: the caption and the record it owns (none once freed).
-struct TSchListEntry {
+struct ScheduleListEntry {
     QString caption;
     std::unique_ptr<tSchDirRec> object;
 };
 
 // Captions with their records, newest schedule first. Indexes are 16-bit: a list handled by the
 // routines below holds at most 32,768 entries, more raise ERangeError.
-using TSchList = std::vector<TSchListEntry>;
+using ScheduleList = std::vector<ScheduleListEntry>;
 
 // The date and caption of a schedule folder name ("20240105.SCH", any case, blanks around it
 // allowed). When the name is not one (no ".SCH" right after eight characters, a part that is not
@@ -54,7 +54,7 @@ QString InvGenLogFileName(const QString& dirName);
 // Fills the list (cleared first) with the schedule folders of the data folder, newest first;
 // names that are not schedule folders are skipped. Lock messages of IsSchLocked appear while it
 // runs.
-void LoadSchDirList(TSchList& list);
+void LoadSchDirList(ScheduleList& list);
 // True when the schedule of that date is locked: its folder is missing (with the message
 // "Actual Schedule directory <path>does not exists"), it has no Control.ini, or LockValue minus
 // the number drawn from LockKey is not the date's day number.
@@ -80,6 +80,6 @@ bool RegReadString(const QString& key, const QString& name, QString& value);
 // matches, files and folders alike, ignoring ASCII case, each trimmed and upper-cased.
 void ListDirectories(const QString& mask, QStringList& list);
 // Frees every record the list holds; the entries stay, without records.
-void FreeListObjects(TSchList& list);
+void FreeListObjects(ScheduleList& list);
 // Frees the records, then empties the list.
-void ClearObjectList(TSchList& list);
+void ClearObjectList(ScheduleList& list);

@@ -96,7 +96,7 @@ void TSelSchForm::showSchList()
 {
     ListView& view = *m_ui->SchListView;
     view.clearItems();
-    for (const TSchListEntry& entry : SchList())
+    for (const ScheduleListEntry& entry : SchList())
         view.addItem(entry.caption, entry.object && entry.object->Locked ? m_lockPicture : QIcon());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// "Actual Schedule Selection": the dialog over TSelSchModel that lets a user pick an actual
-// schedule or the planning schedule. One instance per program (SelSchForm), created by the
+// "Actual Schedule Selection": the dialog over ScheduleSelectionModel that lets a user pick an
+// actual schedule or the planning schedule. One instance per program (SelSchForm), created by the
 // program body.
 #include "foundation/schedules/sel_sch_model.h"
 #include "platform/forms/form_base.h"
@@ -13,7 +13,7 @@ namespace Ui {
 class TSelSchForm;
 }
 
-class TSelSchForm : public FormBase, public TSelSchModel {
+class TSelSchForm : public FormBase, public ScheduleSelectionModel {
     Q_OBJECT
 public:
     explicit TSelSchForm(QWidget* parent = nullptr);

@@ -86,35 +86,35 @@ void ResetSchSelection()
     setScheduleFiles(QString());
 }
 
-TSelSchModel::TSelSchModel() = default;
+ScheduleSelectionModel::ScheduleSelectionModel() = default;
 
-TSelSchModel::~TSelSchModel()
+ScheduleSelectionModel::~ScheduleSelectionModel()
 {
     FreeSchList();
 }
 
-int TSelSchModel::CurrSchCount()
+int ScheduleSelectionModel::CurrSchCount()
 {
     if (schList_.empty())
         LoadSchList();
     return static_cast<int>(schList_.size());
 }
 
-bool TSelSchModel::SelCurrSchUsingSchDir(const QString& InSchDir)
+bool ScheduleSelectionModel::SelCurrSchUsingSchDir(const QString& InSchDir)
 {
     if (SelectSchByDir(InSchDir))
         return true;
     return selectByDialog();
 }
 
-bool TSelSchModel::SelCurrSchUsingRegistry()
+bool ScheduleSelectionModel::SelCurrSchUsingRegistry()
 {
     QString dirName;
     RegReadString(RegKeySchedules, kActualScheduleDir, dirName);
     return SelCurrSchUsingSchDir(dirName);
 }
 
-bool TSelSchModel::SelLastCurrSch()
+bool ScheduleSelectionModel::SelLastCurrSch()
 {
     if (SelectedIndex() <= 0) {
         showMessage("This is the last Schedule");
@@ -124,7 +124,7 @@ bool TSelSchModel::SelLastCurrSch()
     return takeSteppedTo();
 }
 
-bool TSelSchModel::SelFirstCurrSch()
+bool ScheduleSelectionModel::SelFirstCurrSch()
 {
     if (SelectedIndex() >= CurrSchCount() - 1) {
         showMessage("This is the first Schedule");
@@ -134,7 +134,7 @@ bool TSelSchModel::SelFirstCurrSch()
     return takeSteppedTo();
 }
 
-bool TSelSchModel::SelPrevCurrSch()
+bool ScheduleSelectionModel::SelPrevCurrSch()
 {
     if (SelectedIndex() >= CurrSchCount() - 1) {
         showMessage("No more Schedules");
@@ -144,7 +144,7 @@ bool TSelSchModel::SelPrevCurrSch()
     return takeSteppedTo();
 }
 
-bool TSelSchModel::SelNextCurrSch()
+bool ScheduleSelectionModel::SelNextCurrSch()
 {
     if (SelectedIndex() <= 0) {
         showMessage("No more Schedules");
@@ -154,7 +154,7 @@ bool TSelSchModel::SelNextCurrSch()
     return takeSteppedTo();
 }
 
-bool TSelSchModel::SelectCurrSchByIndex(int Index)
+bool ScheduleSelectionModel::SelectCurrSchByIndex(int Index)
 {
     CurrSchName.clear();
     CurrSchDir.clear();
@@ -165,22 +165,22 @@ bool TSelSchModel::SelectCurrSchByIndex(int Index)
     return TakeSelectedSch();
 }
 
-bool TSelSchModel::AnySchSelected() const
+bool ScheduleSelectionModel::AnySchSelected() const
 {
     return !TrimControls(CurrSchName).isEmpty();
 }
 
-bool TSelSchModel::CurrSchSelected() const
+bool ScheduleSelectionModel::CurrSchSelected() const
 {
     return AnySchSelected() && !MastSchSelectedSw;
 }
 
-bool TSelSchModel::MastSchSelected() const
+bool ScheduleSelectionModel::MastSchSelected() const
 {
     return AnySchSelected() && MastSchSelectedSw;
 }
 
-bool TSelSchModel::takeSteppedTo()
+bool ScheduleSelectionModel::takeSteppedTo()
 {
     const int index = SelectedIndex();
     if (index >= 0 && SelectSchByDir(schList_[std::size_t(index)].object->DirName))
@@ -188,14 +188,14 @@ bool TSelSchModel::takeSteppedTo()
     return selectByDialog();
 }
 
-bool TSelSchModel::selectByDialog()
+bool ScheduleSelectionModel::selectByDialog()
 {
     CurrSchName.clear();
     SelSch(false);
     return dialogClosedWithOk();
 }
 
-bool TSelSchModel::SelectSchByDir(const QString& folder)
+bool ScheduleSelectionModel::SelectSchByDir(const QString& folder)
 {
     const QString dirName = TrimUpper(folder);
     if (dirName.isEmpty())
@@ -216,14 +216,14 @@ bool TSelSchModel::SelectSchByDir(const QString& folder)
     return TakeSelectedSch();
 }
 
-bool TSelSchModel::TakeSelectedSch()
+bool ScheduleSelectionModel::TakeSelectedSch()
 {
     const int index = SelectedIndex();
     if (index < 0 || index >= CurrSchCount())
         return false;
     if (PreventLockedSchSelection && LockedMessage(index))
         return false;
-    const TSchListEntry& entry = schList_[std::size_t(index)];
+    const ScheduleListEntry& entry = schList_[std::size_t(index)];
     CurrSchDt = entry.object->Dt;
     CurrSchLocked = entry.object->Locked;
     CurrSchName = entry.caption;
@@ -232,7 +232,7 @@ bool TSelSchModel::TakeSelectedSch()
     return true;
 }
 
-bool TSelSchModel::LockedMessage(int index)
+bool ScheduleSelectionModel::LockedMessage(int index)
 {
     if (!schList_[std::size_t(index)].object->Locked)
         return false;
@@ -240,7 +240,7 @@ bool TSelSchModel::LockedMessage(int index)
     return true;
 }
 
-void TSelSchModel::PublishSelectedSch()
+void ScheduleSelectionModel::PublishSelectedSch()
 {
     RegWriteString(RegKeySchedules, kActualScheduleDir, CurrSchDir);
     MastSchSelectedSw = false;
@@ -251,7 +251,7 @@ void TSelSchModel::PublishSelectedSch()
     setScheduleFiles(CurrSchDir);
 }
 
-void TSelSchModel::SelMastSchBtnClick()
+void ScheduleSelectionModel::SelMastSchBtnClick()
 {
     CurrSchLocked = false;
     MastSchSelectedSw = true;
@@ -263,7 +263,7 @@ void TSelSchModel::SelMastSchBtnClick()
     setScheduleFiles(QString());
 }
 
-void TSelSchModel::LoadSchList()
+void ScheduleSelectionModel::LoadSchList()
 {
     CurrSchIsFirst = false;
     ScopedScreenCursor hourGlass(CursorShape::HourGlass);
@@ -279,12 +279,12 @@ void TSelSchModel::LoadSchList()
     showSchList();
 }
 
-void TSelSchModel::FreeSchList()
+void ScheduleSelectionModel::FreeSchList()
 {
     ClearObjectList(schList_);
 }
 
-void TSelSchModel::FormActivate()
+void ScheduleSelectionModel::FormActivate()
 {
     LoadSchList();
     if (CurrSchCount() == 0)
@@ -294,42 +294,42 @@ void TSelSchModel::FormActivate()
     ShowSchDate();
 }
 
-bool TSelSchModel::SelCurrSchBtnClick()
+bool ScheduleSelectionModel::SelCurrSchBtnClick()
 {
     return TakeSelectedSch();
 }
 
-void TSelSchModel::SchListViewClick()
+void ScheduleSelectionModel::SchListViewClick()
 {
     ShowSchDate();
     UpdateSelectButton();
 }
 
-void TSelSchModel::RefreshBtnClick()
+void ScheduleSelectionModel::RefreshBtnClick()
 {
     const int index = SelectedIndex();
     LoadSchList();
     SetSelectedIndex(index);
 }
 
-void TSelSchModel::UpdateSelectButton()
+void ScheduleSelectionModel::UpdateSelectButton()
 {
     enableSelectButton(CurrSchCount() != 0 && SelectedIndex() >= 0);
 }
 
-void TSelSchModel::ShowSchDate()
+void ScheduleSelectionModel::ShowSchDate()
 {
     const int index = SelectedIndex();
     if (index >= 0 && index < static_cast<int>(schList_.size()))
         showSchDate(schList_[std::size_t(index)].object->Dt);
 }
 
-int TSelSchModel::SelectedIndex() const
+int ScheduleSelectionModel::SelectedIndex() const
 {
     return selectedRow();
 }
 
-void TSelSchModel::SetSelectedIndex(int index)
+void ScheduleSelectionModel::SetSelectedIndex(int index)
 {
     if (index == -1) {
         selectRow(-1);

@@ -35,12 +35,12 @@ extern QString CurrInvGenLogFileName;
 // Puts every selection variable back to its start value (blank, 0, false).
 void ResetSchSelection();
 
-class TSelSchModel {
+class ScheduleSelectionModel {
 public:
-    TSelSchModel();
-    virtual ~TSelSchModel();
-    TSelSchModel(const TSelSchModel&) = delete;
-    TSelSchModel& operator=(const TSelSchModel&) = delete;
+    ScheduleSelectionModel();
+    virtual ~ScheduleSelectionModel();
+    ScheduleSelectionModel(const ScheduleSelectionModel&) = delete;
+    ScheduleSelectionModel& operator=(const ScheduleSelectionModel&) = delete;
 
     // When true, a locked schedule cannot be taken ("Schedule Locked .. must be unlocked before
     // using").
@@ -49,7 +49,7 @@ public:
     // The number of schedules listed; the list is loaded first when it is empty.
     int CurrSchCount();
     // The schedule list: captions with their records, newest first, as the list view shows them.
-    const TSchList& SchList() const { return schList_; }
+    const ScheduleList& SchList() const { return schList_; }
 
     // Shows the planning-schedule button only when withMaster, then shows the dialog modally.
     virtual void SelSch(bool WithMaster) = 0;
@@ -116,5 +116,5 @@ private:
     bool takeSteppedTo();
     bool selectByDialog();
 
-    TSchList schList_;
+    ScheduleList schList_;
 };

@@ -7,7 +7,7 @@
 void EndModule()
 {
     Application::instance().terminate();
-    throw TModuleEnded{};
+    throw ModuleEndUnwind{};
 }
 
 void EndModuleWithMessage(const QString& text, StartupCursor cursor)

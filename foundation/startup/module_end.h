@@ -6,13 +6,13 @@
 // EndModule: the application is told to terminate and the start-up unwinds to ModuleStartup,
 // which records the end, so that no later check shows anything and the program body creates no
 // window. Code that runs the setup-file readers outside the start-up (the suite tools) catches
-// TModuleEnded itself.
+// ModuleEndUnwind itself.
 
 // Unwinds the start-up after a failed check. Deliberately not an Exception: the error boxes of
 // the event guard must not show it as an error.
-struct TModuleEnded { };
+struct ModuleEndUnwind { };
 
-// Tells the application to terminate and throws TModuleEnded.
+// Tells the application to terminate and throws ModuleEndUnwind.
 [[noreturn]] void EndModule();
 
 // Which cursor a start-up message is shown with: most set the normal cursor first, a few keep

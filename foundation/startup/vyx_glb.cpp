@@ -56,9 +56,9 @@ const QString kPassFailure
 
 bool moduleEnded = false;
 
-std::optional<TModuleContext>& contextOverride()
+std::optional<StartupContext>& contextOverride()
 {
-    static std::optional<TModuleContext> context;
+    static std::optional<StartupContext> context;
     return context;
 }
 
@@ -121,9 +121,9 @@ void checkStartedFromMenu()
 
 } // namespace
 
-TModuleContext RunningModuleContext()
+StartupContext RunningModuleContext()
 {
-    TModuleContext context;
+    StartupContext context;
     context.programFile = QCoreApplication::applicationFilePath();
     context.parameters = QCoreApplication::arguments().mid(1);
     for (const char* folder : kDevelopmentFolders)
@@ -132,7 +132,7 @@ TModuleContext RunningModuleContext()
     return context;
 }
 
-const TModuleContext& ModuleContext()
+const StartupContext& ModuleContext()
 {
     auto& context = contextOverride();
     if (!context)
@@ -140,7 +140,7 @@ const TModuleContext& ModuleContext()
     return *context;
 }
 
-void SetModuleContext(const TModuleContext& context)
+void SetModuleContext(const StartupContext& context)
 {
     contextOverride() = context;
 }
@@ -233,7 +233,7 @@ void SetRegistryKeys()
 void ModuleStartup()
 {
     moduleEnded = false;
-    const TModuleContext& context = ModuleContext();
+    const StartupContext& context = ModuleContext();
     SysCloseMsg = RegisterMsg(QLatin1String(kSysCloseMsgName));
     ShowWndMsg = RegisterMsg(ShowWindowMsgName(context.programFile));
     ReleaseResourceMsg = RegisterMsg(QLatin1String(kReleaseResourceMsgName));
@@ -274,7 +274,7 @@ void ModuleStartup()
             ProjectVar->SavePvar();
         AutoRun = GetAutoRunParam();
         AutoRunFlag = !TrimControls(AutoRun).isEmpty();
-    } catch (const TModuleEnded&) {
+    } catch (const ModuleEndUnwind&) {
         moduleEnded = true;
     }
 }

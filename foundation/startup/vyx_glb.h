@@ -60,16 +60,16 @@ extern QString TimeEditMask; // "!90:00;1;_" or "!90:00>LL;1;_"
 // What start-up knows of the running program. The default is the real one: this program file,
 // its command-line parameters (the program itself excluded), not a library, and the development
 // folders of the build.
-struct TModuleContext {
+struct StartupContext {
     QString programFile;
     QStringList parameters;
     bool library = false;
     QStringList developmentFolders;
 };
-TModuleContext RunningModuleContext();
+StartupContext RunningModuleContext();
 // The context start-up uses; tests put another one in place.
-const TModuleContext& ModuleContext();
-void SetModuleContext(const TModuleContext& context);
+const StartupContext& ModuleContext();
+void SetModuleContext(const StartupContext& context);
 
 void ModuleStartup();
 // True when the last ModuleStartup ended the module.

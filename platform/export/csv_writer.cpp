@@ -2,7 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/export/page_table.h"
-#include "platform/report/report_output.h"
+#include "platform/files/atomic_file_writer.h"
 
 #include <QIODevice>
 

@@ -1,6 +1,6 @@
 #include "platform/printing/device_printer.h"
 
-#include "platform/report/report_output.h"
+#include "platform/files/atomic_file_writer.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/report/preview_window.h"
 
-#include "platform/report/report_output.h"
+#include "platform/report/page_painter.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -104,6 +104,10 @@ void ReportPrinter::RunPageHeading()
 
 void ReportPrinter::beginPage()
 {
+    // A finished page keeps no spare room: a long report holds every page until its outputs
+    // are written.
+    if (!model_.pages.empty())
+        model_.pages.back().items.shrink_to_fit();
     Page page;
     page.widthInches = PageWidth();
     page.heightInches = PageHeight();

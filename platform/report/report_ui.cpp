@@ -1,7 +1,8 @@
 #include "platform/report/report_ui.h"
 
+#include "platform/files/atomic_file_writer.h"
+#include "platform/report/pdf_output.h"
 #include "platform/report/preview_window.h"
-#include "platform/report/report_output.h"
 #include "platform/report/setup_dialog.h"
 
 #include <QApplication>

@@ -1,8 +1,9 @@
 #include "platform/report/text_metrics.h"
 
-#include "platform/report/report_output.h"
+#include "platform/report/font_substitution.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -20,15 +21,20 @@ constexpr int kReferencePixels = 2048;
 struct ScaledMetrics {
     QFontMetricsF metrics;
     double scale; // fixed-resolution pixels per reference pixel
+    // Widths already measured: a report measures the same headings, names and dates over and
+    // over, and shaping a text costs far more than finding it. Emptied when it grows large.
+    QHash<QString, int> widths = {};
 };
+
+constexpr qsizetype kMostCachedWidths = 1 << 16;
 
 // One entry per font, kept for the life of the program: a report measures the same few fonts
 // many thousand times.
-const ScaledMetrics& metricsFor(const PageFont& font)
+ScaledMetrics& metricsFor(const PageFont& font)
 {
     // Most measures follow one another in the same font.
     static PageFont lastFont;
-    static const ScaledMetrics* last = nullptr;
+    static ScaledMetrics* last = nullptr;
     if (last && font == lastFont)
         return *last;
     static std::map<QString, ScaledMetrics> cache; // nodes stay put: `last` stays valid
@@ -71,8 +77,14 @@ double weightedAverageWidth(const QFontMetricsF& metrics)
 
 int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) const
 {
-    const ScaledMetrics& m = metricsFor(font);
-    return static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
+    ScaledMetrics& m = metricsFor(font);
+    if (const auto found = m.widths.constFind(text); found != m.widths.cend())
+        return *found;
+    if (m.widths.size() >= kMostCachedWidths)
+        m.widths.clear();
+    const int width = static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
+    m.widths.insert(text, width);
+    return width;
 }
 
 int FontTextMetrics::averageCharWidthPixels(const PageFont& font) const

@@ -49,10 +49,8 @@ double parseFloat(const QString& text)
 
 double daysOf(const QDateTime& moment)
 {
-    static const QDate epoch(1899, 12, 30);
-    const double day = double(epoch.daysTo(moment.date()));
     const double time = moment.time().msecsSinceStartOfDay() / 86400000.0;
-    return combineDateTime(day, time);
+    return combineDateTime(fromQDate(moment.date()), time);
 }
 
 // The date-time number a value stands for: a number, a date or date-time, or text in the

@@ -18,10 +18,16 @@ SqliteConnection::SqliteConnection(const QString& fileName)
     }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, 5000);
-    // Cursors walk indexes and visit their rows in key order, which is random order in the
-    // table: read the file through a memory map instead of copying each page in.
-    // SQLite holds the size to the most its build allows.
-    sqlite3_exec(db_, "PRAGMA mmap_size=68719476736", nullptr, nullptr, nullptr);
+    // Pages are read into SQLite's own cache, not through a memory map of the file: a report
+    // run over a large database would otherwise count every page it touched in its memory, and
+    // the reads within one read transaction are no slower.
+    //
+    // A report reads the file in one read transaction for the whole run while the pictures
+    // program may write the same file: in write-ahead-log mode the reader keeps its snapshot and
+    // the writer commits meanwhile, where a rollback journal would make the writer wait for the
+    // run and fail. The mode is kept in the file; when it cannot be set (a read-only file, a
+    // writer holding the file), the file keeps the mode it has.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     // Reading the schema makes SQLite read the file header: a file that is not a database
     // (or not readable) fails now.
     sqlite3_stmt* probe = nullptr;

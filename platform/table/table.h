@@ -2,6 +2,7 @@
 
 #include "platform/table/data_set.h"
 #include "platform/table/sql_value.h"
+#include "platform/table/table_key_sql.h"
 #include "platform/table/table_schema.h"
 
 #include <QHash>
@@ -166,7 +167,7 @@ public:
 
 private:
     friend class MasterLink;
-    enum class Seek { Greater, GreaterOrEqual, Less, LessOrEqual };
+    using Seek = KeySeek;
 
     const TableSchema& schema() const { return *schema_; }
     TableDatabase& requireDatabase();

@@ -76,11 +76,15 @@ void TableDatabase::disconnect()
     attached_.clear();
     schemas_.clear();
     transactionDepth_ = 0;
+    snapshotDepth_ = 0;
+    snapshotOpen_ = false;
     connection_.reset();
 }
 
 void TableDatabase::startTransaction()
 {
+    if (transactionDepth_ == 0)
+        closeSnapshot();
     connection().exec(transactionDepth_ == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT nested");
     ++transactionDepth_;
 }
@@ -91,6 +95,8 @@ void TableDatabase::commit()
         throw EDatabaseError(QStringLiteral("No transaction is active"));
     connection().exec(transactionDepth_ == 1 ? "COMMIT" : "RELEASE nested");
     --transactionDepth_;
+    if (transactionDepth_ == 0)
+        openSnapshot();
 }
 
 void TableDatabase::rollback()
@@ -105,6 +111,60 @@ void TableDatabase::rollback()
     }
     --transactionDepth_;
     ++writeGeneration_;
+    if (transactionDepth_ == 0)
+        openSnapshot();
+}
+
+void TableDatabase::beginReadSnapshot()
+{
+    connection();
+    ++snapshotDepth_;
+    if (transactionDepth_ == 0)
+        openSnapshot();
+}
+
+void TableDatabase::endReadSnapshot()
+{
+    if (snapshotDepth_ == 0)
+        return;
+    if (--snapshotDepth_ == 0)
+        closeSnapshot();
+}
+
+void TableDatabase::openSnapshot()
+{
+    if (snapshotDepth_ == 0 || snapshotOpen_ || !connection_)
+        return;
+    connection_->exec("BEGIN DEFERRED");
+    snapshotOpen_ = true;
+}
+
+void TableDatabase::closeSnapshot()
+{
+    if (!snapshotOpen_ || !connection_)
+        return;
+    snapshotOpen_ = false;
+    // A read transaction commits nothing; ending it only drops its lock.
+    connection_->exec("COMMIT");
+}
+
+ReadSnapshotScope::ReadSnapshotScope(TableDatabase* database)
+    : database_(database && database->connected() ? database : nullptr)
+{
+    if (database_)
+        database_->beginReadSnapshot();
+}
+
+ReadSnapshotScope::~ReadSnapshotScope()
+{
+    if (!database_)
+        return;
+    try {
+        database_->endReadSnapshot();
+    } catch (const std::exception&) {
+        // Ending a read transaction loses nothing; a failure here leaves the lock to the
+        // connection's close.
+    }
 }
 
 TableDatabase* TableDatabase::findByName(const QString& databaseName)

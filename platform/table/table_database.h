@@ -11,6 +11,19 @@
 
 class SqliteConnection;
 class DataSet;
+class TableDatabase;
+
+// Holds a database's read snapshot for the life of the scope (none when `database` is null).
+class ReadSnapshotScope {
+public:
+    explicit ReadSnapshotScope(TableDatabase* database);
+    ~ReadSnapshotScope();
+    ReadSnapshotScope(const ReadSnapshotScope&) = delete;
+    ReadSnapshotScope& operator=(const ReadSnapshotScope&) = delete;
+
+private:
+    TableDatabase* database_;
+};
 
 // The database component: one SQLite file in a data folder. The alias is the folder; the file
 // name inside it is given by the program. Tables find their database by its name, as the
@@ -44,6 +57,12 @@ public:
     void commit();
     void rollback();
     bool inTransaction() const { return transactionDepth_ > 0; }
+    // A read snapshot for a run that only reads (a report): its reads share one read transaction
+    // instead of each taking and dropping the file's locks. Nested calls count. A write
+    // transaction started meanwhile ends the snapshot first and opens a new one after its commit
+    // or rollback, so writes are committed as they would be without it.
+    void beginReadSnapshot();
+    void endReadSnapshot();
 
     static TableDatabase* findByName(const QString& databaseName);
 
@@ -64,5 +83,9 @@ private:
     std::map<QString, TableSchema> schemas_;
     std::vector<DataSet*> attached_;
     int transactionDepth_ = 0;
+    int snapshotDepth_ = 0;
+    bool snapshotOpen_ = false; // the read transaction of the snapshot is open
+    void openSnapshot();
+    void closeSnapshot();
     quint64 writeGeneration_ = 0;
 };

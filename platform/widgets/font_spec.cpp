@@ -1,6 +1,6 @@
 #include "platform/widgets/font_spec.h"
 
-#include "platform/report/report_output.h"
+#include "platform/report/font_substitution.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "platform/app/screen_cursor.h"
 #include "platform/table/table.h"
+#include "platform/table/table_database.h"
 #include "programs/sales_report/corlith_dm.h"
 #include "programs/sales_report/sales_selection.h"
 #include "report_engine/sorting/temp_db_index.h"
@@ -23,6 +24,8 @@ bool SalesRun::Sorted() const
 bool SalesRun::Prepare()
 {
     empty_ = true;
+    if (!snapshot_)
+        snapshot_ = std::make_unique<ReadSnapshotScope>(dm_.InvMast->database());
     if (!selection_.ReadRanges())
         return false;
     {

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ReadSnapshotScope;
 class SalesSelection;
 class TCorlith_Dm;
 class TzTempDbIndex;
@@ -50,6 +51,8 @@ private:
     TCorlith_Dm& dm_;
     SalesSelection& selection_;
     QString tempPath_;
+    // The run only reads: its reads, from the sorts to the last page, share one snapshot.
+    std::unique_ptr<ReadSnapshotScope> snapshot_;
     std::unique_ptr<TzTempDbIndex> index_;
     std::unique_ptr<TzTempDbIndex> adjIndex_;
     bool empty_ = true;

@@ -1,6 +1,7 @@
 #include "programs/statement_of_account/statement_run.h"
 
 #include "platform/table/table.h"
+#include "platform/table/table_database.h"
 #include "programs/statement_of_account/invoice_selection.h"
 #include "programs/statement_of_account/statement_report.h"
 #include "programs/statement_of_account/varnsey_dm.h"
@@ -24,6 +25,8 @@ StatementRun::~StatementRun()
 bool StatementRun::Prepare(double statementDate, const QString& tempPath)
 {
     report_.BeginRun();
+    if (!snapshot_)
+        snapshot_ = std::make_unique<ReadSnapshotScope>(dm_.InvMast->database());
     selection_.Criteria.DueCalcDt = std::trunc(statementDate);
     if (!selection_.PrepareRun(*dm_.InvMast))
         return false;

@@ -5,6 +5,7 @@
 #include <memory>
 
 class InvoiceSelection;
+class ReadSnapshotScope;
 class StatementReport;
 class TVarnsey_Dm;
 class TzTempDbIndex;
@@ -28,5 +29,7 @@ private:
     TVarnsey_Dm& dm_;
     InvoiceSelection& selection_;
     StatementReport& report_;
+    // The run only reads: its reads, from the sort to the last page, share one snapshot.
+    std::unique_ptr<ReadSnapshotScope> snapshot_;
     std::unique_ptr<TzTempDbIndex> index_;
 };

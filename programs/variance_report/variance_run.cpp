@@ -2,6 +2,7 @@
 
 #include "platform/table/field.h"
 #include "platform/table/table.h"
+#include "platform/table/table_database.h"
 #include "programs/variance_report/mabrenn_dm.h"
 #include "programs/variance_report/site_merge.h"
 #include "programs/variance_report/variance_report.h"
@@ -89,6 +90,8 @@ VarianceRun::~VarianceRun()
 
 bool VarianceRun::Prepare(const QString& tempPath)
 {
+    if (!snapshot_)
+        snapshot_ = std::make_unique<ReadSnapshotScope>(dm_.BllDetl->database());
     if (!selection_.SelectRecords(dm_))
         return false;
     const VarianceCriteria& c = selection_.Criteria;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class ReadSnapshotScope;
 class SiteMerge;
 class SiteMasters;
 class SiteStream;
@@ -34,6 +35,8 @@ private:
     TMabrenn_Dm& dm_;
     const VarianceSelection& selection_;
     VarianceReport& report_;
+    // The run only reads: its reads, from the sorts to the last page, share one snapshot.
+    std::unique_ptr<ReadSnapshotScope> snapshot_;
     std::unique_ptr<TzTempDbIndex> TempBilledIndex_;
     std::unique_ptr<TzTempDbIndex> TempPaidIndex_;
     std::unique_ptr<SiteStream> billed_;

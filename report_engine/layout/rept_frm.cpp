@@ -3,7 +3,7 @@
 
 #include "foundation/routines/string_routines.h"
 #include "platform/app/prompt_service.h"
-#include "report_engine/layout/report_printer_seam.h"
+#include "report_engine/layout/report_printer_adapter.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ void ReptFrmObj::requireReady(const QString& routine) const
         throw EReptFrmError(ReptFrmMsg::needReady(routine));
 }
 
-ReptPrinter& ReptFrmObj::requireCanPrint(const QString& routine) const
+LayoutPrinter& ReptFrmObj::requireCanPrint(const QString& routine) const
 {
     if (objState_ != osCanPrint || reportPrinter_ == nullptr)
         throw EReptFrmError(ReptFrmMsg::needPrinter(routine));
@@ -133,12 +133,12 @@ int ReptFrmObj::fldNameToCol(
 void ReptFrmObj::SetReportPrinter(ReportPrinter& iReportPrinter)
 {
     requireReady(QStringLiteral("SetReportPrinter"));
-    auto seam = std::make_unique<ReportPrinterSeam>(iReportPrinter);
-    SetReportPrinter(*seam);
-    ownedSeam_ = std::move(seam);
+    auto adapter = std::make_unique<ReportPrinterAdapter>(iReportPrinter);
+    SetReportPrinter(*adapter);
+    ownedAdapter_ = std::move(adapter);
 }
 
-void ReptFrmObj::SetReportPrinter(ReptPrinter& iReportPrinter)
+void ReptFrmObj::SetReportPrinter(LayoutPrinter& iReportPrinter)
 {
     requireReady(QStringLiteral("SetReportPrinter"));
     reportPrinter_ = &iReportPrinter;

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "report_engine/layout/layout_printer.h"
 #include "report_engine/layout/rept_field_source.h"
 #include "report_engine/layout/rept_frm_messages.h"
 #include "report_engine/layout/rept_frm_model.h"
-#include "report_engine/layout/rept_printer.h"
 
 #include <QString>
 
@@ -20,6 +20,21 @@ class ReportPrinter;
 // lets the engine compute column widths from display lengths and font metrics, and prints rows
 // and heading groups line by line. Rows and groups are found by trimmed, upper-cased name; the
 // first of equal names wins. Every misuse raises EReptFrmError; nothing is rolled back.
+//
+// States. A new object is ready (osReady): it builds rows and groups. SetReportPrinter makes it
+// able to print (osCanPrint), which the operations that measure or print require: the computed
+// widths, alignment, PrintRow, PrintGrpHdg, DoCrLf and GetRowTableData raise "Pass ReportPrinter
+// Object before Performing this operation :" without it. Every other operation but
+// SetDefaultFont and the properties requires osReady or osCanPrint and tests it before anything
+// else.
+//
+// Failures. An operation that raises leaves what it did before the failure as it is: a group made
+// by MakeGrpHdg before a row name was found taken stays, the cells of a row printed before a
+// failing cell stay printed. An operation on a named cell that the row lacks raises nothing: it
+// shows the message "Field Name : ... Not Found in Row :" and changes no cell.
+//
+// Lifetime. The printer, the datasets handed to the AddDataSet... and AddTable... calls and their
+// fields belong to the caller and must outlive the object's use of them.
 class ReptFrmObj {
 public:
     ReptFrmObj();
@@ -41,12 +56,15 @@ public:
     double OverwriteLabelPapeWidth = 0;
 
     // Set-up: the running report's printer (each run hands in its own), or any other printer
-    // behind the engine's seam.
+    // behind the engine's seam. Requires osReady or osCanPrint; leaves osCanPrint. May be called
+    // again with another printer.
     void SetReportPrinter(ReportPrinter& iReportPrinter);
-    void SetReportPrinter(ReptPrinter& iReportPrinter);
+    void SetReportPrinter(LayoutPrinter& iReportPrinter);
     void SetDefaultFont(const QString& FontName, int FontSize);
 
-    // Making rows and groups.
+    // Making rows and groups. A blank font name or a zero size takes the default font's; raises
+    // when that is blank or zero too. Names are not tested for uniqueness (a second row of a name
+    // is stored, but never found).
     void MakeDataRow(const QString& RowName, double iMargin, double iColGutter, int iBoxLn,
         int iShade, const QString& iFontName, int iFontSize, const QString& iFontAttrib);
     void MakeHdgRow(const QString& RowName, double iMargin, double iColGutter, int iBoxLn,
@@ -62,7 +80,8 @@ public:
     void AddGrpHdg(
         const QString& GrpName, const QString& HdgStr, const QString& iJust, int iDisplayLen);
 
-    // Adding cells.
+    // Adding cells. The row must exist; dataset cells need a data row and a field of the
+    // dataset. The cell takes a copy of the row's properties as they are now.
     void AddSimpleFld(
         const QString& RowName, const QString& iText, const QString& iJust, int iDisplayLen);
     void AddNamedFld(const QString& RowName, const QString& iFName, const QString& iText,
@@ -100,7 +119,9 @@ public:
         AddDataSetFieldsWithLabelsToRow(RowName, iDataSet);
     }
 
-    // Computed widths and heading groups (need the report printer where they measure).
+    // Computed widths and heading groups (need the report printer where they measure). Each
+    // cell needs a display length of 1 to 255; a row wider than the page is fitted to it when
+    // FitToPageByWidthAdjust is set (or every row, with ForceFitToPageWidth).
     void CalculateRowWidths(const QString& RowName);
     void CalculateGrpHdgWidths(const QString& GrpName);
     void EqualizeGrpHdgLengths(const QString& GrpName);
@@ -135,7 +156,11 @@ public:
     void IndentFldtoFld(const QString& RowName, const QString& FldName, const QString& toRowName,
         const QString& toFldName);
 
-    // Printing and data.
+    // Printing and data (need the report printer). PrintRow starts a new page first when fewer
+    // than LinesleftBeforeNewpage lines are left, prints every cell at its computed width, ends
+    // the line and tests the lines left again; the cell texts stay for the next print until
+    // GetRowTableData, SetFldText or ClearRowText replaces them. A failure part way leaves the
+    // cells before it printed and no line feed done.
     void PrintRow(const QString& RowName);
     void PrintGrpHdg(const QString& GrpName);
     void DoCrLf(int NTimes);
@@ -164,7 +189,7 @@ private:
     using Cells = NamedList<tCellRec>;
 
     void requireReady(const QString& routine) const;
-    ReptPrinter& requireCanPrint(const QString& routine) const;
+    LayoutPrinter& requireCanPrint(const QString& routine) const;
 
     tRowRec& getRowRec(const QString& rowName, const QString& routine) const;
     tGrpRec& getGrpRec(const QString& grpName, const QString& routine) const;
@@ -202,15 +227,15 @@ private:
         const QString& grpName, int colNo, double width, const QString& routine);
     std::optional<double> fldWidth(const QString& rowName, const QString& fldName);
 
-    void selectCellFont(ReptPrinter& printer, const tCellRec& cell) const;
-    double pageWidthForFitting(ReptPrinter& printer);
-    void fitRowToPage(const QString& rowName, tRowRec& row, ReptPrinter& printer);
-    void newPageWhenFewLinesLeft(ReptPrinter& printer);
+    void selectCellFont(LayoutPrinter& printer, const tCellRec& cell) const;
+    double pageWidthForFitting(LayoutPrinter& printer);
+    void fitRowToPage(const QString& rowName, tRowRec& row, LayoutPrinter& printer);
+    void newPageWhenFewLinesLeft(LayoutPrinter& printer);
     void printCell(const tCellRec& cell, double x, const QString& routine);
     void printCellWithExtraLines(
-        const tCellRec& cell, double x, ReptPrinter::Justify justify, const QString& routine);
+        const tCellRec& cell, double x, LayoutPrinter::Justify justify, const QString& routine);
     void printMemoCell(
-        const tCellRec& cell, double x, ReptPrinter::Justify justify, const QString& routine);
+        const tCellRec& cell, double x, LayoutPrinter::Justify justify, const QString& routine);
     void getCellTableData(tCellRec& cell, const QString& routine);
     // The adapter of a table layer dataset (null for null).
     ReptFieldSource* fieldSource(DataSet* dataSet);
@@ -220,9 +245,9 @@ private:
     NamedList<tGrpRec> grps_;
     NamedList<tRowRec> rows_;
     ObjStates objState_ = osReady;
-    ReptPrinter* reportPrinter_ = nullptr;
+    LayoutPrinter* reportPrinter_ = nullptr;
     SmallInt linesLeftBeforeNewPage_ = 3;
-    std::unique_ptr<ReptPrinter> ownedSeam_; // over the report layer's printer
+    std::unique_ptr<LayoutPrinter> ownedAdapter_; // over the report layer's printer
     std::map<const DataSet*, std::unique_ptr<ReptFieldSource>> dataSetSources_;
 };
 

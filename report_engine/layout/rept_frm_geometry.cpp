@@ -28,7 +28,7 @@ StackPos stackPos(std::size_t row, std::size_t rowCount)
 
 // ---- computed widths ----
 
-void ReptFrmObj::selectCellFont(ReptPrinter& printer, const tCellRec& cell) const
+void ReptFrmObj::selectCellFont(LayoutPrinter& printer, const tCellRec& cell) const
 {
     const tCommProp& props = cell.CommProp;
     // The printer keeps its family for a blank name and prints a size below 1 at one point.
@@ -38,7 +38,7 @@ void ReptFrmObj::selectCellFont(ReptPrinter& printer, const tCellRec& cell) cons
     printer.SetUnderline(props.UnderLine);
 }
 
-double ReptFrmObj::pageWidthForFitting(ReptPrinter& printer)
+double ReptFrmObj::pageWidthForFitting(LayoutPrinter& printer)
 {
     if (OverwriteLabelPapeWidth <= 0.1)
         OverwriteLabelPapeWidth = printer.SectionRight() - printer.SectionLeft();
@@ -48,7 +48,7 @@ double ReptFrmObj::pageWidthForFitting(ReptPrinter& printer)
 void ReptFrmObj::CalculateRowWidths(const QString& RowName)
 {
     requireReady(kCalculateRowWidths);
-    ReptPrinter& printer = requireCanPrint(kCalculateRowWidths);
+    LayoutPrinter& printer = requireCanPrint(kCalculateRowWidths);
     Cells& cells = getRowCells(RowName, kCalculateRowWidths);
     for (int i = 0; i < cells.count(); ++i) {
         tCellRec& cell = cells.at(i);
@@ -67,7 +67,7 @@ void ReptFrmObj::CalculateRowWidths(const QString& RowName)
         fitRowToPage(RowName, getRowRec(RowName, kCalculateRowWidths), printer);
 }
 
-void ReptFrmObj::fitRowToPage(const QString& rowName, tRowRec& row, ReptPrinter& printer)
+void ReptFrmObj::fitRowToPage(const QString& rowName, tRowRec& row, LayoutPrinter& printer)
 {
     double total = row.Indent;
     for (int i = 0; i < row.Cells.count(); ++i)

@@ -12,7 +12,7 @@ const QString kCellCaller = QString::fromLatin1(ReptFrmMsg::kCellPrintCaller);
 // drawing fails.
 class ExtraLineScope {
 public:
-    explicit ExtraLineScope(ReptPrinter& printer)
+    explicit ExtraLineScope(LayoutPrinter& printer)
         : printer_(printer)
     {
         printer_.SavePos(1);
@@ -26,12 +26,12 @@ public:
     ExtraLineScope& operator=(const ExtraLineScope&) = delete;
 
 private:
-    ReptPrinter& printer_;
+    LayoutPrinter& printer_;
 };
 
 } // namespace
 
-void ReptFrmObj::newPageWhenFewLinesLeft(ReptPrinter& printer)
+void ReptFrmObj::newPageWhenFewLinesLeft(LayoutPrinter& printer)
 {
     if (printer.LinesLeft() < linesLeftBeforeNewPage_)
         printer.NewPage();
@@ -40,7 +40,7 @@ void ReptFrmObj::newPageWhenFewLinesLeft(ReptPrinter& printer)
 void ReptFrmObj::PrintRow(const QString& RowName)
 {
     requireReady(kPrintRow);
-    ReptPrinter& printer = requireCanPrint(kPrintRow);
+    LayoutPrinter& printer = requireCanPrint(kPrintRow);
     getRowCells(RowName, kPrintRow);
     const tRowRec& row = getRowRec(RowName, kPrintRow);
     double x = printer.SectionLeft() + row.Indent;
@@ -68,7 +68,7 @@ void ReptFrmObj::DoCrLf(int NTimes)
 {
     const QString routine = QStringLiteral("DoCrLf");
     requireReady(routine);
-    ReptPrinter& printer = requireCanPrint(routine);
+    LayoutPrinter& printer = requireCanPrint(routine);
     const SmallInt times = toSmallInt(NTimes);
     for (int i = 0; i < times; ++i) {
         newPageWhenFewLinesLeft(printer);
@@ -78,16 +78,16 @@ void ReptFrmObj::DoCrLf(int NTimes)
 
 void ReptFrmObj::printCell(const tCellRec& cell, double x, const QString& routine)
 {
-    ReptPrinter& printer = requireCanPrint(routine);
+    LayoutPrinter& printer = requireCanPrint(routine);
     if (cell.WidthInches < 0)
         throw EReptFrmError(ReptFrmMsg::negativePrintWidth(routine));
-    ReptPrinter::Justify justify;
+    LayoutPrinter::Justify justify;
     if (SameTrimmed(cell.Just, QStringLiteral("C")))
-        justify = ReptPrinter::Justify::Center;
+        justify = LayoutPrinter::Justify::Center;
     else if (SameTrimmed(cell.Just, QStringLiteral("L")))
-        justify = ReptPrinter::Justify::Left;
+        justify = LayoutPrinter::Justify::Left;
     else if (SameTrimmed(cell.Just, QStringLiteral("R")))
-        justify = ReptPrinter::Justify::Right;
+        justify = LayoutPrinter::Justify::Right;
     else
         throw EReptFrmError(ReptFrmMsg::unknownJustification(cell.Just, routine));
     selectCellFont(printer, cell);
@@ -104,9 +104,9 @@ void ReptFrmObj::printCell(const tCellRec& cell, double x, const QString& routin
 }
 
 void ReptFrmObj::printCellWithExtraLines(
-    const tCellRec& cell, double x, ReptPrinter::Justify justify, const QString& routine)
+    const tCellRec& cell, double x, LayoutPrinter::Justify justify, const QString& routine)
 {
-    ReptPrinter& printer = requireCanPrint(routine);
+    LayoutPrinter& printer = requireCanPrint(routine);
     const tCommProp& props = cell.CommProp;
     printer.SetTab(x, justify, cell.WidthInches, props.Margin, props.BoxLn, props.Shade);
     ExtraLineScope scope(printer);
@@ -132,9 +132,9 @@ void ReptFrmObj::printCellWithExtraLines(
 }
 
 void ReptFrmObj::printMemoCell(
-    const tCellRec& cell, double x, ReptPrinter::Justify justify, const QString& routine)
+    const tCellRec& cell, double x, LayoutPrinter::Justify justify, const QString& routine)
 {
-    ReptPrinter& printer = requireCanPrint(routine);
+    LayoutPrinter& printer = requireCanPrint(routine);
     if (cell.Table == nullptr)
         return;
     const QString where = QStringLiteral("PrintCellTableMemoData");

@@ -1,6 +1,7 @@
 #include "report_engine/sorting/table_sort_source.h"
 
 #include "platform/table/table.h"
+#include "platform/table/table_database.h"
 
 namespace {
 
@@ -88,12 +89,15 @@ SortTableField* TableSortSource::findField(const QString& name)
 
 void TableSortSource::disableControls()
 {
+    snapshots_.push_back(std::make_unique<ReadSnapshotScope>(table_.database()));
     table_.disableControls();
 }
 
 void TableSortSource::enableControls()
 {
     table_.enableControls();
+    if (!snapshots_.empty())
+        snapshots_.pop_back();
 }
 
 void TableSortSource::first()

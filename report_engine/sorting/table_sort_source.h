@@ -5,8 +5,10 @@
 #include <QHash>
 
 #include <memory>
+#include <vector>
 
 class Field;
+class ReadSnapshotScope;
 class Table;
 
 // A table component as the temporary index sees it.
@@ -33,4 +35,6 @@ private:
     class FieldSource;
     Table& table_;
     QHash<Field*, std::shared_ptr<FieldSource>> fields_;
+    // While the index reads the table (controls disabled), its reads share one snapshot.
+    std::vector<std::unique_ptr<ReadSnapshotScope>> snapshots_;
 };

@@ -1,13 +1,19 @@
 #pragma once
 
-#include "platform/files/file_system.h"
+#include "platform/files/file_system_wrapper.h"
 
+#include <QHash>
+#include <QList>
 #include <QSet>
 
-// A file system that passes every call to the real one, except the operations a test marks as
-// failing: those raise EStreamError as a full disk or a lost permission would. Installed for a
-// scope with FileSystemOverride.
-class FaultyFileSystem : public FileSystem {
+#include <functional>
+
+// A file system that passes every call to the real one, except the calls a test marks as
+// failing: those raise EStreamError as a full disk or a lost permission would (the random-access
+// operations return the system's error number instead, as the real ones do). A fault hits every
+// call of an operation, only the calls on one path, or only the Nth call, so that a test can fail
+// exactly the write it means. Installed for a scope with FileSystemOverride.
+class FaultyFileSystem : public FileSystemWrapper {
 public:
     enum class Operation {
         CreateNew,
@@ -17,65 +23,72 @@ public:
         Rename,
         OpenForReading,
         Read,
-        CreateFolder
+        CreateFolder,
+        OpenRandomAccess, // also createNewRandomAccess
+        ReadAt,
+        WriteAt,
     };
 
-    void failOn(Operation operation) { failing_.insert(operation); }
+    FaultyFileSystem()
+        : FileSystemWrapper(FileSystem::standard())
+    {
+    }
+
+    // Fails every call of `operation`.
+    void failOn(Operation operation) { faults_.append({ operation, {}, 0 }); }
+    // Fails the calls of `operation` on `path` only (a rename on either of its names).
+    void failOn(Operation operation, const QString& path)
+    {
+        faults_.append({ operation, path, 0 });
+    }
+    // Fails only the `n`th call (from 1, counted from now) of `operation`, whatever its path.
+    void failOnCall(Operation operation, int n)
+    {
+        faults_.append({ operation, {}, calls_.value(operation) + n });
+    }
     // Makes the file look read-only to this process, whatever its permissions say (tests run as
     // root, who may write anything).
     void markReadOnly(const QString& path) { readOnly_.insert(path); }
     void heal()
     {
-        failing_.clear();
+        faults_.clear();
         readOnly_.clear();
     }
-    bool fails(Operation operation) const { return failing_.contains(operation); }
-    // Raises when `operation` is marked as failing.
-    void check(Operation operation, const QString& path) const;
+    // Counts a call of `operation` on `path` (and `otherPath`, for a rename) and tells whether a
+    // fault hits it.
+    bool hits(Operation operation, const QString& path, const QString& otherPath = {});
+    // Raises when a fault hits the call.
+    void check(Operation operation, const QString& path, const QString& otherPath = {});
 
-    bool exists(const QString& path) override { return real().exists(path); }
-    bool isDirectory(const QString& path) override { return real().isDirectory(path); }
-    bool isSameFile(const QString& first, const QString& second) override
-    {
-        return real().isSameFile(first, second);
-    }
     bool isReadOnly(const QString& path) override
     {
-        return readOnly_.contains(path) || real().isReadOnly(path);
+        return readOnly_.contains(path) || FileSystemWrapper::isReadOnly(path);
     }
-    QStringList entryNames(const QString& folder) override { return real().entryNames(folder); }
-    std::optional<FileStamp> stamp(const QString& path) override { return real().stamp(path); }
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override;
     std::unique_ptr<WritableFile> createNew(const QString& path, int mode) override;
     std::unique_ptr<RandomAccessFile> openRandomAccess(
-        const QString& path, RandomAccessMode mode, int& error) override
-    {
-        return real().openRandomAccess(path, mode, error);
-    }
+        const QString& path, RandomAccessMode mode, int& error) override;
     std::unique_ptr<RandomAccessFile> createNewRandomAccess(
-        const QString& path, int mode, int& error) override
-    {
-        return real().createNewRandomAccess(path, mode, error);
-    }
-    void copyPermissions(const QString& modelPath, const QString& path) override
-    {
-        real().copyPermissions(modelPath, path);
-    }
+        const QString& path, int mode, int& error) override;
     void rename(const QString& from, const QString& to) override;
-    void remove(const QString& path) override { real().remove(path); }
     void createFolder(const QString& path) override
     {
         check(Operation::CreateFolder, path);
-        real().createFolder(path);
-    }
-    void syncDirectory(const QString& folder) override { real().syncDirectory(folder); }
-    std::unique_ptr<FileLock> lock(const QString& path, LockMode mode) override
-    {
-        return real().lock(path, mode);
+        FileSystemWrapper::createFolder(path);
     }
 
 private:
-    static FileSystem& real() { return FileSystem::standard(); }
-    QSet<Operation> failing_;
+    // Opens through `open` unless a fault hits the opening; wraps the file for faults on its
+    // transfers.
+    std::unique_ptr<RandomAccessFile> faultyRandomAccess(const QString& path, int& error,
+        const std::function<std::unique_ptr<RandomAccessFile>()>& open);
+
+    struct Fault {
+        Operation operation;
+        QString path; // empty: any path
+        int call = 0; // the call number it hits; 0: every call
+    };
+    QList<Fault> faults_;
+    QHash<Operation, int> calls_;
     QSet<QString> readOnly_;
 };

@@ -180,7 +180,7 @@ int run(QStringList args)
     MainIniFile = ProjectVar->ExePath + QStringLiteral("VYX.ini");
     try {
         LoadMainIni();
-    } catch (const TModuleEnded&) {
+    } catch (const ModuleEndUnwind&) {
         return 1;
     }
     ProjectVar->Passed = true;

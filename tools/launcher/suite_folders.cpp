@@ -109,7 +109,7 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
         FileSystem::current().replaceAtomically(sysVars, QByteArray());
     try {
         vars.SaveToSystemVars(sysVars);
-    } catch (const TModuleEnded&) {
+    } catch (const ModuleEndUnwind&) {
         throw Exception(QStringLiteral("The demo setup values were refused: ") + sysVars);
     }
     // A fresh file, written whole: the backups are for replacing a file that is in use.

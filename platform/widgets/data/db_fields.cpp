@@ -18,6 +18,12 @@ bool canStore(const FieldLink& link)
         && !(set->isEmpty() && set->state() != DataSetState::Insert);
 }
 
+// Whether the field's dataset is open on a record, so that the control shows a value.
+bool showsRecord(const Field* field)
+{
+    return field && field->dataSet()->active() && !field->dataSet()->isEmpty();
+}
+
 QDate calendarDateOf(const Field& field)
 {
     if (field.isNull() || field.asDateTime() < 1.0)
@@ -40,7 +46,7 @@ DbEdit::~DbEdit() = default;
 void DbEdit::showValue()
 {
     Field* f = field();
-    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    const bool hasRecord = showsRecord(f);
     setText(hasRecord ? f->text() : QString());
     setModified(false);
 }
@@ -75,7 +81,7 @@ DbDatePictureField::~DbDatePictureField() = default;
 void DbDatePictureField::showValue()
 {
     Field* f = field();
-    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    const bool hasRecord = showsRecord(f);
     setDate(hasRecord ? calendarDateOf(*f) : QDate());
     setModified(false);
 }
@@ -128,6 +134,6 @@ QString DbComboDlgEdit::text() const
 void DbComboDlgEdit::showValue()
 {
     Field* f = field();
-    const bool hasRecord = f && f->dataSet()->active() && !f->dataSet()->isEmpty();
+    const bool hasRecord = showsRecord(f);
     m_edit->setText(hasRecord ? f->displayText() : QString());
 }

@@ -18,7 +18,7 @@
 namespace {
 
 // A dataset component that records what was done to it.
-class FakeDataSet : public QObject, public TDataSetAccess {
+class FakeDataSet : public QObject, public DataSetAccess {
 public:
     FakeDataSet(const QString& name, QObject* owner, QStringList& log, bool active = true)
         : QObject(owner)

@@ -72,7 +72,7 @@ protected:
 
     void startModule(const QString& programName, const QString& dataPath = demoFolder() + "/")
     {
-        TModuleContext context;
+        StartupContext context;
         context.programFile = QStringLiteral("/opt/vyx/") + programName;
         SetModuleContext(context);
         InitializeSharStr();

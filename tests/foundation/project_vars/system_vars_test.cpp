@@ -181,7 +181,7 @@ TEST_F(SetupFiles, SystemSetupIniCases)
         try {
             vars.LoadFromSystemVars(ini);
             got = Outcome::Passes;
-        } catch (const TModuleEnded&) {
+        } catch (const ModuleEndUnwind&) {
             got = Outcome::BrokenRule;
             detail = vars.GetEditCheckSystemVarsMsg();
             EXPECT_EQ(prompts_->shownTexts(), QStringList{ invalidVariable(detail, ini) });
@@ -225,7 +225,7 @@ TEST_F(SetupFiles, MissingFilesEndTheModuleWithTheirMessage)
         SCOPED_TRACE(c.name);
         prompts_->clear();
         tProjectVar vars;
-        EXPECT_THROW(c.load(vars, missing), TModuleEnded);
+        EXPECT_THROW(c.load(vars, missing), ModuleEndUnwind);
         EXPECT_EQ(prompts_->shownTexts(),
             QStringList{ "Unable to locate " + QString::fromLatin1(c.what) + missing + kRunSetup });
         EXPECT_TRUE(Application::instance().terminated());
@@ -298,7 +298,7 @@ TEST_F(SetupFiles, SaveToSystemVarsValidatesWhatItWrote)
     tProjectVar vars;
     const QString ini = file("VyxSys.ini");
     writeIni(ini, {});
-    EXPECT_THROW(vars.SaveToSystemVars(ini), TModuleEnded);
+    EXPECT_THROW(vars.SaveToSystemVars(ini), ModuleEndUnwind);
     EXPECT_EQ(prompts_->shownTexts(),
         QStringList{ "Invalid Schedule Start Day variable.\rError occured when the variable was "
                      "\rSaved to system setup .INI file: "

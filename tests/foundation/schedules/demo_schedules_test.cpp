@@ -14,7 +14,7 @@ TEST_F(DemoSchedulesTest, TheDemoSchedulesAreListedAndTheRegistrysOneIsTaken)
     ProjectVar->DataPath = folders.dataFolder;
     Registry::setDefaultFileName(folders.programFolder + "Registry.ini");
 
-    TSchList list;
+    ScheduleList list;
     LoadSchDirList(list);
     // Every other Sunday of the three months up to 30 November 2026.
     const struct {

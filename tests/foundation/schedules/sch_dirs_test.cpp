@@ -47,7 +47,7 @@ TEST_F(SchDirsTest, ListsScheduleFoldersNewestFirst)
     ASSERT_TRUE(QDir(dataPath()).mkdir("20240231.SCH"));
     ASSERT_TRUE(QDir(dataPath()).mkdir("20240122.old"));
 
-    TSchList list;
+    ScheduleList list;
     list.push_back({ "stale", std::make_unique<tSchDirRec>() });
     LoadSchDirList(list);
 
@@ -79,7 +79,7 @@ TEST_F(SchDirsTest, ListsScheduleFoldersNewestFirst)
 TEST_F(SchDirsTest, APlainFileNamedLikeAScheduleIsListedLocked)
 {
     ASSERT_TRUE(writeFileBytes(dataPath() + "20240110.SCH", "not a folder"));
-    TSchList list;
+    ScheduleList list;
     LoadSchDirList(list);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_TRUE(list[0].object->Locked);
@@ -218,8 +218,8 @@ TEST_F(SchDirsTest, AnUnwritableRegistryGivesFalse)
 // The lists are walked with a 16-bit index: 32,768 entries at most.
 TEST(SchList, HoldsAtMost32768Entries)
 {
-    TSchList list(32768);
-    for (TSchListEntry& entry : list)
+    ScheduleList list(32768);
+    for (ScheduleListEntry& entry : list)
         entry.object = std::make_unique<tSchDirRec>();
     FreeListObjects(list);
     EXPECT_EQ(list.size(), 32768u);

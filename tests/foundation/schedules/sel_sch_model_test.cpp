@@ -8,16 +8,16 @@ namespace {
 
 // The model with a list view and dialog of plain values; each showing of the dialog runs the
 // next scripted step, which plays the user and tells whether the dialog closed with OK.
-class RecordingSelSch : public TSelSchModel {
+class RecordingSelSch : public ScheduleSelectionModel {
 public:
     using Step = std::function<bool(RecordingSelSch&)>;
 
-    using TSelSchModel::FormActivate;
-    using TSelSchModel::LoadSchList;
-    using TSelSchModel::RefreshBtnClick;
-    using TSelSchModel::SchListViewClick;
-    using TSelSchModel::SelCurrSchBtnClick;
-    using TSelSchModel::SelMastSchBtnClick;
+    using ScheduleSelectionModel::FormActivate;
+    using ScheduleSelectionModel::LoadSchList;
+    using ScheduleSelectionModel::RefreshBtnClick;
+    using ScheduleSelectionModel::SchListViewClick;
+    using ScheduleSelectionModel::SelCurrSchBtnClick;
+    using ScheduleSelectionModel::SelMastSchBtnClick;
 
     void SelSch(bool WithMaster) override
     {
@@ -52,7 +52,7 @@ protected:
         items.clear();
         pictures.clear();
         row = -1;
-        for (const TSchListEntry& entry : SchList()) {
+        for (const ScheduleListEntry& entry : SchList()) {
             items.append(entry.caption);
             pictures.append(entry.object->Locked);
         }

@@ -97,8 +97,16 @@ TEST_F(PassVarsTest, AFullMemoryRefusesTheBlockAndKeepsItsText)
         (QStringList{ "Passing Memory File Overflow", "unable to add Passed Variables" }));
     EXPECT_EQ(vars->Text(), full);
 
-    // Taking writes the rest back with CR LF line ends. A nearly full text whose lines another
-    // writer ended with LF alone would no longer fit: it stays whole, also the block asked for.
+    // A text that lost its zero unit reads as 4095 characters at most.
+    putRaw(QString(4096, QLatin1Char('y')), false);
+    EXPECT_EQ(vars->Text().size(), 4095);
+}
+
+// Regression test for taking a block from a nearly full text whose lines another writer ended
+// with LF alone: the rest, written back with CR LF line ends, would no longer fit, and the whole
+// text was emptied. It must stay whole, the block asked for included.
+TEST_F(PassVarsTest, TakingFromANearlyFullTextWhoseRewriteWouldNotFitKeepsItWhole)
+{
     QString lfLines;
     while (lfLines.size() < 4060)
         lfLines += QStringLiteral("filler\n");
@@ -114,10 +122,6 @@ TEST_F(PassVarsTest, AFullMemoryRefusesTheBlockAndKeepsItsText)
             (QStringList{ "Passing Memory File Overflow", "unable to Get Passed Variables" }));
         EXPECT_EQ(vars->Text(), lfLines);
     }
-
-    // A text that lost its zero unit reads as 4095 characters at most.
-    putRaw(QString(4096, QLatin1Char('y')), false);
-    EXPECT_EQ(vars->Text().size(), 4095);
 }
 
 TEST_F(PassVarsTest, AppendingAndTakingWaitForTheMutexOfTheText)

@@ -32,7 +32,7 @@ protected:
         const QStringList& developmentFolders = {})
     {
         FinalizeVyxGlb();
-        TModuleContext context;
+        StartupContext context;
         context.programFile = suite_.program(name);
         context.parameters = parameters;
         context.developmentFolders = developmentFolders;
@@ -67,7 +67,7 @@ TEST_F(ModuleStartupTest, SwitchesOfTheCommandLine)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parameters.join(' ').toStdString());
-        TModuleContext context;
+        StartupContext context;
         context.parameters = c.parameters;
         context.library = c.library;
         SetModuleContext(context);

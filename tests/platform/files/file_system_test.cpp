@@ -75,6 +75,47 @@ TEST_F(FileSystemTest, FailedReplaceLeavesTheOldFileAndNoTemporaryFile)
     }
 }
 
+// The faults of the test file system hit exactly the call they name: one file's rename, the
+// second write of a run, one block written to a record file.
+TEST_F(FileSystemTest, AFaultOnOnePathOrOnTheNthCallFailsThatCallAlone)
+{
+    using Op = FaultyFileSystem::Operation;
+    write("a.ini", "old a");
+    write("b.ini", "old b");
+    FaultyFileSystem onB;
+    onB.failOn(Op::Rename, path("b.ini"));
+    onB.replaceAtomically(path("a.ini"), QByteArray("new a"));
+    EXPECT_THROW(onB.replaceAtomically(path("b.ini"), QByteArray("new b")), EStreamError);
+    EXPECT_EQ(files.readAll(path("a.ini")), "new a");
+    EXPECT_EQ(files.readAll(path("b.ini")), "old b");
+
+    FaultyFileSystem second;
+    second.failOnCall(Op::Append, 2);
+    second.replaceAtomically(path("a.ini"), QByteArray("first"));
+    EXPECT_THROW(second.replaceAtomically(path("a.ini"), QByteArray("second")), EStreamError);
+    second.replaceAtomically(path("a.ini"), QByteArray("third"));
+    EXPECT_EQ(files.readAll(path("a.ini")), "third");
+    EXPECT_EQ(folder.files(), (QStringList{ "a.ini", "b.ini" }));
+
+    write("blocks.dat", "");
+    FaultyFileSystem blocks;
+    blocks.failOnCall(Op::WriteAt, 2);
+    int error = 0;
+    auto file = blocks.openRandomAccess(path("blocks.dat"), RandomAccessMode::ReadWrite, error);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->writeAt(0, "ab", 2).error, 0);
+    EXPECT_EQ(file->writeAt(2, "cd", 2).error, ENOSPC);
+    EXPECT_EQ(file->writeAt(2, "ef", 2).error, 0);
+    file->close();
+    EXPECT_EQ(files.readAll(path("blocks.dat")), "abef");
+
+    FaultyFileSystem unopenable;
+    unopenable.failOn(Op::OpenRandomAccess, path("blocks.dat"));
+    EXPECT_EQ(unopenable.openRandomAccess(path("blocks.dat"), RandomAccessMode::ReadOnly, error),
+        nullptr);
+    EXPECT_EQ(error, EIO);
+}
+
 TEST_F(FileSystemTest, ReplaceRefusesAReadOnlyFile)
 {
     write("locked.ini", "keep");

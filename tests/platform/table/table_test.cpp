@@ -152,6 +152,73 @@ TEST_F(TableCursorTest, WalksBothWaysAcrossBatchesAndNullKeys)
     }
 }
 
+TEST_F(TableCursorTest, RangesEndingOnANullableKeyFieldHoldItsNullsAcrossBatches)
+{
+    // Enough rows for several batches; four paid dates in five are null (they sort first).
+    QString sql = QStringLiteral("BEGIN;");
+    for (int i = 0; i < 3000; ++i)
+        sql += QStringLiteral("INSERT INTO \"Orders\" VALUES (%1, '%2', 1, NULL, %3, 1, '');")
+                   .arg(100 + i)
+                   .arg(i % 3 ? "O" : "C")
+                   .arg(i % 5 ? QStringLiteral("NULL")
+                              : QStringLiteral("'2023-06-0%1'").arg(i % 9 + 1));
+    data.exec(sql + QStringLiteral("COMMIT;"));
+
+    // The whole index in order, with each record's key; a null date as the lowest number.
+    struct Keyed {
+        int id;
+        QString status;
+        double paid;
+    };
+    std::vector<Keyed> all;
+    Table* whole = openTable(QStringLiteral("Orders"), QStringLiteral("10"));
+    for (whole->first(); !whole->eof(); whole->next()) {
+        const Field* paid = whole->fieldByName(QStringLiteral("PaidDate"));
+        all.push_back({ whole->fieldByName(QStringLiteral("OrdId"))->asInteger(),
+            whole->fieldByName(QStringLiteral("Status"))->asString(),
+            paid->isNull() ? -1e9 : paid->asFloat() });
+    }
+    auto compare = [](const Keyed& row, const QString& status, double paid) {
+        if (row.status != status)
+            return row.status < status ? -1 : 1;
+        return row.paid < paid ? -1 : (row.paid > paid ? 1 : 0);
+    };
+    const double nullDate = -693594.0;
+    const double june1 = 45078.0; // 2023-06-01
+    struct Case {
+        const char* name;
+        QString fromStatus;
+        double from;
+        QString toStatus;
+        double to;
+    };
+    const Case cases[] = {
+        { "across statuses, ending among dates", QStringLiteral("C"), june1 + 1,
+            QStringLiteral("O"), june1 + 2 },
+        { "from the null date", QStringLiteral("O"), nullDate, QStringLiteral("O"), june1 + 4 },
+        { "one date", QStringLiteral("C"), june1, QStringLiteral("C"), june1 },
+        { "ending below every date", QStringLiteral("C"), nullDate, QStringLiteral("O"), 1.0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ids expected;
+        for (const Keyed& row : all) {
+            const double from = c.from == nullDate ? -1e9 : c.from;
+            if (compare(row, c.fromStatus, from) >= 0 && compare(row, c.toStatus, c.to) <= 0)
+                expected.push_back(row.id);
+        }
+        ASSERT_GT(expected.size(), 20u) << "more than the first batch";
+        Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("10"));
+        orders->setRange({ c.fromStatus, c.from }, { c.toStatus, c.to });
+        EXPECT_EQ(walk(orders), expected);
+        Ids backward;
+        for (orders->last(); !orders->bof(); orders->prior())
+            backward.push_back(orders->fieldByName(QStringLiteral("OrdId"))->asInteger());
+        EXPECT_EQ(Ids(backward.rbegin(), backward.rend()), expected);
+        EXPECT_EQ(orders->recordCount(), int(expected.size()));
+    }
+}
+
 TEST_F(TableCursorTest, RecordsAroundTheCursorAreVisitedWithoutMovingIt)
 {
     Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("1"));
@@ -678,6 +745,49 @@ TEST_F(TableDatabaseTest, ConnectFailsForAMissingOrForeignFile)
     EXPECT_FALSE(table.active()) << "disconnecting closes the tables";
     table.setTableName(QStringLiteral("nope"));
     EXPECT_THROW(table.open(), EDatabaseError);
+}
+
+TEST_F(TableDatabaseTest, ReadSnapshotLetsAnotherWriterCommitAndKeepsItsOwnWritesCommitted)
+{
+    SqliteFixture data(QStringLiteral("CREATE TABLE t (x INTEGER);"
+                                      "CREATE UNIQUE INDEX \"t: 0 - x\" ON t(x);"
+                                      "INSERT INTO t VALUES (1);"));
+    TableDatabase reader;
+    reader.setDatabaseName(QStringLiteral("READER"));
+    data.connect(reader);
+    TableDatabase writer;
+    writer.setDatabaseName(QStringLiteral("WRITER"));
+    data.connect(writer);
+    auto count = [](TableDatabase& database) {
+        Table table;
+        table.setDatabase(&database);
+        table.setTableName(QStringLiteral("t"));
+        table.open();
+        return table.recordCount();
+    };
+    auto insert = [](TableDatabase& database, int x) {
+        Table table;
+        table.setDatabase(&database);
+        table.setTableName(QStringLiteral("t"));
+        table.open();
+        table.append();
+        table.fieldByName(QStringLiteral("x"))->setAsInteger(x);
+        table.post();
+    };
+    {
+        const ReadSnapshotScope snapshot(&reader);
+        EXPECT_EQ(count(reader), 1);
+        // Another program writes the file while the run reads it: it is not locked out until
+        // the run ends.
+        EXPECT_NO_THROW(insert(writer, 2));
+        EXPECT_EQ(count(reader), 1) << "the run reads one snapshot";
+        // A write of the run's own database is committed at once, not at the snapshot's end.
+        insert(reader, 3);
+        EXPECT_EQ(count(writer), 3);
+        EXPECT_EQ(count(reader), 3);
+    }
+    insert(writer, 4);
+    EXPECT_EQ(count(reader), 4) << "after the run, reads see every write again";
 }
 
 TEST(TableDateStorage, DateNumbersAndStoredTextRoundTrip)

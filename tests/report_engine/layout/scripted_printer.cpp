@@ -10,14 +10,14 @@ QString inches(double v)
     return QString::number(v, 'f', 3);
 }
 
-QString justLetter(ReptPrinter::Justify j)
+QString justLetter(LayoutPrinter::Justify j)
 {
     switch (j) {
-    case ReptPrinter::Justify::Left:
+    case LayoutPrinter::Justify::Left:
         return QStringLiteral("L");
-    case ReptPrinter::Justify::Center:
+    case LayoutPrinter::Justify::Center:
         return QStringLiteral("C");
-    case ReptPrinter::Justify::Right:
+    case LayoutPrinter::Justify::Right:
         return QStringLiteral("R");
     }
     return QString();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "report_engine/layout/layout_printer.h"
 #include "report_engine/layout/rept_field_source.h"
-#include "report_engine/layout/rept_printer.h"
 
 #include <QStringList>
 
@@ -14,7 +14,7 @@
 // page of a set number of lines, and a transcript of what was printed, one entry a line:
 //   "Tab 0.750 L w=1.000 m=5 box=15 shade=0 Arial/10/B 'Invoice'"
 //   "CrLf", "NewPage", "Pen -2", "Line (1.000,2.000)-(3.000,2.000)", "Memo 0.800-2.700 L 'x'"
-class ScriptedPrinter : public ReptPrinter {
+class ScriptedPrinter : public LayoutPrinter {
 public:
     double sectionLeft = 0.25;
     double sectionRight = 8.25;

@@ -293,3 +293,21 @@ TEST_F(RecFileTest, ATemporaryFileReportsAFailedAppendWhenItsBlockIsWritten)
     EXPECT_EQ(file.AddRec(QStringLiteral("ef")), 1);
     EXPECT_EQ(file.GetRec(1), QStringLiteral("ef"));
 }
+
+TEST_F(RecFileTest, ABlockTheDiskRefusesIsReportedWithTheSystemsNumberAndAddsNoRecord)
+{
+    const QString name = path("full.dat");
+    EXPECT_TRUE(writeFileBytes(name, {}));
+    FaultyFileSystem disk;
+    FileSystemOverride use(disk);
+    TzRecFile file;
+    ASSERT_TRUE(file.OpenReadWrite(name, 2));
+    EXPECT_EQ(file.AddRec(QStringLiteral("ab")), 0);
+    disk.failOnCall(FaultyFileSystem::Operation::WriteAt, 1);
+    EXPECT_EQ(messageOf<TzRecFileError>([&] { file.AddRec(QStringLiteral("cd")); }),
+        framed(QStringLiteral("I/O Error : %1 Writing Record").arg(ENOSPC), name));
+    EXPECT_EQ(file.RecCount(), 1);
+    EXPECT_EQ(file.AddRec(QStringLiteral("ef")), 1)
+        << "the next write goes where the refused one would have";
+    EXPECT_EQ(file.GetRec(1), QStringLiteral("ef"));
+}

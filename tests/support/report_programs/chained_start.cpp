@@ -34,7 +34,7 @@ void ChainedStart::PublishPassedBlock()
 bool ChainedStart::Start()
 {
     PublishPassedBlock();
-    TModuleContext context;
+    StartupContext context;
     context.programFile = folders_.programFolder + programName_;
     context.parameters = { QStringLiteral("/CHAINED") };
     SetModuleContext(context);

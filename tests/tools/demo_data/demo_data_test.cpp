@@ -406,3 +406,24 @@ TEST(DemoDatabaseWriting, ReplacesAnOldDatabaseAndRefusesBadOptions)
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere + QStringLiteral(".building")));
 }
+
+// Regression test for the demo database's failed open: SQLite hands out a connection even when
+// it cannot open the file, and the constructor that raised left it open (its destructor never
+// runs). The failure must be told with SQLite's reason and give the connection back.
+TEST(DemoDatabaseWriting, AFailedOpenIsReportedAndClosesTheConnectionItWasHanded)
+{
+    QTemporaryDir folder;
+    const QString nowhere = folder.filePath(QStringLiteral("missing/VYX.db"));
+    const sqlite3_int64 before = sqlite3_memory_used();
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        try {
+            DemoDatabase db(nowhere);
+            ADD_FAILURE() << "a file in a missing folder was opened";
+        } catch (const EDemoDataError& e) {
+            EXPECT_EQ(e.message(),
+                QStringLiteral(
+                    "Cannot write the demo database (open): unable to open database file"));
+        }
+    }
+    EXPECT_EQ(sqlite3_memory_used(), before) << "every failed open gives its connection back";
+}

@@ -6,11 +6,11 @@
 // inches; text measures are in device pixels at the printer's fixed resolution. The report
 // layer's printer is adapted to it (report_printer_adapter.h); keeping the engine on this narrow
 // seam lets its tests read exactly the calls it made.
-class ReptPrinter {
+class LayoutPrinter {
 public:
     enum class Justify { Left, Center, Right };
 
-    virtual ~ReptPrinter() = default;
+    virtual ~LayoutPrinter() = default;
 
     virtual double SectionLeft() const = 0;
     virtual double SectionRight() const = 0;

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "report_engine/layout/rept_printer.h"
+#include "report_engine/layout/layout_printer.h"
 
 class ReportPrinter;
 
 // The layout engine's printer calls on the report layer's printer of a running report.
-class ReportPrinterSeam final : public ReptPrinter {
+class ReportPrinterAdapter final : public LayoutPrinter {
 public:
-    explicit ReportPrinterSeam(ReportPrinter& printer)
+    explicit ReportPrinterAdapter(ReportPrinter& printer)
         : printer_(printer)
     {
     }
