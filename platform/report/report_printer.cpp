@@ -204,7 +204,6 @@ void ReportPrinter::PrintTab(const QString& text)
         throw EReportError(
             QStringLiteral("PrintTab: no tab left on the line for the text \"%1\"").arg(text));
     const Tab& tab = tabs_[nextTab_];
-    const bool ranOn = runOnInto(tab, text);
     TabCell cell;
     cell.left = tabLeft(nextTab_);
     cell.top = lineTop_;
@@ -215,9 +214,18 @@ void ReportPrinter::PrintTab(const QString& text)
     cell.justify = tab.justify;
     const double margin = tab.margin100ths / 100;
     cell.wholeText = text;
+    TabCell* previous = previousCellOnLine();
+    // Between two cells a text may use blank room only: no line may part them and neither may be
+    // shaded.
+    const bool openToPrevious = previous && !(previous->boxLines & BoxRight)
+        && !(cell.boxLines & BoxLeft) && previous->shadePercent == 0 && cell.shadePercent == 0;
     // The text starts at its margin (left or right) and may use the rest of the cell up to the
-    // far edge; a centred text is centred on the whole cell. It never crosses the cell's edges.
-    const double room = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    // far edge; a centred text is centred on the whole cell. A right-justified text may also reach
+    // back over the blank end of the cell before it (a figure a hair wider than its column), up
+    // to a space's width from that cell's text.
+    double room = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    if (tab.justify == TextJustify::Right && openToPrevious)
+        room += std::max(0.0, cell.left - lineTextRight_ - TextWidth(QStringLiteral(" ")));
     cell.text = makeRun(fittingBeginning(text, room), 0);
     switch (tab.justify) {
     case TextJustify::Left:
@@ -232,36 +240,47 @@ void ReportPrinter::PrintTab(const QString& text)
     }
     x_ = cell.left + cell.width;
     ++nextTab_;
-    if (tab.justify == TextJustify::Left && cell.text.text.size() < text.size()
-        && !(cell.boxLines & BoxRight))
-        runOn_ = RunOn{ model_.pages.size(), currentPage().items.size(), lineTop_ };
-    else if (!ranOn)
-        runOn_.reset();
+    if (openToPrevious)
+        runOnInto(*previous, cell);
+    // The rightmost text of the line so far, a run-on text included.
+    lineTextRight_ = std::max(previous ? std::max(lineTextRight_, textRightOf(*previous)) : 0.0,
+        textRightOf(cell));
+    lastCell_ = LastCell{ model_.pages.size(), currentPage().items.size(), lineTop_ };
     addItem(std::move(cell));
 }
 
-bool ReportPrinter::runOnInto(const Tab& next, const QString& nextText)
+TabCell* ReportPrinter::previousCellOnLine()
 {
-    // A label in a narrow first cell ("Massachusetts" in a date column) stays readable when the
-    // cells after it are blank, as a spreadsheet shows it; a cell with text, a line between them
-    // or shade stops it, so no figure or rule is ever covered.
-    const bool open = runOn_ && runOn_->page == model_.pages.size() && runOn_->lineTop == lineTop_
-        && nextText.trimmed().isEmpty() && !(next.boxLines & BoxLeft) && next.shadePercent == 0;
-    if (!open) {
-        runOn_.reset();
-        return false;
-    }
-    auto& cell = std::get<TabCell>(currentPage().items[runOn_->item]);
-    const double nextRight = tabLeft(nextTab_) + next.width;
-    if (nextRight <= cell.left + cell.width) {
-        runOn_.reset();
-        return false;
-    }
-    const double left = cell.text.left;
-    cell.text = makeRun(fittingBeginning(cell.wholeText, nextRight - left), left);
-    if (cell.text.text.size() == cell.wholeText.size())
-        runOn_.reset();
-    return true;
+    if (!lastCell_ || lastCell_->page != model_.pages.size() || lastCell_->lineTop != lineTop_
+        || lastCell_->item >= currentPage().items.size())
+        return nullptr;
+    return std::get_if<TabCell>(&currentPage().items[lastCell_->item]);
+}
+
+double ReportPrinter::textRightOf(const TabCell& cell)
+{
+    return cell.text.text.trimmed().isEmpty() ? cell.left : cell.text.left + cell.text.width;
+}
+
+void ReportPrinter::runOnInto(TabCell& previous, const TabCell& next)
+{
+    // A left-justified text cut at its cell ("Massachusetts" in a date column) runs on over the
+    // blank room after it, as a spreadsheet shows it: through a blank cell to that cell's far
+    // edge, or up to a space's width from the next text, which it never covers.
+    if (previous.justify != TextJustify::Left || previous.text.text.size() == previous.wholeText.size())
+        return;
+    const double limit = next.text.text.trimmed().isEmpty()
+        ? next.left + next.width
+        : next.text.left - TextWidth(QStringLiteral(" "));
+    const double left = previous.text.left;
+    if (limit - left <= previous.text.width)
+        return;
+    // The previous cell was printed in its own font, which may differ from the current one.
+    const PageFont current = font_;
+    font_ = previous.text.font;
+    previous.text = makeRun(fittingBeginning(previous.wholeText, limit - left), left);
+    previous.text.baseline = previous.top + previous.text.ascent;
+    font_ = current;
 }
 
 QString ReportPrinter::fittingBeginning(const QString& text, double width) const

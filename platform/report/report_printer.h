@@ -173,9 +173,13 @@ private:
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);
     double tabLeft(size_t index) const;
-    // Lets a left-justified text cut at its cell run on into the next cell of its line while
-    // that cell is empty; true when it did.
-    bool runOnInto(const Tab& next, const QString& nextText);
+    // The tab cell printed last, when it is on the current line.
+    TabCell* previousCellOnLine();
+    // Where the cell's text ends (the cell's left edge when it has none).
+    static double textRightOf(const TabCell& cell);
+    // Lets the previous cell's cut left-justified text use the blank room up to the next cell's
+    // text.
+    void runOnInto(TabCell& previous, const TabCell& next);
 
     PageSetup setup_;
     std::shared_ptr<const TextMetrics> metrics_;
@@ -186,14 +190,14 @@ private:
     double lineTop_ = 0;
     std::vector<Tab> tabs_;
     size_t nextTab_ = 0;
-    // The last tab cell of the current line that was cut and may run on into the empty cells
-    // after it: the page (counted from 1), its item there, and its line.
-    struct RunOn {
+    // The tab cell printed last: the page (counted from 1), its item there, and its line.
+    struct LastCell {
         size_t page;
         size_t item;
         double lineTop;
     };
-    std::optional<RunOn> runOn_;
+    std::optional<LastCell> lastCell_;
+    double lineTextRight_ = 0;
     std::map<int, SavedPos> saved_;
     QColor penColor_ = Qt::black;
     Qt::PenStyle penStyle_ = Qt::SolidLine;

@@ -300,6 +300,37 @@ TEST(ReportPrinter, ACutLeftTextRunsOnIntoTheEmptyCellsAfterIt)
     }
 }
 
+TEST(ReportPrinter, ARightTextReachesBackOverTheBlankEndOfTheCellBeforeIt)
+{
+    // A figure a little wider than its 1.05-inch column keeps every digit when the cell before it
+    // ends in blank room; a line between the cells, or text up to the edge, keeps it in its own.
+    const QString figure = QStringLiteral("1,234,567,890.12");
+    const struct {
+        const char* name;
+        QString before;
+        int figureBox;
+        QString shown;
+    } cases[] = {
+        { "short text before", QStringLiteral("AB"), 0, figure },
+        { "line between", QStringLiteral("AB"), BoxLeft, figure.left(12) },
+        { "full text before", QStringLiteral("ABCDEFGHIJKL"), 0, figure.left(12) },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto printer = makeFixedMetricsPrinter();
+        printer->SetFont(QStringLiteral("Arial"), 10);
+        printer->SetTab(std::nullopt, TextJustify::Left, 1.05, 5, 0, 0);
+        printer->SetTab(std::nullopt, TextJustify::Right, 1.05, 5, c.figureBox, 0);
+        printer->PrintTab(c.before);
+        printer->PrintTab(figure);
+        const TabCell& before = cellAt(*printer, 1, 0);
+        const TabCell& cell = cellAt(*printer, 1, 1);
+        EXPECT_EQ(cell.text.text, c.shown);
+        EXPECT_EQ(before.text.text, c.before) << "the text before is never covered";
+        EXPECT_GT(cell.text.left, before.text.left + before.text.width);
+    }
+}
+
 TEST(ReportPrinter, PrintsLeftCentredRightAndAtTheCurrentPosition)
 {
     auto printer = makeFixedMetricsPrinter();
