@@ -38,10 +38,13 @@ TCorlith_Dm::TCorlith_Dm(QObject* parent)
 
     InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
         QStringLiteral(" 0 - InvId"));
-    declareField(*InvMast, { "InvId", T::Integer }, { "Inv~Id", 6 })->setAlignment(Qt::AlignLeft);
-    declareField(*InvMast, { "InvDate", T::Date }, { "Invoice~Date", 9 })
+    // The report prints these three in columns as wide as their display widths and cuts what does
+    // not fit: a column of n characters holds n - 1 digits of Arial, so each is one wider than the
+    // longest value it shows (six-digit invoice ids, "28May2026", four-digit client ids).
+    declareField(*InvMast, { "InvId", T::Integer }, { "Inv~Id", 7 })->setAlignment(Qt::AlignLeft);
+    declareField(*InvMast, { "InvDate", T::Date }, { "Invoice~Date", 10 })
         ->setDisplayFormat(kDateFormat);
-    declareField(*InvMast, { "ClnId", T::Integer }, { "Cln ~Id", 3 });
+    declareField(*InvMast, { "ClnId", T::Integer }, { "Cln ~Id", 5 });
     declareField(*InvMast, { "ClnName", T::String, 50 }, { "Client Name", 25 });
     declareField(*InvMast, { "SitId", T::Integer }, { "Site ~Id", 7 });
     declareField(*InvMast, { "SiteName", T::String, 50 }, { "Site Name", 25 });

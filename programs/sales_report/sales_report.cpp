@@ -478,6 +478,10 @@ void SalesReport::MakeAdjustmentRows()
         Rp->MakeGrpHdgFromDataRow(hdg, data, 0, 0.03, 8, 0, kArial, 8, QString());
         Rp->AlignDataRowAndGrpHdg(hdg, data);
     }
+    // "Data7" prints a jurisdiction's name in the narrow client id column: left-justified, the
+    // name runs on into the blank client name cell beside it instead of being cut ("New York" and
+    // "New Jersey" would both read "New").
+    Rp->SetFldJust(kData7, QStringLiteral("ClnId"), kLeft);
 }
 
 void SalesReport::PrintAdjustmentRows()

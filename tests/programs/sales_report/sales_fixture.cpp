@@ -126,7 +126,8 @@ QList<int> SalesFixture::selectedInvoices()
     return ids;
 }
 
-PageModel SalesFixture::print(const std::function<void()>& duringRun)
+PageModel SalesFixture::print(
+    const std::function<void()>& duringRun, std::shared_ptr<const TextMetrics> metrics)
 {
     SalesRun run(*dm_, selection, tempPath());
     if (!run.Prepare())
@@ -135,7 +136,7 @@ PageModel SalesFixture::print(const std::function<void()>& duringRun)
         duringRun();
     ReportSystem system;
     system.Page.orientation = PageOrientation::Landscape;
-    system.SetMetrics(std::make_shared<FixedTextMetrics>());
+    system.SetMetrics(std::move(metrics));
     report_->Run = &run;
     struct Lend {
         SalesReport& report;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/page_model.h"
+#include "platform/report/text_metrics.h"
 #include "programs/sales_report/corlith_dm.h"
 #include "programs/sales_report/sales_report.h"
 #include "programs/sales_report/sales_selection.h"
@@ -58,9 +59,11 @@ public:
 
     // The invoice ids a run walks, in report order; empty when the run stops or selects none.
     QList<int> selectedInvoices();
-    // Prepares a run and prints it against the printer with fixed metrics; no pages when the run
-    // stops. `duringRun` runs after the preparation, before the report.
-    PageModel print(const std::function<void()>& duringRun = {});
+    // Prepares a run and prints it against the printer with fixed metrics (or those given, such as
+    // the installed fonts' the PDF uses); no pages when the run stops. `duringRun` runs after the
+    // preparation, before the report.
+    PageModel print(const std::function<void()>& duringRun = {},
+        std::shared_ptr<const TextMetrics> metrics = std::make_shared<FixedTextMetrics>());
     QStringList messages() const { return prompts_->shownTexts(); }
     ScriptedPromptService& prompts() { return *prompts_; }
     QString tempPath() const { return temp_.path() + u'/'; }

@@ -364,6 +364,42 @@ TEST_F(SalesLayoutTest, SectionAndSummaryAcrossPageBreaks)
     EXPECT_TRUE(summaryBroken);
 }
 
+// Printed with the installed fonts, as the PDF and the preview are: no figure or label a reader
+// needs is cut at its column's edge. Every month's widest date, six-digit invoice ids, four-digit
+// client ids, large amounts and long jurisdiction names, in the list, the breakdown and the
+// adjustments' subtotal rows.
+TEST_F(SalesLayoutTest, InstalledFontsCutNoFigure)
+{
+    const char* const jurisdictions[] = { "Massachusetts", "New York", "New Jersey" };
+    f.addSite(5006, 1004, QStringLiteral("NORTH"));
+    static const char* const dates[]
+        = { "2026-01-28", "2026-02-28", "2026-03-28", "2026-04-28", "2026-05-28", "2026-06-28",
+              "2026-07-28", "2026-08-28", "2026-09-28", "2026-10-28", "2026-11-28", "2026-12-28" };
+    static const char* const adjusted[]
+        = { "2026-02-03", "2026-03-03", "2026-04-03", "2026-05-03", "2026-06-03", "2026-07-03",
+              "2026-08-03", "2026-09-03", "2026-10-03", "2026-11-03", "2026-12-03", "2026-12-30" };
+    for (int m = 0; m < 12; ++m) {
+        const int invId = 123401 + m;
+        f.addInvoice({ invId, dates[m], 1004, 5006, "O", jurisdictions[m % 3], 1, 123456.78,
+            10956.79, 1234.56, 8.875, 1 });
+        f.addAdjustment(invId, adjusted[m], -12345.67, -1095.68, -123.46);
+    }
+    f.open();
+    f.selection.Criteria.SortByJurisdiction = true;
+    f.report().Settings.Tax2Enabled = true;
+    const PageModel pages = f.print({}, defaultTextMetrics());
+    QStringList cut;
+    for (const Page& page : pages.pages)
+        for (const PageItem& item : page.items)
+            if (const auto* cell = std::get_if<TabCell>(&item);
+                cell && cell->text.text != cell->wholeText)
+                cut << cell->wholeText + QStringLiteral(" as ") + cell->text.text;
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(u'\n').toStdString();
+    const QStringList lines = allLines(pages);
+    EXPECT_EQ(lines.filter(QStringLiteral("|Jurisdiction|New Jersey|")).size(), 1);
+    EXPECT_EQ(lines.filter(QStringLiteral("28May2026")).size(), 1);
+}
+
 // The section detaches the adjustments from the invoices; the next run reads them through the
 // link again, also when the section failed half-way.
 TEST_F(SalesLayoutTest, TwoRunsPrintTheSameAlsoAfterAFailure)
