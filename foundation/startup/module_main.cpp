@@ -9,6 +9,7 @@
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "platform/report/report_ui.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -33,6 +34,7 @@ int RunVyxProgram(int argc, char** argv, const std::function<void(Application&)>
 {
     QApplication qt(argc, argv);
     ScriptedPromptService::installFromEnvironment();
+    ReportUi::installFromEnvironment();
     int exitCode = 1;
     try {
         // The forms go with the application object, before the units are finalised.

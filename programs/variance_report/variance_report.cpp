@@ -21,8 +21,10 @@ const QString kTot1 = QStringLiteral("Tot1");
 const QString kLeft = QStringLiteral("L");
 const QString kRight = QStringLiteral("R");
 const QString kAll = QStringLiteral("All");
-// Display length of the figures' columns.
-constexpr int kFigureLen = 10;
+// Display length of the figures' columns. Cells cut what does not fit, and a cut figure is a
+// wrong one: 13 characters hold "99,999,999.99" and its negative, where 10 cut every amount
+// from a million up.
+constexpr int kFigureLen = 13;
 
 const char* const kFigureCells[]
     = { "BillHrs", "PaidHrs", "DiffHrs", "BillAmt", "PaidAmt", "DiffAmt" };

@@ -208,6 +208,23 @@ TEST(StartupSuccess, UnitsStartInTheSuitesOrder)
         EXPECT_LT(ids[i - 1].toInt(), ids[i].toInt()) << "message " << i;
 }
 
+// An unattended run: with VYX_REPORT_OUTPUT_DIR set, a program's report preview is written into
+// that folder as a PDF with its transcript instead of opening a window no one would close.
+TEST(StartupSuccess, ReportOutputFolderTurnsPreviewsIntoFiles)
+{
+    SuiteRun suite;
+    const QString output = suite.root() + "/reports";
+    ASSERT_TRUE(QDir().mkpath(output));
+    qputenv("VYX_REPORT_OUTPUT_DIR", output.toLocal8Bit());
+    const auto result = suite.runProgram("_probe", {});
+    qunsetenv("VYX_REPORT_OUTPUT_DIR");
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(QFile::exists(output + "/1-preview.pdf"));
+    QFile transcript(output + "/1-preview.txt");
+    ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(transcript.readAll().contains("Module Probe"));
+}
+
 // A module refused for want of a user must not overwrite the block of the session that runs:
 // the block still names the menu's user, and that session ends on the launcher's close message.
 TEST(StartupSuccess, RefusedStartLeavesTheRunningSessionsBlockAlone)

@@ -4,7 +4,8 @@
 // of what the module sees (project variables, start-up globals, the registered message ids in the
 // units' order, whether the database is connected). Then it ends its message loop, unless its
 // AutoRun value is "stay": then it runs until the global form's handler ends it (the suite's close
-// or release message).
+// or release message). With VYX_REPORT_OUTPUT_DIR set it first previews a one-line report, which
+// the unattended report windows write into that folder.
 #include "foundation/global_form/global_form.h"
 #include "foundation/language/lang_change_msg.h"
 #include "foundation/project_vars/passed_variable_block.h"
@@ -14,6 +15,7 @@
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
+#include "platform/report/report_system.h"
 #include "platform/table/table_database.h"
 
 #include <QFile>
@@ -47,6 +49,15 @@ void writeTrace()
     out << "Connected=" << int(GlobalForm->VYX->connected()) << '\n';
 }
 
+void previewProbeReport()
+{
+    if (qEnvironmentVariable("VYX_REPORT_OUTPUT_DIR").isEmpty())
+        return;
+    ReportSystem report;
+    report.OnPrint = [](ReportPrinter& printer) { printer.Print(QStringLiteral("Module Probe")); };
+    report.Execute();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -59,6 +70,7 @@ int main(int argc, char** argv)
         GlobalForm = new TGlobalForm;
         app.adopt(GlobalForm);
         writeTrace();
+        previewProbeReport();
         form->show();
         if (AutoRun.compare(QLatin1String("stay"), Qt::CaseInsensitive) != 0)
             QTimer::singleShot(0, &app, [&app] { app.terminate(); });

@@ -98,6 +98,27 @@ TEST(VarianceLayout, NoBranchLineWithoutBranches)
     EXPECT_FALSE(texts.filter(QStringLiteral("Branches:")).size());
 }
 
+// Figures of eight digits print whole, also negative ones and the TOTAL row's; no cell is cut.
+TEST(VarianceLayout, LargeFiguresPrintWhole)
+{
+    VarianceFixture f;
+    f.addClient(1, QStringLiteral("Acme"));
+    f.addSite(11, 1, QStringLiteral("Dock"));
+    f.addSite(12, 1, QStringLiteral("Mall"));
+    f.addBilled({ 1, "2026-06-10", 1, 11, 1234567, 12345678.90 });
+    f.addPaid({ 2, "2026-06-20", 1, 12, 7, 8765432.10 });
+    f.open();
+    f.selection.Criteria = criteriaOfTheForm();
+
+    const PageModel pages = f.print();
+    const QStringList texts = pageTexts(pages.pages.at(0));
+    for (const char* figure :
+        { "1,234,567.00", "12,345,678.90", "-8,765,432.10", "1,234,560.00", "3,580,246.80" })
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
+    EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
+        << pageTranscript(pages).toStdString();
+}
+
 // Debug mode: landscape, a 50-character site column ending with the look-ahead sites, and the
 // debug hour sums of those sites (any date) in the amount columns; the TOTAL row keeps the real
 // amounts.
