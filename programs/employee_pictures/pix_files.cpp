@@ -1,0 +1,46 @@
+#include "programs/employee_pictures/pix_files.h"
+
+#include "foundation/routines/string_routines.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+bool IsPlainPictureName(const QString& name)
+{
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')
+        && !name.contains(QStringLiteral("..")) && name.size() <= kMaxPictureFileName;
+}
+
+bool IsJpgName(const QString& path)
+{
+    const QString name = FileNameOf(path.trimmed());
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 && SameTrimmed(name.mid(dot), QStringLiteral(".JPG"));
+}
+
+QString ChangeFileExt(const QString& name, const QString& dottedExt)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return (dot > 0 ? name.left(dot) : name) + dottedExt;
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+namespace {
+
+QString CanonicalFolder(const QString& folder)
+{
+    const QFileInfo info(folder);
+    const QString canonical = info.canonicalFilePath();
+    return QDir::cleanPath(canonical.isEmpty() ? info.absoluteFilePath() : canonical);
+}
+
+} // namespace
+
+bool IsInFolder(const QString& path, const QString& folder)
+{
+    return CanonicalFolder(QFileInfo(path).absolutePath()) == CanonicalFolder(folder);
+}

@@ -1,0 +1,336 @@
+// The picture files of an employee: opening from elsewhere, saving into the employee's folder
+// with the dialogs' checks, renames and deletes, and stored names that are missing, spelt in
+// another case, unsafe or unreadable.
+#include "foundation/project_vars/project_var.h"
+#include "foundation/startup/vyx_glb.h"
+#include "pix_form_fixture.h"
+#include "support/sqlite_rows.h"
+#include "ui_emp_pix_form.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+class PixFilesTest : public PixFormFixture {
+protected:
+    QString storedName(int order, int empId = 10) const
+    {
+        SqliteHandle handle = openSqlite(dataPath + QStringLiteral("VYX.db"));
+        return sqliteValue(handle.get(),
+            QStringLiteral("SELECT FileName FROM EmployeePictures WHERE EmpID = %1 AND "
+                           "PictureOrder = %2")
+                .arg(empId)
+                .arg(order));
+    }
+    bool exists(const QString& name) const { return QFile::exists(folder(10) + name); }
+    QByteArray head(const QString& name) const { return readFileBytes(folder(10) + name).left(2); }
+    void openOutside(const QString& name = QStringLiteral("face.png"))
+    {
+        db->prompts().scriptFile(outsidePicture(name));
+        click(ui().btnOpen);
+    }
+    void saveAs(const QString& name, int filter = 0)
+    {
+        db->prompts().scriptFile(folder(10) + name, filter);
+        click(ui().btnSave);
+    }
+    QString lastMessage() const
+    {
+        return db->messages().isEmpty() ? QString() : db->messages().last();
+    }
+};
+
+TEST_F(PixFilesTest, TheFilterGivesTheExtensionAndTheFormat)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    struct Case {
+        int filter;
+        const char* typed;
+        const char* stored;
+        QByteArray head;
+    };
+    const Case cases[] = {
+        { 2, "face.bmp", "face.jpg", QByteArray("\xFF\xD8") },
+        { 1, "face.jpg", "face.bmp", QByteArray("BM") },
+        { 2, "plain", "plain.jpg", QByteArray("\xFF\xD8") },
+        { 1, "two.dots.jpeg", "two.dots.bmp", QByteArray("BM") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        openOutside();
+        saveAs(QString::fromLatin1(c.typed), c.filter);
+        EXPECT_EQ(storedName(1), QString::fromLatin1(c.stored));
+        EXPECT_EQ(head(QString::fromLatin1(c.stored)), c.head);
+        EXPECT_EQ(form->PicFileName, QString::fromLatin1(c.stored));
+        EXPECT_TRUE(form->IsPicSaved);
+        EXPECT_EQ(ui().StatusPanel0->text(), QString::fromLatin1(c.stored));
+    }
+    // Each save of the entry under a new name removed the file saved before it.
+    EXPECT_EQ(QDir(folder(10)).entryList(QDir::Files), (QStringList{ "two.dots.bmp" }));
+    EXPECT_EQ(db->prompts().pendingAnswers(), 0);
+}
+
+TEST_F(PixFilesTest, TheDialogsKeepPicturesOutOfAndIntoTheEmployeesFolder)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    savePicture(dataPath + QStringLiteral("Pictures/Employee/10/inside.png"), 20, 10, "PNG");
+    open();
+    // Opening from the employee's folder, also when named through another path.
+    db->prompts().scriptFile(folder(10) + QStringLiteral("../10/inside.png"));
+    db->prompts().scriptCancelFile();
+    click(ui().btnOpen);
+    EXPECT_EQ(lastMessage(),
+        QStringLiteral("Picture must not be opened from the following directory:\r") + folder(10));
+    EXPECT_FALSE(form->IsPicLoaded);
+
+    openOutside();
+    ASSERT_TRUE(form->IsPicLoaded);
+    EXPECT_EQ(form->PicFileName, QStringLiteral("face.png"));
+    db->prompts().scriptFile(program.path(QStringLiteral("face.jpg")), 2);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    EXPECT_EQ(lastMessage(),
+        QStringLiteral("Picture must be saved in the following directory:\r") + folder(10));
+    EXPECT_EQ(storedName(1), QString());
+    EXPECT_FALSE(QFile::exists(program.path(QStringLiteral("face.jpg"))));
+    EXPECT_EQ(db->prompts().pendingAnswers(), 0);
+}
+
+TEST_F(PixFilesTest, ReplaceAnsweredNoKeepsTheFileAndRecordsNothing)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    savePicture(dataPath + QStringLiteral("Pictures/Employee/10/face.jpg"), 30, 30, "JPG");
+    const QByteArray before = readFileBytes(folder(10) + QStringLiteral("face.jpg"));
+    open();
+    openOutside();
+    db->prompts().scriptFile(folder(10) + QStringLiteral("FACE.jpg"), 2);
+    db->prompts().scriptButton(PromptButton::No);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    EXPECT_TRUE(db->messages().contains(folder(10)
+        + QStringLiteral("face.jpg\ralready exists.\rDo "
+                         "you want to replace it?")));
+    EXPECT_EQ(readFileBytes(folder(10) + QStringLiteral("face.jpg")), before);
+    EXPECT_EQ(storedName(1), QString());
+    EXPECT_FALSE(form->IsPicSaved);
+}
+
+TEST_F(PixFilesTest, ACancelledSaveRecordsAndDeletesNothing)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("old.jpg"));
+    savePicture(folder(10) + QStringLiteral("old.jpg"), 40, 20, "JPG");
+    open();
+    ASSERT_TRUE(form->IsPicLoaded);
+    openOutside(QStringLiteral("new.png"));
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    EXPECT_EQ(storedName(1), QStringLiteral("old.jpg"));
+    EXPECT_TRUE(exists(QStringLiteral("old.jpg")));
+    EXPECT_EQ(form->PicFileName, QStringLiteral("new.png"));
+    EXPECT_FALSE(form->IsPicSaved);
+}
+
+TEST_F(PixFilesTest, OnlyASecondSaveOfTheEntryRemovesTheFileSavedBefore)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("old.jpg"));
+    savePicture(folder(10) + QStringLiteral("old.jpg"), 40, 20, "JPG");
+    open();
+    openOutside();
+    saveAs(QStringLiteral("a.jpg"), 2);
+    // The first save since the employee was shown leaves the file the record named.
+    EXPECT_TRUE(exists(QStringLiteral("old.jpg")));
+    EXPECT_TRUE(exists(QStringLiteral("a.jpg")));
+    saveAs(QStringLiteral("b.jpg"), 2);
+    EXPECT_FALSE(exists(QStringLiteral("a.jpg")));
+    EXPECT_TRUE(exists(QStringLiteral("b.jpg")));
+    EXPECT_EQ(storedName(1), QStringLiteral("b.jpg"));
+}
+
+TEST_F(PixFilesTest, AFileAnotherEntryNamesIsNeitherReplacedNorDeleted)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("shared.jpg"));
+    addRecord(10, 2, QStringLiteral("Side"), QStringLiteral("SHARED.jpg"));
+    addRecord(10, 3, QStringLiteral("Badge"), QStringLiteral("badge.jpg"));
+    savePicture(folder(10) + QStringLiteral("shared.jpg"), 40, 20, "JPG");
+    savePicture(folder(10) + QStringLiteral("badge.jpg"), 40, 20, "JPG");
+    open();
+    ASSERT_TRUE(form->IsPicSaved);
+    db->prompts().scriptFile(folder(10) + QStringLiteral("badge.jpg"), 2);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    EXPECT_TRUE(lastMessage().startsWith(
+        QStringLiteral("Another picture of this employee is kept in the file:\rbadge.jpg")));
+    EXPECT_EQ(storedName(1), QStringLiteral("shared.jpg"));
+
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DelPicBtn);
+    EXPECT_EQ(storedName(1), QString());
+    EXPECT_TRUE(exists(QStringLiteral("shared.jpg")));
+    EXPECT_FALSE(form->IsPicLoaded);
+
+    // Deleting the entry that named a file alone removes it.
+    selectEntry(2);
+    ASSERT_TRUE(form->IsPicLoaded);
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DeleteBtn);
+    EXPECT_FALSE(exists(QStringLiteral("badge.jpg")));
+}
+
+TEST_F(PixFilesTest, AStoredNameWithAFolderPartIsNoPicture)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("../EmpPix.ini"));
+    QDir().mkpath(folder(10));
+    ASSERT_TRUE(QFile(dataPath + QStringLiteral("Pictures/Employee/EmpPix.ini"))
+                    .open(QIODevice::WriteOnly));
+    open();
+    EXPECT_FALSE(form->IsPicLoaded);
+    EXPECT_EQ(form->PicFileName, QString());
+    EXPECT_TRUE(db->messages().isEmpty());
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DeleteBtn);
+    EXPECT_TRUE(rows(10).isEmpty());
+    EXPECT_TRUE(QFile::exists(dataPath + QStringLiteral("Pictures/Employee/EmpPix.ini")));
+}
+
+TEST_F(PixFilesTest, ANameLongerThanTheFieldIsRefused)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    openOutside();
+    const QString name = QString(37, u'n') + QStringLiteral(".jpg"); // 41 characters
+    db->prompts().scriptFile(folder(10) + name, 2);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    EXPECT_TRUE(lastMessage().startsWith(
+        QStringLiteral("The picture file name must not be longer than 40 characters:")));
+    EXPECT_FALSE(exists(name));
+    EXPECT_EQ(storedName(1), QString());
+    // 40 characters are stored whole.
+    saveAs(QString(36, u'n') + QStringLiteral(".jpg"), 2);
+    EXPECT_EQ(storedName(1), QString(36, u'n') + QStringLiteral(".jpg"));
+}
+
+TEST_F(PixFilesTest, AMissingFileClearsTheRecordOnlyWithTheRight)
+{
+    for (const bool right : { true, false }) {
+        SCOPED_TRACE(right);
+        db->exec(QStringLiteral("DELETE FROM EmployeePictures"));
+        addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("gone.jpg"));
+        ProjectVar->AuthStr = right ? QStringLiteral("Y") : QStringLiteral("N");
+        db->prompts().clear();
+        form.reset();
+        open();
+        EXPECT_EQ(db->messages(), (QStringList{ "File not found: gone.jpg" }));
+        EXPECT_EQ(storedName(1), right ? QString() : QStringLiteral("gone.jpg"));
+        EXPECT_FALSE(form->IsPicLoaded);
+    }
+}
+
+TEST_F(PixFilesTest, NamesAreFoundIgnoringLetterCase)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("PHOTO.JPG"));
+    savePicture(folder(10) + QStringLiteral("photo.jpg"), 200, 100, "JPG");
+    open();
+    EXPECT_TRUE(db->messages().isEmpty());
+    EXPECT_TRUE(form->IsPicLoaded);
+    EXPECT_EQ(gridCell(1, 1), QStringLiteral("200"));
+    EXPECT_EQ(gridCell(2, 1), QStringLiteral("100"));
+}
+
+TEST_F(PixFilesTest, MissingFoldersAreMade)
+{
+    QDir().mkpath(dataPath + QStringLiteral("Pictures/Employee"));
+    open();
+    EXPECT_TRUE(QFileInfo(dataPath + QStringLiteral("Pictures/Temp")).isDir());
+    EXPECT_TRUE(QFileInfo(folder(10)).isDir());
+}
+
+TEST_F(PixFilesTest, AFolderThatCannotBeMadeShowsNoListAndNoEditing)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    addRecord(11, 1, QStringLiteral("Other"));
+    QDir().mkpath(dataPath + QStringLiteral("Pictures/Employee"));
+    // A file where employee 11's folder belongs.
+    ASSERT_TRUE(
+        QFile(dataPath + QStringLiteral("Pictures/Employee/11")).open(QIODevice::WriteOnly));
+    open();
+    showEmployee(11);
+    EXPECT_EQ(lastMessage(), QStringLiteral("Cannot create the picture folder:\r") + folder(11));
+    EXPECT_EQ(listTexts(), QStringList());
+    EXPECT_FALSE(ui().DescEdit->isEnabled());
+    EXPECT_FALSE(ui().AddBtn->isEnabled());
+    showEmployee(10);
+    EXPECT_EQ(listTexts(), (QStringList{ "Front" }));
+    EXPECT_TRUE(ui().DescEdit->isEnabled());
+}
+
+TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("bad.jpg"));
+    QDir().mkpath(folder(10));
+    QFile bad(folder(10) + QStringLiteral("bad.jpg"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a picture");
+    bad.close();
+    open();
+    EXPECT_EQ(db->messages(), (QStringList{ "Cannot load picture: bad.jpg" }));
+    EXPECT_EQ(storedName(1), QStringLiteral("bad.jpg"));
+    EXPECT_FALSE(form->IsPicLoaded);
+    EXPECT_TRUE(exists(QStringLiteral("bad.jpg")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixFilesTest, TheDialogsStartWhereTheyShould)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    db->prompts().scriptCancelFile();
+    click(ui().btnOpen);
+    openOutside();
+    ui().SaveAsJpgCb->setChecked(true);
+    db->prompts().scriptCancelFile();
+    click(ui().btnSave);
+    QList<FileDialogRequest> requests;
+    for (const ShownPrompt& shown : db->prompts().shown())
+        if (shown.isFileDialog)
+            requests.append(shown.fileRequest);
+    ASSERT_EQ(requests.size(), 3);
+    // The first opening starts in the program folder, the next one where the dialog likes.
+    EXPECT_EQ(requests[0].folder, ProjectVar->ExePath);
+    EXPECT_EQ(requests[1].folder, QString());
+    EXPECT_TRUE(requests[0].filter.startsWith(QStringLiteral("All Common Graphic Files (")));
+    EXPECT_TRUE(requests[0].filter.contains(QStringLiteral("Windows Media Video (*.wmv")));
+    EXPECT_EQ(requests[0].filter.count(QStringLiteral(";;")) + 1, 28); // entries
+    // The save dialog proposes the opened file's name in the employee's folder, JPG when
+    // "Always save as JPG" is checked.
+    EXPECT_EQ(requests[2].folder, folder(10));
+    EXPECT_EQ(requests[2].fileName, folder(10) + QStringLiteral("face.png"));
+    EXPECT_EQ(requests[2].filterIndex, 2);
+    EXPECT_TRUE(requests[2].filter.startsWith(QStringLiteral("Windows Bitmap (*.bmp")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PixFilesTest, DeletingAnEntryRemovesItsOwnFileNotTheOneOpenedUnderAnotherName)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("front.jpg"));
+    savePicture(folder(10) + QStringLiteral("front.jpg"), 40, 20, "JPG");
+    savePicture(folder(10) + QStringLiteral("face.png"), 40, 20, "PNG");
+    open();
+    openOutside(QStringLiteral("face.png"));
+    ASSERT_EQ(form->PicFileName, QStringLiteral("face.png"));
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DeleteBtn);
+    EXPECT_TRUE(rows(10).isEmpty());
+    EXPECT_FALSE(exists(QStringLiteral("front.jpg")));
+    EXPECT_TRUE(exists(QStringLiteral("face.png")));
+}
+
+} // namespace
