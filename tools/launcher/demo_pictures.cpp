@@ -189,6 +189,8 @@ void writeCardDesign(const DemoPictureRequest& request)
     ini.writeInteger(S, QStringLiteral("ExpMonth"), expires.month());
     ini.writeInteger(S, QStringLiteral("ExpDay"), expires.day());
     ini.writeString(S, QStringLiteral("ExpDateFmt"), QStringLiteral("mm/dd/yy"));
+    // The demo prints its cards on the PDF card printer (VYX_CARD_PRINTER_DIR).
+    ini.writeString(S, QStringLiteral("PrinterName"), QStringLiteral("PDF Card Printer"));
 }
 
 QImage drawLogo(DemoRandom& random)

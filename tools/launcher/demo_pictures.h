@@ -13,7 +13,8 @@
 //                    record (dense orders, a description, changed by DEMO); the first active
 //                    employee gets one more entry, with a description and no file
 //   <data>/Pictures/ the company logo (Logo.bmp); Temp/Untitled.bmp
-//   <data>/EmpPix.ini a card design with the demo company's name and the logo
+//   <data>/EmpPix.ini a card design with the demo company's name and the logo, printed on the
+//                    PDF card printer
 //   <program>/Samples/ larger photos to open: a 12-megapixel JPG and a PNG
 struct DemoPictureRequest {
     QString dataFolder; // with a trailing "/"; holds VYX.db

@@ -115,6 +115,7 @@ TEST_F(DemoPicturesTest, EveryRecordNamesAPictureThatLoadsButOne)
     EXPECT_EQ(design.readString(section, QStringLiteral("LogoFileName"), {}), kDemoLogoFileName);
     const DemoCompanyIdentity company = demoCompanyIdentity();
     EXPECT_EQ(design.readString(section, QStringLiteral("CompanyName1"), {}), company.companyName1);
+    EXPECT_EQ(design.readString(section, QStringLiteral("PrinterName"), {}), "PDF Card Printer");
 }
 
 } // namespace
