@@ -646,14 +646,6 @@ void TEmpPixForm::MoveEntry(int from, int to)
     UpdatePicButtons();
 }
 
-std::vector<std::int32_t> TEmpPixForm::EntryIds() const
-{
-    std::vector<std::int32_t> ids;
-    for (const Entry& entry : entries_)
-        ids.push_back(entry.epcId);
-    return ids;
-}
-
 // ---------------------------------------------------------------------------------------------
 // Records
 

@@ -50,6 +50,8 @@ public:
     std::int32_t MultiImgWidth = 265;
     QString PicDirectory;
     QString PicFileName;
+    // Pictures/Temp/Temp.bmp. Two workstations would overwrite each other's copy there, so the
+    // undo copy is kept in this process instead and the file is never written.
     QString TempFileName;
     QString NoNameFileName;
     QString CompanyLogoDir;
@@ -77,9 +79,6 @@ public:
     bool ShowPrintSizes();
     void ClearSizeGrid();
     void PrintIdCard();
-
-    // The record id of each real entry, in list order.
-    std::vector<std::int32_t> EntryIds() const;
 
 private:
     struct Entry {
