@@ -317,4 +317,33 @@ TEST_F(PellidorEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
     qunsetenv("VYX_CARD_PRINTER_DIR");
 }
 
+// Not run by the suite: saves pictures of the main form on the first active demo employee and of
+// the selection dialog into the folder VYX_SCREENSHOT_DIR names (run with
+// --gtest_also_run_disabled_tests, under a display).
+TEST_F(PellidorEndToEnd, DISABLED_Screenshots)
+{
+    const QString folder = qEnvironmentVariable("VYX_SCREENSHOT_DIR", QDir::currentPath());
+    const int chosen
+        = query(QStringLiteral("SELECT MIN(EmpID) FROM EmployeeMaster WHERE Status = 'A'"))
+              .first()
+              .toInt();
+    ScopedScriptedPrompts prompts;
+    ChainedStart start(folders_, QStringLiteral("Pellidor"));
+    ASSERT_TRUE(start.Start());
+    Application app;
+    PellidorProgramBody(app);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(PellidorForm));
+    QTest::keyClicks(PellidorForm->ui()->EmpMastIncSearchBy, QString::number(chosen));
+    QTest::qWait(300);
+    ASSERT_TRUE(PellidorForm->grab().save(folder + QStringLiteral("/pellidor_main.png")));
+    ModalScript modals;
+    modals.then([&](QWidget& dialog) {
+        QTest::qWait(300);
+        EXPECT_TRUE(dialog.grab().save(folder + QStringLiteral("/pellidor_select.png")));
+        SelEmp01Form->ui()->CancelBtn->click();
+    });
+    QTest::mouseClick(PellidorForm->ui()->SelEmpBtn, Qt::LeftButton);
+    PellidorForm->close();
+}
+
 } // namespace
