@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,14 @@ protected:
 };
 
 // Drags a selection on the picture view with the left button.
+// A run ended by the suite's messages leaves Qt's quit pending for the next loop of this test
+// process (a real program exits there): one loop takes it, so later tests' dialogs run.
+void takeThePendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
 void drag(QWidget* view, QPoint from, QPoint to)
 {
     const auto send = [view](QEvent::Type type, QPoint at, Qt::MouseButton button,
@@ -299,10 +308,41 @@ TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWrit
         EXPECT_FALSE(PellidorForm->isVisible());
         EXPECT_EQ(app.run(), 0) << "the run has ended";
     }
+    takeThePendingQuit();
     EXPECT_FALSE(databaseBefore.isEmpty());
     EXPECT_EQ(fileHash(database()), databaseBefore);
     EXPECT_EQ(fileHash(design), designBefore);
     EXPECT_TRUE(QDir(cards_).isEmpty());
+    EXPECT_EQ(prompts->shownTexts(), QStringList());
+}
+
+TEST_F(PellidorEndToEnd, TheReleaseMessageWhileTheSelectionIsShownEndsTheRunChoosingNoOne)
+{
+    ScopedScriptedPrompts prompts;
+    ChainedStart start(folders_, QStringLiteral("Pellidor"));
+    ASSERT_TRUE(start.Start());
+    const QByteArray before = fileHash(database());
+    bool dialogClosed = false;
+    {
+        Application app;
+        PellidorProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(PellidorForm));
+        const int shown = shownEmployee();
+        ModalScript modals;
+        modals.then([&](QWidget& dialog) {
+            SelEmp01Form->EmpMast->last();
+            PostAppMsg(ReleaseResourceMsg, 0, 0);
+            dialogClosed = QTest::qWaitFor([&] { return !dialog.isVisible(); }, 5000);
+        });
+        QTest::mouseClick(PellidorForm->ui()->SelEmpBtn, Qt::LeftButton);
+        EXPECT_TRUE(dialogClosed);
+        EXPECT_EQ(modals.unexpected(), 0);
+        EXPECT_EQ(shownEmployee(), shown) << "no employee was chosen";
+        EXPECT_FALSE(PellidorForm->isVisible());
+        EXPECT_EQ(app.run(), 0) << "the run has ended";
+    }
+    takeThePendingQuit();
+    EXPECT_EQ(fileHash(database()), before);
     EXPECT_EQ(prompts->shownTexts(), QStringList());
 }
 
