@@ -447,7 +447,9 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
         for (const std::string& statement : schema.indexes)
             db.execute(statement);
         db.execute("COMMIT");
-        db.execute("PRAGMA journal_mode = DELETE");
+        // The programs open the file with write-ahead logging; written in that mode, the file
+        // is not rewritten by the first program that only reads it.
+        db.execute("PRAGMA journal_mode = WAL");
         for (const std::string& statement : schema.tables) {
             const std::string table = tableName(statement);
             summary.tables.append({ QString::fromStdString(table), countRows(db, table) });

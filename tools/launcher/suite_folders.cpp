@@ -7,6 +7,7 @@
 #include "platform/core/exceptions.h"
 #include "platform/files/file_system.h"
 #include "platform/ini/ini_file.h"
+#include "tools/launcher/demo_pictures.h"
 #include "tools/launcher/demo_schedules.h"
 
 #include <QDir>
@@ -121,8 +122,11 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
                                .arg(folders.dataFolder)
                                .arg(result));
 
-    if (request.database)
+    if (request.database) {
         writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *request.database);
+        WriteDemoPictures({ folders.dataFolder, folders.programFolder, vars.CompanyName1,
+            vars.CompanyName2, request.database->lastDay, request.database->seed });
+    }
     writeSchedules(folders, vars, request.database.value_or(DemoDataOptions{}));
 
     for (const ProgramCopy& program : request.programs)

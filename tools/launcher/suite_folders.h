@@ -16,7 +16,8 @@ class tProjectVar;
 //   <root>/Data/     VyxSys.ini (every key, valid values), VyxInfo.sys (the demo company's
 //                    identity), the demo database VYX.db and the schedule folders of the last
 //                    three months (see WriteDemoSchedules), whose newest is named in the program
-//                    folder's Registry.ini
+//                    folder's Registry.ini, and with the database the employees' pictures, the
+//                    card design and sample photos in the program folder (see WriteDemoPictures)
 // The setup files are written through the foundation's own writers, so they are what the
 // programs read. Folders are created as needed; existing files are replaced.
 

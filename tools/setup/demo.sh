@@ -1,24 +1,26 @@
 #!/usr/bin/env bash
-# Installs what the suite needs, builds it and opens one of its report programs on the demo data in
-# a window: the launcher writes a program folder and a data folder with the demo database (under
-# $VYX_DEMO_DIR, by default ./demo), with every program this build has made, and starts the chosen
-# program as the suite's menu would.
+# Installs what the suite needs, builds it and opens one of its programs on the demo data in a
+# window: the launcher writes a program folder and a data folder with the demo database and
+# pictures (under $VYX_DEMO_DIR, by default ./demo), with every program this build has made, and
+# starts the chosen program as the suite's menu would. Pellidor gets the PDF card printer beside
+# the system's printers, writing the cards it prints into demo/Cards/.
 #
-# Usage: demo.sh [Varnsey|Corlith|Mabrenn]   (Varnsey, the statement of account, by default)
+# Usage: demo.sh [Varnsey|Corlith|Mabrenn|Pellidor]   (Varnsey, the statement of account, by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VYX_BUILD_DIR:-$root/build}
 demo=${VYX_DEMO_DIR:-$root/demo}
 program=${1:-Varnsey}
 
-# The report programs and where the build puts them.
+# The programs and where the build puts them.
 declare -A built=(
   [Varnsey]="$build/programs/statement_of_account/Varnsey"
   [Corlith]="$build/programs/sales_report/Corlith"
   [Mabrenn]="$build/programs/variance_report/Mabrenn"
+  [Pellidor]="$build/programs/employee_pictures/Pellidor"
 )
 if [ -z "${built[$program]+set}" ]; then
-  echo "demo.sh: unknown program '$program' (Varnsey, Corlith or Mabrenn)" >&2
+  echo "demo.sh: unknown program '$program' (Varnsey, Corlith, Mabrenn or Pellidor)" >&2
   exit 2
 fi
 
@@ -31,13 +33,17 @@ fi
 
 # Every program the build has made goes into the program folder; the others are left out.
 copies=()
-for name in Varnsey Corlith Mabrenn; do
+for name in Varnsey Corlith Mabrenn Pellidor; do
   if [ -x "${built[$name]}" ]; then
     copies+=(--program "${built[$name]}")
   fi
 done
 launcher="$build/tools/launcher/vyx-launcher"
 "$launcher" folders "$demo" "${copies[@]}"
+if [ "$program" = Pellidor ]; then
+  mkdir -p "$demo/Cards"
+  export VYX_CARD_PRINTER_DIR="$demo/Cards"
+fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$launcher" run "$demo/Program/$program" --user DEMO
 fi

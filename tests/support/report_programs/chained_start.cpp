@@ -4,9 +4,11 @@
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
 
-ChainedStart::ChainedStart(const SuiteFolders& folders, const QString& programName)
+ChainedStart::ChainedStart(
+    const SuiteFolders& folders, const QString& programName, const QString& authStr)
     : folders_(folders)
     , programName_(programName)
+    , authStr_(authStr)
 {
 }
 
@@ -25,7 +27,7 @@ void ChainedStart::PublishPassedBlock()
     ProjectVar->Passed = true;
     ProjectVar->PgmNameWoExe = programName_;
     ProjectVar->UserId = QStringLiteral("DEMO");
-    ProjectVar->AuthStr = QStringLiteral("Y");
+    ProjectVar->AuthStr = authStr_;
     ProjectVar->SavePvar();
     blockHolder_ = std::make_unique<tProjectVar>();
     FinalizeVyxGlb();

@@ -9,12 +9,14 @@
 class tProjectVar;
 
 // A program's chained start inside the test process, on the folders the launcher writes: the
-// menu's part (the setup files read, user DEMO with every right signed on, the passed-variable
-// block published and held), then the foundation's start-up with /CHAINED for the program file
-// <program folder>/<programName>. The foundation's units are finalised when it goes.
+// menu's part (the setup files read, user DEMO signed on with the rights `authStr`, every right by
+// default, the passed-variable block published and held), then the foundation's start-up with
+// /CHAINED for the program file <program folder>/<programName>. The foundation's units are
+// finalised when it goes.
 class ChainedStart {
 public:
-    ChainedStart(const SuiteFolders& folders, const QString& programName);
+    ChainedStart(const SuiteFolders& folders, const QString& programName,
+        const QString& authStr = QStringLiteral("Y"));
     ~ChainedStart();
     ChainedStart(const ChainedStart&) = delete;
     ChainedStart& operator=(const ChainedStart&) = delete;
@@ -27,6 +29,7 @@ private:
 
     SuiteFolders folders_;
     QString programName_;
+    QString authStr_;
     std::unique_ptr<tProjectVar> blockHolder_;
     bool initialized_ = false;
 };
