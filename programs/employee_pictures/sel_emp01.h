@@ -4,7 +4,7 @@
 // by an index the user chooses and searched on that index. With UseBranchLoginId and a login
 // branch, only that branch's employees are listed, by the branch indexes 7 to 10. Each showing
 // empties the names and status and starts on the incoming EmpId.
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -2,7 +2,7 @@
 // "Select Invoice": picks an invoice number from InvoiceMaster for either end of the main form's
 // number range. One instance per program (SelInv01Form), created hidden by the program body. It
 // lists every invoice, or only the open ones; each showing starts with no choice (InvId 0).
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 
 #include <QtGlobal>
 

@@ -1,7 +1,7 @@
 #pragma once
 // "Select Branch": picks a branch of BranchMaster. One instance per program (SelBrn01Form),
 // created hidden by the program body; it keeps its choice between uses and opens on it.
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 
 #include <QtGlobal>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/database/vyx_tables.h"
 #include "platform/table/table.h"
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 #include "ui_sel_sit02.h"
 
 #include <tuple>

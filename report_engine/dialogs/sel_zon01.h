@@ -1,7 +1,7 @@
 #pragma once
 // "Select Zone/Sector": picks a zone of ZoneMaster. One instance per program (SelZon01Form),
 // created hidden by the program body; it keeps its choice between uses and opens on it.
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "report_engine/dialogs/master_pick_form.h"
+#include "platform/forms/master_pick_form.h"
 
 #include "platform/table/table.h"
 #include "platform/widgets/controls.h"

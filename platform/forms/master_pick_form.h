@@ -1,6 +1,6 @@
 #pragma once
-// The body of the zone and branch dialogs: one read-only table of the database VYX in a grid,
-// with OK and Cancel. Each showing's first activation opens or refreshes the table and positions
+// The body of the picking dialogs (zones, branches, invoices, employees): one read-only table in
+// a grid, with OK and Cancel. Each showing's first activation opens or refreshes the table and positions
 // it on the preset choice; OK, or a double click on the grid, takes the current record as the
 // choice. Cancel gives back the result fields as they were before the showing.
 #include "platform/forms/form_base.h"
