@@ -465,19 +465,6 @@ void Table::appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, boo
     anyNullable = anyNullable && !nullsOutside;
     const bool greater = seek == Seek::Greater || seek == Seek::GreaterOrEqual;
     const bool strict = seek == Seek::Greater || seek == Seek::Less;
-    // "(a, b, ...) op (?, ?, ...)"
-    auto appendRowComparison = [&](const char* op) {
-        sql << "(" << names[0];
-        for (size_t i = 1; i < count; ++i)
-            sql << ", " << names[i];
-        sql << ")" << op << "(";
-        for (size_t i = 0; i < count; ++i) {
-            if (i)
-                sql << ", ";
-            sql.bind(values[i]);
-        }
-        sql << ")";
-    };
     if (!anyNull && (greater || !anyNullable)) {
         // Row values: SQLite seeks the index directly. Nulls in rows compare as unknown, which
         // leaves them out exactly where they sort before the bound.
@@ -490,7 +477,16 @@ void Table::appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, boo
             sql.bind(values[0]);
             return;
         }
-        appendRowComparison(op);
+        sql << "(" << names[0];
+        for (size_t i = 1; i < count; ++i)
+            sql << ", " << names[i];
+        sql << ")" << op << "(";
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                sql << ", ";
+            sql.bind(values[i]);
+        }
+        sql << ")";
         return;
     }
     if (!anyNull && !nullable[0]) {
@@ -501,9 +497,16 @@ void Table::appendSeek(SqlBuilder& sql, const std::vector<SqlValue>& values, boo
         // walking the index from the seek.
         sql << "(" << names[0] << " <= ";
         sql.bind(values[0]);
-        sql << ") AND (";
-        appendRowComparison(strict ? " >= " : " > ");
-        sql << ") IS NOT TRUE";
+        sql << ") AND ((" << names[0];
+        for (size_t i = 1; i < count; ++i)
+            sql << ", " << names[i];
+        sql << ")" << (strict ? " >= " : " > ") << "(";
+        for (size_t i = 0; i < count; ++i) {
+            if (i)
+                sql << ", ";
+            sql.bind(values[i]);
+        }
+        sql << ")) IS NOT TRUE";
         return;
     }
     appendLexicographic(sql, names, nullable, values, 0, greater, strict);
