@@ -1,32 +1,18 @@
 // The picture list of the employee form: choosing, adding, deleting and moving entries, and
 // writing their records (descriptions, orders, file names).
-#include "foundation/project_vars/project_var.h"
 #include "foundation/routines/string_routines.h"
-#include "foundation/startup/vyx_glb.h"
-#include "platform/app/prompt_service.h"
 #include "platform/files/file_system.h"
 #include "platform/files/names_ignoring_case.h"
-#include "platform/imaging/image_view.h"
-#include "platform/ini/ini_file.h"
-#include "platform/printing/printer.h"
 #include "platform/table/database_error.h"
-#include "platform/table/field.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "programs/employee_pictures/emp_pix_form.h"
 #include "programs/employee_pictures/emp_pix_form_internal.h"
-#include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
-#include "programs/employee_pictures/id_card_layout.h"
 #include "programs/employee_pictures/pellidor_dm.h"
 #include "programs/employee_pictures/pix_files.h"
-#include "programs/employee_pictures/pix_routines.h"
-#include "programs/employee_pictures/pix_sizes.h"
 #include "ui_emp_pix_form.h"
 #include "ui_emp_view_form.h"
-
-#include <QCoreApplication>
-#include <QHeaderView>
 
 namespace {
 

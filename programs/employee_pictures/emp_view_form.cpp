@@ -1,25 +1,16 @@
 #include "programs/employee_pictures/emp_view_form.h"
 
-#include "foundation/date_dialog/sel_date_dlg.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/number_routines.h"
-#include "foundation/routines/string_routines.h"
-#include "platform/app/prompt_service.h"
 #include "platform/datetime/calendar.h"
-#include "platform/files/file_system.h"
-#include "platform/imaging/image_view.h"
 #include "platform/ini/ini_file.h"
 #include "platform/printing/printer.h"
 #include "platform/text/number_format.h"
-#include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
 #include "programs/employee_pictures/id_card_texts.h"
 #include "ui_emp_view_form.h"
 
-#include <QFileInfo>
 #include <QHeaderView>
-
-#include <algorithm>
 
 TEmpViewForm* EmpViewForm = nullptr;
 
