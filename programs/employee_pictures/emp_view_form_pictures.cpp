@@ -1,0 +1,164 @@
+// The pictures on the card designer: the logo and the employee picture, and choosing the logo.
+#include "foundation/routines/number_routines.h"
+#include "foundation/routines/string_routines.h"
+#include "platform/files/file_system.h"
+#include "platform/imaging/image_view.h"
+#include "programs/employee_pictures/emp_pix_vars.h"
+#include "programs/employee_pictures/emp_view_form.h"
+#include "programs/employee_pictures/emp_view_form_internal.h"
+#include "ui_emp_view_form.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLogoFilter = QStringLiteral(
+    "Windows Bitmap files  (*.bmp) |*.BMP|JPEG files  (*.jpeg, *.jpg)|*.JPEG;*.JPG");
+
+} // namespace
+
+using namespace EmpViewFormInternal;
+
+// ---------------------------------------------------------------------------------------------
+// Pictures
+
+QString TEmpViewForm::LogoDir() const
+{
+    return EmpPixVars ? EmpPixVars->FCompanyLogoDir : dataPath_ + QStringLiteral("Pictures/");
+}
+
+QString TEmpViewForm::EmpPictureFile() const
+{
+    return EmpPixVars ? EmpPixVars->FPicFullFileName : QString();
+}
+
+QString TEmpViewForm::LogoFile(const QString& name) const
+{
+    return findFileIgnoringCase(LogoDir(), name);
+}
+
+bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box)
+{
+    try {
+        view->loadFromFile(fileName);
+    } catch (const Exception&) {
+        return false;
+    }
+    const double boxRatio = static_cast<double>(box->height()) / box->width();
+    const double imageRatio = static_cast<double>(view->imageHeight()) / view->imageWidth();
+    int width = box->width();
+    int height = box->height();
+    if (imageRatio > boxRatio)
+        width = static_cast<int>(std::max<long long>(RoundHalfEven(box->height() / imageRatio), 1));
+    else if (imageRatio < boxRatio)
+        height = static_cast<int>(std::max<long long>(RoundHalfEven(box->width() * imageRatio), 1));
+    view->resize(width, height);
+    view->fit();
+    return true;
+}
+
+void TEmpViewForm::LoadImages()
+{
+    Ui::TEmpViewForm& ui = *m_ui;
+    // A view shows only what loaded in this showing: never an earlier employee's picture.
+    bool logoFailed = false;
+    const QString logoName = ui.LogoFileNameLb->text();
+    if (logoName.isEmpty()) {
+        ui.LogoView->clear();
+    } else if (!LoadImageToBox(ui.LogoView, LogoFile(logoName), ui.LogoImgBox)) {
+        logoFailed = true;
+        ui.LogoView->clear();
+        ShowError(QStringLiteral("Company Logo failed to load."));
+    }
+    bool pictureFailed = false;
+    const QString picture = EmpPictureFile();
+    if (picture.isEmpty()) {
+        ui.EmpView->clear();
+    } else if (!LoadImageToBox(ui.EmpView, picture, ui.EmpImgBox)) {
+        pictureFailed = true;
+        ui.EmpView->clear();
+        ShowError(QStringLiteral("Employee Picture failed to load."));
+    }
+    if (!logoFailed)
+        PlaceLogoImage();
+    if (!pictureFailed)
+        PlaceEmpImage();
+}
+
+void TEmpViewForm::LogoPathBtnClick()
+{
+    Ui::TEmpViewForm& ui = *m_ui;
+    const QString folder = LogoDir();
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Open;
+    request.caption = QStringLiteral("Open");
+    request.folder = folder;
+    if (!ui.LogoFileNameLb->text().isEmpty())
+        request.fileName = folder + ui.LogoFileNameLb->text();
+    request.filter = fileDialogFilter(kLogoFilter);
+    request.preview = true;
+    const std::optional<QString> chosen = PromptService::current().chooseFile(request);
+    if (!chosen)
+        return;
+    const QString name = QFileInfo(*chosen).fileName();
+
+    // Until the logo is in the logo folder, the card keeps the logo it had.
+    const QImage previousImage = ui.LogoView->image();
+    const QRect previousPlace = ui.LogoView->geometry();
+    const auto restoreView = [&] {
+        if (previousImage.isNull()) {
+            ui.LogoView->clear();
+            return;
+        }
+        ui.LogoView->setImage(previousImage);
+        ui.LogoView->setGeometry(previousPlace);
+        ui.LogoView->fit();
+    };
+    if (!LoadImageToBox(ui.LogoView, *chosen, ui.LogoImgBox)) {
+        ShowError(QStringLiteral("Company Logo failed to load."));
+        return;
+    }
+    const QString extension = QStringLiteral(".") + QFileInfo(name).suffix();
+    const bool asBmp = SameTrimmed(extension, QStringLiteral(".BMP"));
+    const bool asJpeg = SameTrimmed(extension, QStringLiteral(".JPG"))
+        || SameTrimmed(extension, QStringLiteral(".JPEG"));
+    if (!asBmp && !asJpeg) {
+        restoreView();
+        ShowError(QStringLiteral("Company Logo File Name: ") + name + QStringLiteral("\r")
+            + QStringLiteral("has invalid extension."));
+        return;
+    }
+    const QString target = LogoFile(name);
+    const QFileInfo source(*chosen);
+    const QFileInfo existing(target);
+    // A logo taken from the logo folder itself is used as it is: saving it over itself would
+    // lose quality with every JPEG save.
+    if (!existing.exists() || existing.canonicalFilePath() != source.canonicalFilePath()) {
+        if (existing.exists()
+            && Ask(PromptKind::Confirmation, QStringLiteral("Confirm"),
+                   QStringLiteral("Company Logo File Name: ") + existing.fileName()
+                       + QStringLiteral("\ralready exists in ") + folder
+                       + QStringLiteral("\rReplace it?"),
+                   { PromptButton::Yes, PromptButton::No })
+                != PromptButton::Yes) {
+            restoreView();
+            return;
+        }
+        try {
+            FileSystem::current().createFolder(folder);
+            if (asBmp)
+                ui.LogoView->saveAsBmp(target);
+            else
+                ui.LogoView->saveAsJpeg(target);
+        } catch (const Exception& e) {
+            restoreView();
+            ShowError(e.message());
+            return;
+        }
+    }
+    SetDirty();
+    ui.LogoFileNameLb->setText(name);
+    PlaceLogoImage();
+}
