@@ -153,6 +153,12 @@ public:
     // inside `visit` the fields read the visited record. Returns the number visited. A grid
     // paints its rows this way.
     int visitRecords(int offset, int count, const std::function<void(int row)>& visit);
+    // Walks the visible records from the first on, as first() and next() do, and runs `visit` on
+    // each until it returns false or the records end; the cursor is left where those calls would
+    // leave it, its record read whole. Meanwhile only the columns of `fields` and of the key are
+    // read, the other fields reading null (all are read when a filter judges the records or one
+    // of `fields` is not a data field). Returns false when `visit` stopped the walk.
+    bool walkReading(const std::vector<const Field*>& fields, const std::function<bool()>& visit);
 
     // Calculated fields take the values that this event sets, for each record read.
     void setOnCalcFields(DataSetHandler handler) { onCalcFields_ = std::move(handler); }
@@ -247,6 +253,8 @@ private:
     std::vector<int> slotOfColumn_; // schema column -> slot in a row (-1: not read)
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
+    // While walkReading reads some columns: selectFrom_ with null in place of the others.
+    QByteArray narrowFrom_;
     QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "
     // The statements of this cursor by the varying part of their text; owned by the connection.
     QHash<QByteArray, sqlite3_stmt*> statements_;

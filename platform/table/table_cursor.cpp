@@ -41,10 +41,12 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
     }
     sql.bind(SqlValue::ofInteger(limit));
     SqliteConnection& connection = openDatabase_->connection();
-    sqlite3_stmt*& statement = statements_[sql.sql()];
+    const bool narrow = !narrowFrom_.isEmpty();
+    sqlite3_stmt*& statement = statements_[narrow ? "N" + sql.sql() : sql.sql()];
     if (!statement) {
         const QByteArray& shape = sql.sql();
-        statement = connection.statement(selectFrom_ + shape.mid(1, shape.size() - 2)
+        statement = connection.statement((narrow ? narrowFrom_ : selectFrom_)
+            + shape.mid(1, shape.size() - 2)
             + (forward ? orderForward_ : orderBackward_) + "?");
     }
     StatementScope scope(statement);
@@ -211,6 +213,66 @@ void Table::positionAtEnd(bool start)
         current_ = -1;
         bof_ = eof_ = true;
     }
+}
+
+bool Table::walkReading(
+    const std::vector<const Field*>& fields, const std::function<bool()>& visit)
+{
+    checkActive();
+    checkBrowseMode();
+    std::vector<bool> wanted(schema().columns.size(), false);
+    bool narrow = !(filtered_ && onFilterRecord_);
+    for (const Field* field : fields) {
+        if (field->fieldKind() != FieldKind::Data || field->column < 0)
+            narrow = false;
+        else
+            wanted[size_t(field->column)] = true;
+    }
+    for (int column : order_)
+        wanted[size_t(column)] = true;
+    if (narrow) {
+        narrowFrom_ = "SELECT rowid";
+        for (int column : selected_)
+            narrowFrom_ += ", "
+                + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted : QByteArray("NULL"));
+        narrowFrom_ += selectFrom_.mid(selectList_.indexOf(" FROM "));
+    }
+    // Afterwards the record the cursor stays on is read again whole, with every column.
+    auto readWhole = [this] {
+        narrowFrom_.clear();
+        calculatedValid_ = false;
+        if (current_ < 0)
+            return;
+        RowStore row(window_.columns());
+        if (!readRow(window_.cell(current_, 0).integer, row))
+            return;
+        window_.swap(row);
+        current_ = 0;
+        windowAtStart_ = windowAtEnd_ = false;
+    };
+    bool completed = true;
+    try {
+        first();
+        while (!eof()) {
+            if (!visit()) {
+                completed = false;
+                break;
+            }
+            next();
+        }
+    } catch (...) {
+        if (narrow) {
+            try {
+                readWhole();
+            } catch (...) {
+                narrowFrom_.clear(); // the first failure is the one reported
+            }
+        }
+        throw;
+    }
+    if (narrow)
+        readWhole();
+    return completed;
 }
 
 bool Table::readRow(std::int64_t rowid, RowStore& out)

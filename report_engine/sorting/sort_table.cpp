@@ -2,3 +2,14 @@
 
 SortTableField::~SortTableField() = default;
 SortTable::~SortTable() = default;
+
+bool SortTable::walk(const std::vector<SortTableField*>&, const std::function<bool()>& visit)
+{
+    first();
+    while (!eof()) {
+        if (!visit())
+            return false;
+        next();
+    }
+    return true;
+}

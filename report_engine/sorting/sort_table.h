@@ -3,6 +3,9 @@
 #include <QString>
 #include <QVariantList>
 
+#include <functional>
+#include <vector>
+
 // What the temporary index needs of the table whose records it sorts, and nothing more: a table
 // component is handed to it through an adapter implementing this (see TzTempDbIndex).
 
@@ -50,6 +53,11 @@ public:
     virtual void first() = 0;
     virtual void next() = 0;
     virtual bool eof() const = 0;
+    // Runs `visit` on each record from the first on until it returns false or the records end,
+    // the cursor moving as first() and next() move it; meanwhile only `fields` (this table's)
+    // need be read. False when `visit` stopped the walk.
+    virtual bool walk(
+        const std::vector<SortTableField*>& fields, const std::function<bool()>& visit);
     virtual void cancelRange() = 0;
     virtual void setIndexName(const QString& name) = 0;
     virtual void refresh() = 0;

@@ -59,6 +59,7 @@ public:
     QString asString() const override { return field_.asString(); }
     qint32 asInteger() const override { return field_.asInteger(); }
     double asFloat() const override { return field_.asFloat(); }
+    const Field& field() const { return field_; }
 
 private:
     Field& field_;
@@ -113,6 +114,17 @@ void TableSortSource::next()
 bool TableSortSource::eof() const
 {
     return table_.eof();
+}
+
+bool TableSortSource::walk(
+    const std::vector<SortTableField*>& fields, const std::function<bool()>& visit)
+{
+    // The fields handed out here are all this source's own (findField).
+    std::vector<const Field*> read;
+    read.reserve(fields.size());
+    for (SortTableField* field : fields)
+        read.push_back(&static_cast<FieldSource*>(field)->field());
+    return table_.walkReading(read, visit);
 }
 
 void TableSortSource::cancelRange()

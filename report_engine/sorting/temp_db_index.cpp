@@ -361,15 +361,7 @@ bool TzTempDbIndex::AddTableRecs()
         ~ControlsDisabled() { table.enableControls(); }
     } disabled(*FTable);
 
-    FTable->first();
-    while (!FTable->eof()) {
-        if (AbortRequested())
-            return false;
-        if (!AddCurrentRec())
-            return false;
-        FTable->next();
-    }
-    return true;
+    return FTable->walk(sourceFields_, [this] { return !AbortRequested() && AddCurrentRec(); });
 }
 
 bool TzTempDbIndex::AddCurrentRec()

@@ -261,6 +261,55 @@ TEST_F(TableCursorTest, RecordsAroundTheCursorAreVisitedWithoutMovingIt)
     orders->cancel();
 }
 
+TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
+{
+    // Range O/1..O/2 on index 5 holds 3, 4, 7, 1; the filter (reading a field the walk does not
+    // ask for) hides 7. `neighbour` is the record after moving on: back from the end, forward
+    // from where the walk stopped.
+    struct Case {
+        bool filtered;
+        int stopAt; // the visit that returns false; 0 for none
+        Ids seen;
+        int at;
+        QString note;
+        int neighbour;
+    };
+    const Case cases[] = {
+        { false, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7 },
+        { false, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 7 },
+        { true, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4 },
+        { true, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 1 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stopAt + (c.filtered ? 10 : 0));
+        Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
+        orders->setRange({ QStringLiteral("O"), 1 }, { QStringLiteral("O"), 2 });
+        orders->setOnFilterRecord([](DataSet& dataSet, bool& accept) {
+            accept = dataSet.fieldByName(QStringLiteral("Note"))->asString()
+                != QStringLiteral("same key as 4");
+        });
+        orders->setFiltered(c.filtered);
+        const Field* id = orders->fieldByName(QStringLiteral("OrdId"));
+        Ids seen;
+        const bool completed = orders->walkReading({ id }, [&] {
+            seen.push_back(id->asInteger());
+            return int(seen.size()) != c.stopAt;
+        });
+        EXPECT_EQ(seen, c.seen);
+        EXPECT_EQ(completed, c.stopAt == 0);
+        EXPECT_EQ(orders->eof(), c.stopAt == 0);
+        EXPECT_EQ(id->asInteger(), c.at);
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->asString(), c.note);
+        EXPECT_EQ(orders->fieldByName(QStringLiteral("CustId"))->asInteger(), c.at == 3 ? 1 : 2);
+        if (c.stopAt == 0)
+            orders->prior();
+        else
+            orders->next();
+        EXPECT_EQ(id->asInteger(), c.neighbour);
+        orders->close();
+    }
+}
+
 TEST_F(TableCursorTest, RangeOnLeadingSegmentsIsInclusiveLeftToRight)
 {
     Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
