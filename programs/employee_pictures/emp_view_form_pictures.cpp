@@ -1,16 +1,15 @@
 // The pictures on the card designer: the logo and the employee picture, and choosing the logo.
-#include "foundation/routines/number_routines.h"
 #include "foundation/routines/string_routines.h"
 #include "platform/files/file_system.h"
 #include "platform/imaging/image_view.h"
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
+#include "programs/employee_pictures/pix_sizes.h"
 #include "ui_emp_view_form.h"
 
 #include <QFileInfo>
 
-#include <algorithm>
 
 namespace {
 
@@ -46,15 +45,8 @@ bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, cons
     } catch (const Exception&) {
         return false;
     }
-    const double boxRatio = static_cast<double>(box->height()) / box->width();
-    const double imageRatio = static_cast<double>(view->imageHeight()) / view->imageWidth();
-    int width = box->width();
-    int height = box->height();
-    if (imageRatio > boxRatio)
-        width = static_cast<int>(std::max<long long>(RoundHalfEven(box->height() / imageRatio), 1));
-    else if (imageRatio < boxRatio)
-        height = static_cast<int>(std::max<long long>(RoundHalfEven(box->width() * imageRatio), 1));
-    view->resize(width, height);
+    view->resize(FitRatioIntoBox(
+        box->size(), Ratio(view->imageHeight(), view->imageWidth()), /*atLeastOne=*/true));
     view->fit();
     return true;
 }
