@@ -62,9 +62,9 @@ FontDialog::FontDialog(const FontDialogRequest& request, QWidget* parent)
     showSample();
 }
 
-FontSpec FontDialog::font() const
+FontDescription FontDialog::font() const
 {
-    FontSpec font;
+    FontDescription font;
     font.name = faceName_;
     font.points = points_->value();
     font.bold = bold_->isChecked();
@@ -86,14 +86,14 @@ void FontDialog::chooseColor()
 
 void FontDialog::showSample()
 {
-    const FontSpec spec = font();
-    sample_->setFont(qtFontOf(spec));
+    const FontDescription chosen = font();
+    sample_->setFont(qtFontOf(chosen));
     QPalette palette = sample_->palette();
-    palette.setColor(QPalette::WindowText, colorFromCode(spec.color));
+    palette.setColor(QPalette::WindowText, colorFromCode(chosen.color));
     sample_->setPalette(palette);
 }
 
-std::optional<FontSpec> runFontDialog(const FontDialogRequest& request)
+std::optional<FontDescription> runFontDialog(const FontDialogRequest& request)
 {
     FontDialog dialog(request);
     if (dialog.exec() != QDialog::Accepted)

@@ -18,7 +18,7 @@ class FontDialog : public QDialog {
 public:
     explicit FontDialog(const FontDialogRequest& request, QWidget* parent = nullptr);
 
-    FontSpec font() const;
+    FontDescription font() const;
 
 private:
     void chooseColor();
@@ -36,4 +36,4 @@ private:
     ColorCode color_ = color_codes::kWindowText;
 };
 
-std::optional<FontSpec> runFontDialog(const FontDialogRequest& request);
+std::optional<FontDescription> runFontDialog(const FontDialogRequest& request);

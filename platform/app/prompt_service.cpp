@@ -68,10 +68,10 @@ QMessageBox::Icon iconOf(PromptKind kind)
 }
 
 // "<face>|<points>|<styles>|<colour code>", styles a word of the letters b, i, u and s.
-FontSpec fontFromScriptLine(const QString& text)
+FontDescription fontFromScriptLine(const QString& text)
 {
     const QStringList parts = text.split(QLatin1Char('|'));
-    FontSpec font;
+    FontDescription font;
     font.name = parts.value(0).trimmed();
     font.points = parts.value(1).trimmed().toInt();
     const QString styles = parts.value(2).trimmed().toLower();
@@ -131,7 +131,7 @@ std::optional<ChosenFile> PromptService::chooseFileAndFilter(const FileDialogReq
     return chosen;
 }
 
-std::optional<FontSpec> PromptService::chooseFont(const FontDialogRequest&)
+std::optional<FontDescription> PromptService::chooseFont(const FontDialogRequest&)
 {
     return std::nullopt;
 }
@@ -188,7 +188,7 @@ std::optional<ChosenFile> QtPromptService::chooseFileAndFilter(const FileDialogR
     return runFileDialog(request);
 }
 
-std::optional<FontSpec> QtPromptService::chooseFont(const FontDialogRequest& request)
+std::optional<FontDescription> QtPromptService::chooseFont(const FontDialogRequest& request)
 {
     return runFontDialog(request);
 }
@@ -216,7 +216,7 @@ void ScriptedPromptService::scriptCancelFile()
     script_.append(answer);
 }
 
-void ScriptedPromptService::scriptFont(const FontSpec& font)
+void ScriptedPromptService::scriptFont(const FontDescription& font)
 {
     ScriptedAnswer answer;
     answer.kind = ScriptedAnswer::Kind::Font;
@@ -311,7 +311,7 @@ std::optional<ChosenFile> ScriptedPromptService::chooseFileAndFilter(
     }
 }
 
-std::optional<FontSpec> ScriptedPromptService::chooseFont(const FontDialogRequest& request)
+std::optional<FontDescription> ScriptedPromptService::chooseFont(const FontDialogRequest& request)
 {
     ShownPrompt prompt;
     prompt.isFontDialog = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/widgets/font_spec.h"
+#include "platform/widgets/font_description.h"
 
 #include <QList>
 #include <QString>
@@ -57,7 +57,7 @@ struct FileDialogRequest {
 // One font dialog: it starts with `font` and edits face, size, style and colour.
 struct FontDialogRequest {
     QString caption;
-    FontSpec font{};
+    FontDescription font{};
 };
 
 // The class library's filter text, "Description|*.a;*.b" pairs joined by "|", as a Qt filter:
@@ -80,7 +80,7 @@ public:
     virtual std::optional<ChosenFile> chooseFileAndFilter(const FileDialogRequest& request);
     // The font the user confirmed, or nothing when the dialog was cancelled (also by a service
     // that shows no font dialog).
-    virtual std::optional<FontSpec> chooseFont(const FontDialogRequest& request);
+    virtual std::optional<FontDescription> chooseFont(const FontDialogRequest& request);
 
     // A plain box with an OK button under the application title.
     void showMessage(const QString& text);
@@ -100,7 +100,7 @@ public:
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
     // A non-native dialog whose accept runs the request's can-close check.
     std::optional<ChosenFile> chooseFileAndFilter(const FileDialogRequest& request) override;
-    std::optional<FontSpec> chooseFont(const FontDialogRequest& request) override;
+    std::optional<FontDescription> chooseFont(const FontDialogRequest& request) override;
 
     // The text as a Qt widget shows it: "\r\n" and "\r" become new lines.
     static QString displayText(const QString& text);
@@ -117,7 +117,7 @@ struct ShownPrompt {
     std::optional<QString> fileAnswer;
     int filterAnswer = 0; // the filter index the file was chosen with
     bool fileRefused = false; // the request's can-close check kept the dialog open
-    std::optional<FontSpec> fontAnswer;
+    std::optional<FontDescription> fontAnswer;
 };
 
 // Records every prompt and answers from a script. Boxes with a single button are answered with
@@ -133,13 +133,13 @@ public:
     // `filterIndex` 0 keeps the filter the request selects.
     void scriptFile(const QString& fileName, int filterIndex = 0);
     void scriptCancelFile();
-    void scriptFont(const FontSpec& font);
+    void scriptFont(const FontDescription& font);
     void scriptCancelFont();
 
     PromptButton ask(const PromptRequest& request) override;
     std::optional<QString> chooseFile(const FileDialogRequest& request) override;
     std::optional<ChosenFile> chooseFileAndFilter(const FileDialogRequest& request) override;
-    std::optional<FontSpec> chooseFont(const FontDialogRequest& request) override;
+    std::optional<FontDescription> chooseFont(const FontDialogRequest& request) override;
 
     const QList<ShownPrompt>& shown() const { return shown_; }
     // The texts of the boxes and questions shown, in order.
@@ -166,7 +166,7 @@ private:
         PromptButton button = PromptButton::None;
         std::optional<QString> fileName;
         int filterIndex = 0;
-        std::optional<FontSpec> font;
+        std::optional<FontDescription> font;
     };
     QList<ScriptedAnswer> script_;
     QList<ShownPrompt> shown_;

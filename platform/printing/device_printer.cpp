@@ -141,7 +141,7 @@ QFont DevicePrinter::deviceFont() const
     return qtFontOf(font_);
 }
 
-void DevicePrinter::setFont(const FontSpec& font)
+void DevicePrinter::setFont(const FontDescription& font)
 {
     font_ = font;
     if (job_)

@@ -51,7 +51,7 @@ public:
     void endDoc() override;
     void abort() override;
     bool printing() const override;
-    void setFont(const FontSpec& font) override;
+    void setFont(const FontDescription& font) override;
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
     void textOut(int x, int y, const QString& text) override;
@@ -69,7 +69,7 @@ private:
     int index_ = -1;
     struct Job;
     std::unique_ptr<Job> job_;
-    FontSpec font_;
+    FontDescription font_;
 };
 
 // The system's printers (QPrinterInfo over CUPS), in the system's order; `defaultIndex` is set to

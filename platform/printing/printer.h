@@ -11,7 +11,7 @@
 // Otherwise the system's printers (Qt over CUPS).
 #include "platform/core/exceptions.h"
 #include "platform/report/page_model.h"
-#include "platform/widgets/font_spec.h"
+#include "platform/widgets/font_description.h"
 
 #include <QImage>
 #include <QRect>
@@ -64,7 +64,7 @@ public:
     virtual bool printing() const = 0;
 
     // The font of the following texts (face, points, style, colour).
-    virtual void setFont(const FontSpec& font) = 0;
+    virtual void setFont(const FontDescription& font) = 0;
     // The size of a text in the current font, in printer pixels.
     virtual int textWidth(const QString& text) = 0;
     virtual int textHeight(const QString& text) = 0;

@@ -21,7 +21,7 @@ QString quoted(const QString& text)
 
 } // namespace
 
-RecordingPrinter::RecordingPrinter(QList<RecordedPrinterSpec> printers, int defaultIndex)
+RecordingPrinter::RecordingPrinter(QList<RecordedPrinterInfo> printers, int defaultIndex)
     : printers_(std::move(printers))
     , defaultIndex_(defaultIndexAmong(defaultIndex, int(printers_.size())))
     , index_(defaultIndex_)
@@ -57,7 +57,7 @@ void RecordingPrinter::setPrinterIndex(int index)
     transcript_.append(QStringLiteral("printer ") + printers_[index_].name);
 }
 
-RecordedPrinterSpec& RecordingPrinter::currentSpec()
+RecordedPrinterInfo& RecordingPrinter::currentPrinterInfo()
 {
     if (index_ < 0 || index_ >= printers_.size())
         throw EPrinterError(QStringLiteral("There is no default printer currently selected"));
@@ -66,8 +66,9 @@ RecordedPrinterSpec& RecordingPrinter::currentSpec()
 
 void RecordingPrinter::checkReachable()
 {
-    if (!currentSpec().reachable)
-        throw EPrinterError(QStringLiteral("Printer selected is not valid: ") + currentSpec().name);
+    if (!currentPrinterInfo().reachable)
+        throw EPrinterError(
+            QStringLiteral("Printer selected is not valid: ") + currentPrinterInfo().name);
 }
 
 void RecordingPrinter::checkPrinting(const char* what)
@@ -86,7 +87,7 @@ void RecordingPrinter::checkFailure(Operation operation, const char* what)
 PageOrientation RecordingPrinter::orientation()
 {
     checkReachable();
-    return currentSpec().orientation;
+    return currentPrinterInfo().orientation;
 }
 
 void RecordingPrinter::setOrientation(PageOrientation orientation)
@@ -94,7 +95,7 @@ void RecordingPrinter::setOrientation(PageOrientation orientation)
     checkReachable();
     if (printing_)
         throw EPrinterError(QStringLiteral("Cannot change the orientation while printing"));
-    currentSpec().orientation = orientation;
+    currentPrinterInfo().orientation = orientation;
     transcript_.append(orientation == PageOrientation::Landscape
             ? QStringLiteral("orientation landscape")
             : QStringLiteral("orientation portrait"));
@@ -102,9 +103,9 @@ void RecordingPrinter::setOrientation(PageOrientation orientation)
 
 QSize RecordingPrinter::pageSize()
 {
-    const RecordedPrinterSpec& spec = currentSpec();
-    return spec.orientation == PageOrientation::Landscape ? spec.portraitPage.transposed()
-                                                          : spec.portraitPage;
+    const RecordedPrinterInfo& printer = currentPrinterInfo();
+    return printer.orientation == PageOrientation::Landscape ? printer.portraitPage.transposed()
+                                                             : printer.portraitPage;
 }
 
 void RecordingPrinter::beginDoc(const QString& title)
@@ -140,7 +141,7 @@ void RecordingPrinter::abort()
     transcript_.append(QStringLiteral("abort"));
 }
 
-void RecordingPrinter::setFont(const FontSpec& font)
+void RecordingPrinter::setFont(const FontDescription& font)
 {
     font_ = font;
     transcript_.append(QStringLiteral("font ") + describeFont(font));

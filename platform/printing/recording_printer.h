@@ -19,7 +19,7 @@
 #include <QList>
 #include <QSet>
 
-struct RecordedPrinterSpec {
+struct RecordedPrinterInfo {
     QString name;
     // The page in pixels in portrait orientation.
     QSize portraitPage{ 2550, 3300 };
@@ -33,7 +33,7 @@ class RecordingPrinter : public Printer {
 public:
     enum class Operation { TextOut, TextRect, StretchDraw, NewPage, EndDoc };
 
-    explicit RecordingPrinter(QList<RecordedPrinterSpec> printers = {}, int defaultIndex = 0);
+    explicit RecordingPrinter(QList<RecordedPrinterInfo> printers = {}, int defaultIndex = 0);
 
     // Makes every later call of `operation` raise EPrinterError (until heal()).
     void failOn(Operation operation) { failing_.insert(operation); }
@@ -60,7 +60,7 @@ public:
     void endDoc() override;
     void abort() override;
     bool printing() const override { return printing_; }
-    void setFont(const FontSpec& font) override;
+    void setFont(const FontDescription& font) override;
     int textWidth(const QString& text) override;
     int textHeight(const QString& text) override;
     void textOut(int x, int y, const QString& text) override;
@@ -69,17 +69,17 @@ public:
     bool setupDialog() override;
 
 private:
-    RecordedPrinterSpec& currentSpec();
+    RecordedPrinterInfo& currentPrinterInfo();
     void checkReachable();
     void checkPrinting(const char* what);
     void checkFailure(Operation operation, const char* what);
 
-    QList<RecordedPrinterSpec> printers_;
+    QList<RecordedPrinterInfo> printers_;
     int defaultIndex_ = 0;
     int index_ = -1;
     bool printing_ = false;
     bool setupAnswer_ = true;
-    FontSpec font_;
+    FontDescription font_;
     QSet<Operation> failing_;
     QStringList transcript_;
     int finishedJobs_ = 0;

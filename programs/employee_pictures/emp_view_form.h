@@ -177,7 +177,7 @@ private:
 
     std::unique_ptr<Ui::TEmpViewForm> m_ui;
     QString dataPath_;
-    std::array<FontSpec, kCardFontCount> fonts_;
+    std::array<FontDescription, kCardFontCount> fonts_;
     // The expiry date in force: the date field's when it holds one.
     double expDate_ = 0;
 };

@@ -288,7 +288,7 @@ void TEmpViewForm::RevEnabledCbClick()
 
 void TEmpViewForm::FontBtnClick(CardFontId id)
 {
-    const std::optional<FontSpec> chosen = PromptService::current().chooseFont(
+    const std::optional<FontDescription> chosen = PromptService::current().chooseFont(
         { QStringLiteral("Font"), fonts_[static_cast<int>(id)] });
     if (!chosen)
         return;

@@ -248,7 +248,7 @@ CardFontId TEmpViewForm::FontOf(const QLabel* label) const
 void TEmpViewForm::ApplyFont(CardFontId id)
 {
     Ui::TEmpViewForm& ui = *m_ui;
-    const FontSpec& spec = fonts_[static_cast<int>(id)];
+    const FontDescription& description = fonts_[static_cast<int>(id)];
     QList<QLabel*> labels;
     switch (id) {
     case CardFontId::Co:
@@ -271,9 +271,9 @@ void TEmpViewForm::ApplyFont(CardFontId id)
         break;
     }
     for (QLabel* label : labels) {
-        label->setFont(qtFontOf(spec));
+        label->setFont(qtFontOf(description));
         QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, colorFromCode(spec.color));
+        palette.setColor(QPalette::WindowText, colorFromCode(description.color));
         label->setPalette(palette);
     }
     if (id == CardFontId::Lb) {

@@ -14,9 +14,9 @@ namespace {
 
 const QString& S = kEmpPixSection;
 
-FontSpec fontOf(const char* name, int points, bool bold = false)
+FontDescription fontOf(const char* name, int points, bool bold = false)
 {
-    FontSpec font;
+    FontDescription font;
     font.name = QString::fromLatin1(name);
     font.points = points;
     font.bold = bold;
@@ -191,9 +191,9 @@ void WriteLayout(
     file.apply(ini);
 }
 
-FontSpec ReadFont(const IniFile& ini, const QString& prefix, const FontSpec& current)
+FontDescription ReadFont(const IniFile& ini, const QString& prefix, const FontDescription& current)
 {
-    FontSpec font;
+    FontDescription font;
     font.name = ini.readString(S, prefix + QStringLiteral("FontName"), current.name);
     font.points = ini.readInteger(S, prefix + QStringLiteral("FontSize"), current.points);
     font.color = ini.readInteger(S, prefix + QStringLiteral("FontColor"), current.color);
@@ -204,7 +204,7 @@ FontSpec ReadFont(const IniFile& ini, const QString& prefix, const FontSpec& cur
     return font;
 }
 
-void WriteFont(IniChanges& ini, const QString& prefix, const FontSpec& font)
+void WriteFont(IniChanges& ini, const QString& prefix, const FontDescription& font)
 {
     ini.writeString(S, prefix + QStringLiteral("FontName"), font.name);
     ini.writeInteger(S, prefix + QStringLiteral("FontSize"), font.points);

@@ -4,7 +4,7 @@
 // name and logo, the back-side text and the expiry date. IdCardLayout holds one design;
 // the functions below read and write it in the section [EmpPix] of EmpPix.ini.
 #include "platform/core/checked_int.h"
-#include "platform/widgets/font_spec.h"
+#include "platform/widgets/font_description.h"
 
 #include <QRect>
 #include <QString>
@@ -57,7 +57,7 @@ struct IdCardLayout {
     int CompanyNameJust = 0;
     QStringList RevTextLines;
     int RevTextJust = 0;
-    std::array<FontSpec, kCardFontCount> Fonts;
+    std::array<FontDescription, kCardFontCount> Fonts;
     QString LogoFileName; // without folder; the logo lies in the company-logo folder
     // An index of NameFormats(); -1 when the stored value names none (no name shown).
     int NameFmtIndex = 1;
@@ -76,8 +76,8 @@ struct IdCardLayout {
 
     CardBox& box(CardBoxId id) { return Boxes[static_cast<int>(id)]; }
     const CardBox& box(CardBoxId id) const { return Boxes[static_cast<int>(id)]; }
-    FontSpec& font(CardFontId id) { return Fonts[static_cast<int>(id)]; }
-    const FontSpec& font(CardFontId id) const { return Fonts[static_cast<int>(id)]; }
+    FontDescription& font(CardFontId id) { return Fonts[static_cast<int>(id)]; }
+    const FontDescription& font(CardFontId id) const { return Fonts[static_cast<int>(id)]; }
 
     // The card as designed, before any file was read: one empty company-name line and one empty
     // back-side line, the expiry date today.
@@ -109,8 +109,8 @@ void WriteLayout(
     IniFile& file, IdCardLayout& layout, SmallInt& companyNameCount, SmallInt& revTextCount);
 
 // The seven keys of one font: face name, size, colour, then bold, italic, underline, strike-out.
-FontSpec ReadFont(const IniFile& ini, const QString& prefix, const FontSpec& current);
-void WriteFont(IniChanges& ini, const QString& prefix, const FontSpec& font);
+FontDescription ReadFont(const IniFile& ini, const QString& prefix, const FontDescription& current);
+void WriteFont(IniChanges& ini, const QString& prefix, const FontDescription& font);
 
 // ExpYear, ExpMonth and ExpDay, today's when absent. A stored triple that forms no date reads as
 // today.

@@ -72,7 +72,7 @@ TEST(QtFontDialog, EditsFaceSizeStyleAndKeepsAnUnchangedColourCode)
                 box->setChecked(true);
         dynamic_cast<QDialog&>(window).accept();
     });
-    const std::optional<FontSpec> font = runFontDialog(request);
+    const std::optional<FontDescription> font = runFontDialog(request);
     EXPECT_EQ(script.seen(), QStringList({ "Font" }));
     EXPECT_EQ(script.unexpected(), 0);
     ASSERT_TRUE(font);

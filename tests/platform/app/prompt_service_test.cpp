@@ -174,7 +174,7 @@ TEST(ScriptedPrompts, ASaveDialogTakesTheNextFileWhenTheCheckRefusesOne)
 TEST(ScriptedPrompts, AFontDialogAnswersFaceSizeStyleAndColour)
 {
     ScriptedPromptService prompts;
-    FontSpec chosen;
+    FontDescription chosen;
     chosen.name = QStringLiteral("Liberation Serif");
     chosen.points = 14;
     chosen.italic = true;
@@ -183,8 +183,8 @@ TEST(ScriptedPrompts, AFontDialogAnswersFaceSizeStyleAndColour)
     prompts.scriptFont(chosen);
     prompts.scriptCancelFont();
 
-    FontDialogRequest request{ QStringLiteral("Company Name Font"), FontSpec{} };
-    EXPECT_EQ(prompts.chooseFont(request), std::optional<FontSpec>(chosen));
+    FontDialogRequest request{ QStringLiteral("Company Name Font"), FontDescription{} };
+    EXPECT_EQ(prompts.chooseFont(request), std::optional<FontDescription>(chosen));
     EXPECT_EQ(prompts.chooseFont(request), std::nullopt);
     EXPECT_EQ(prompts.chooseFont(request), std::nullopt); // script used up
     ASSERT_EQ(prompts.shown().size(), 3);
@@ -211,11 +211,11 @@ TEST(ScriptedPrompts, AnUnattendedScriptAnswersFontsAndFilters)
     auto service = PromptService::install(nullptr);
     auto& prompts = dynamic_cast<ScriptedPromptService&>(*service);
 
-    FontSpec expected;
+    FontDescription expected;
     expected.points = 12;
     expected.bold = true;
     expected.italic = true;
-    EXPECT_EQ(prompts.chooseFont({}), std::optional<FontSpec>(expected));
+    EXPECT_EQ(prompts.chooseFont({}), std::optional<FontDescription>(expected));
     EXPECT_EQ(prompts.chooseFont({}), std::nullopt);
     const auto chosen = prompts.chooseFileAndFilter({});
     ASSERT_TRUE(chosen);

@@ -10,9 +10,9 @@ namespace {
 
 RecordingPrinter cardAndOffice()
 {
-    RecordedPrinterSpec card{ QStringLiteral("Card"), QSize(638, 1011), 300 };
-    RecordedPrinterSpec office{ QStringLiteral("Office"), QSize(2550, 3300), 300 };
-    RecordedPrinterSpec gone{ QStringLiteral("Gone"), QSize(2550, 3300), 300,
+    RecordedPrinterInfo card{ QStringLiteral("Card"), QSize(638, 1011), 300 };
+    RecordedPrinterInfo office{ QStringLiteral("Office"), QSize(2550, 3300), 300 };
+    RecordedPrinterInfo gone{ QStringLiteral("Gone"), QSize(2550, 3300), 300,
         PageOrientation::Portrait, false };
     return RecordingPrinter({ card, office, gone }, 1);
 }
@@ -28,7 +28,7 @@ TEST(RecordingPrinterTest, TranscriptOfACardJob)
     printer.setOrientation(PageOrientation::Landscape);
     EXPECT_EQ(printer.pageSize(), QSize(1011, 638));
 
-    FontSpec font;
+    FontDescription font;
     font.points = 12;
     font.bold = true;
     printer.beginDoc("ID Card");
@@ -116,7 +116,7 @@ TEST_F(PdfCardPrinterTest, PrintsACardPageWithAPictureAndTexts)
 
     QImage picture(60, 80, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
-    FontSpec font;
+    FontDescription font;
     font.points = 12;
     printer->setFont(font);
     // Measured at the card's 300 dpi: a 12 point line is about 50 pixels high.

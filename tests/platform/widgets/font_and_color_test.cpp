@@ -1,5 +1,5 @@
 #include "platform/widgets/color_codes.h"
-#include "platform/widgets/font_spec.h"
+#include "platform/widgets/font_description.h"
 
 #include <QFontInfo>
 
@@ -44,9 +44,9 @@ TEST(ColorCodesTest, CodesMapToColoursAndPaletteRoles)
 
 namespace {
 
-TEST(FontSpecTest, LayoutFacesMapToInstalledFamilies)
+TEST(FontDescriptionTest, LayoutFacesMapToInstalledFamilies)
 {
-    FontSpec caption;
+    FontDescription caption;
     caption.name = QStringLiteral("MS Sans Serif");
     caption.points = 8;
     caption.underline = true;

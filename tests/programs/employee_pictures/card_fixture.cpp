@@ -35,12 +35,12 @@ double CardFixture::today()
     return encodeDate(2026, 12, 12);
 }
 
-QList<RecordedPrinterSpec> CardFixture::cardPrinters()
+QList<RecordedPrinterInfo> CardFixture::cardPrinters()
 {
-    RecordedPrinterSpec card;
+    RecordedPrinterInfo card;
     card.name = QStringLiteral("Card Printer");
     card.portraitPage = QSize(638, 1012);
-    RecordedPrinterSpec office;
+    RecordedPrinterInfo office;
     office.name = QStringLiteral("Office Laser");
     return { card, office };
 }

@@ -28,7 +28,7 @@ protected:
     // 12 Dec 2026.
     static double today();
     // A 1012 x 638 landscape card printer (the default) and an office printer.
-    static QList<RecordedPrinterSpec> cardPrinters();
+    static QList<RecordedPrinterInfo> cardPrinters();
 
     // Creates the window (its creation reads the two picture boxes) and shows it until its first
     // activation ran.

@@ -167,7 +167,7 @@ protected:
         : PixEditorTest()
     {
         printerOverride.reset();
-        auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterSpec>{}, -1);
+        auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterInfo>{}, -1);
         printer = none.get();
         printerOverride = std::make_unique<PrinterOverride>(std::move(none));
     }

@@ -298,7 +298,7 @@ TEST_F(EmpViewForm, FontsComeFromTheFontDialog)
 {
     writeIni(kCardPrinterIni);
     open();
-    FontSpec chosen;
+    FontDescription chosen;
     chosen.name = QStringLiteral("Liberation Serif");
     chosen.points = 16;
     chosen.italic = true;

@@ -226,7 +226,7 @@ TEST_F(IdCardLayoutFile, ExpiryDateThatFormsNoDateLoadsAsToday)
 
 TEST_F(IdCardLayoutFile, FontsKeepTheirFaceAndEveryStyle)
 {
-    FontSpec font;
+    FontDescription font;
     font.name = QStringLiteral("Liberation Serif");
     font.points = 14;
     font.bold = font.underline = font.strikeOut = true;
@@ -234,9 +234,9 @@ TEST_F(IdCardLayoutFile, FontsKeepTheirFaceAndEveryStyle)
     IniChanges changes;
     WriteFont(changes, QStringLiteral("Dt"), font);
     IniFile(fileName).apply(changes);
-    EXPECT_EQ(ReadFont(IniFile(fileName), QStringLiteral("Dt"), FontSpec()), font);
+    EXPECT_EQ(ReadFont(IniFile(fileName), QStringLiteral("Dt"), FontDescription()), font);
     // Each flag reads exactly as stored, whatever the current font has.
-    FontSpec italic;
+    FontDescription italic;
     italic.italic = true;
     EXPECT_FALSE(ReadFont(IniFile(fileName), QStringLiteral("Dt"), italic).italic);
 }

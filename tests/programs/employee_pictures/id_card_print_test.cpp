@@ -40,7 +40,7 @@ TEST_F(IdCardPrint, CardTakesThePageProportions)
 TEST_F(IdCardPrint, WithoutPrintersPrintIsDisabledAndTheCardKeepsItsHeight)
 {
     printerOverride.reset();
-    auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterSpec>{});
+    auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterInfo>{});
     printer = none.get();
     printerOverride = std::make_unique<PrinterOverride>(std::move(none));
     writeIni(kCardPrinterIni);
@@ -101,7 +101,7 @@ TEST_F(IdCardPrint, PickPrinterMessages)
     EXPECT_EQ(printer->printerIndex(), 0);
 
     // Without any printer installed.
-    auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterSpec>{});
+    auto none = std::make_unique<RecordingPrinter>(QList<RecordedPrinterInfo>{});
     const PrinterOverride noPrinters(std::move(none));
     prompts->clear();
     EXPECT_FALSE(form->PickPrinter(0, ui().PrintersCombo));
@@ -116,11 +116,11 @@ protected:
     void SetUp() override
     {
         printerOverride.reset();
-        RecordedPrinterSpec card;
+        RecordedPrinterInfo card;
         card.name = QStringLiteral("Card Printer");
         card.portraitPage = QSize(318, 502);
         card.dotsPerInch = 150;
-        auto recording = std::make_unique<RecordingPrinter>(QList<RecordedPrinterSpec>{ card });
+        auto recording = std::make_unique<RecordingPrinter>(QList<RecordedPrinterInfo>{ card });
         printer = recording.get();
         printerOverride = std::make_unique<PrinterOverride>(std::move(recording));
         ASSERT_TRUE(makePicture(60, 30).save(logoDir + "Crest.bmp", "BMP"));

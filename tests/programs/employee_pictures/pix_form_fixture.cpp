@@ -10,7 +10,7 @@
 #include <QFile>
 #include <QPainter>
 
-PixFormFixture::PixFormFixture(QList<RecordedPrinterSpec> printers)
+PixFormFixture::PixFormFixture(QList<RecordedPrinterInfo> printers)
     : db(std::make_unique<PixFixture>())
 {
     auto recording = std::make_unique<RecordingPrinter>(std::move(printers), 0);
@@ -34,12 +34,12 @@ PixFormFixture::~PixFormFixture()
     dm.reset();
 }
 
-QList<RecordedPrinterSpec> PixFormFixture::cardPrinters()
+QList<RecordedPrinterInfo> PixFormFixture::cardPrinters()
 {
-    RecordedPrinterSpec card;
+    RecordedPrinterInfo card;
     card.name = QStringLiteral("Card Printer");
     card.portraitPage = QSize(638, 1012);
-    RecordedPrinterSpec office;
+    RecordedPrinterInfo office;
     office.name = QStringLiteral("Office Laser");
     return { card, office };
 }

@@ -26,10 +26,10 @@ using PicRow = std::pair<int, QString>;
 
 class PixFormFixture : public ::testing::Test {
 protected:
-    explicit PixFormFixture(QList<RecordedPrinterSpec> printers = cardPrinters());
+    explicit PixFormFixture(QList<RecordedPrinterInfo> printers = cardPrinters());
     ~PixFormFixture() override;
 
-    static QList<RecordedPrinterSpec> cardPrinters();
+    static QList<RecordedPrinterInfo> cardPrinters();
 
     // Adds a picture record straight to the database.
     void addRecord(int empId, int order, const QString& description, const QString& fileName = {});

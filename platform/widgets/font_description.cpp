@@ -1,10 +1,10 @@
-#include "platform/widgets/font_spec.h"
+#include "platform/widgets/font_description.h"
 
 #include "platform/report/font_substitution.h"
 
 #include <algorithm>
 
-QFont qtFontOf(const FontSpec& font)
+QFont qtFontOf(const FontDescription& font)
 {
     QFont qfont(substituteFontFamily(font.name));
     qfont.setPointSize(std::max(font.points, 1));
@@ -15,7 +15,7 @@ QFont qtFontOf(const FontSpec& font)
     return qfont;
 }
 
-QString describeFont(const FontSpec& font)
+QString describeFont(const FontDescription& font)
 {
     QString text = QStringLiteral("%1 %2pt").arg(font.name).arg(font.points);
     if (font.bold)

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QString>
 
-struct FontSpec {
+struct FontDescription {
     QString name = QStringLiteral("Arial");
     int points = 10;
     bool bold = false;
@@ -16,12 +16,12 @@ struct FontSpec {
     bool strikeOut = false;
     ColorCode color = color_codes::kWindowText;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontDescription&) const = default;
 };
 
-// The Qt font of the spec (family through substituteFontFamily, size in points, the styles);
+// The Qt font of the description (family through substituteFontFamily, size in points, the styles);
 // the colour is not part of a QFont: see colorFromCode.
-QFont qtFontOf(const FontSpec& font);
+QFont qtFontOf(const FontDescription& font);
 
 // A short readable form, e.g. "Arial 10pt bold italic color=-2147483640", for transcripts and logs.
-QString describeFont(const FontSpec& font);
+QString describeFont(const FontDescription& font);
