@@ -322,7 +322,7 @@ bool TzTempDbIndex::AddMoreRecsToSort(bool APrompt)
     return RunSortStep(APrompt, [this] {
         if (AbortRequested())
             return false;
-        return AddTableRecs() && !AbortRequested();
+        return AddTableRecs() && SortAddedRecs();
     });
 }
 
@@ -334,11 +334,20 @@ bool TzTempDbIndex::StartSorter()
     FFileSorter->SetCompareFunction(
         [this](const QString& a, const QString& b) { return CompareKeys(a, b); });
     try {
-        return AddTableRecs() && !AbortRequested();
+        return AddTableRecs() && SortAddedRecs();
     } catch (...) {
         FreeSorter();
         throw;
     }
+}
+
+// The sorter orders its keys once they are all added; that is part of the sort a user may cancel.
+bool TzTempDbIndex::SortAddedRecs()
+{
+    if (AbortRequested())
+        return false;
+    FFileSorter->Sort();
+    return !AbortRequested();
 }
 
 bool TzTempDbIndex::AddTableRecs()

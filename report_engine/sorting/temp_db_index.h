@@ -166,6 +166,7 @@ private:
     void MapPrimaryKeySegments();
     bool StartSorter();
     bool AddTableRecs();
+    bool SortAddedRecs();
     bool AddCurrentRec();
     void CopyFieldToKey(qint32 k);
     qint32 CompareKeys(const QString& SortStr1, const QString& SortStr2);
