@@ -124,8 +124,13 @@ const TzFileSorterIndex& TzFileSorter::FileSorterIndex()
 
 QString TzFileSorter::Get(qint32 i)
 {
+    return KeyView(i).toString();
+}
+
+QStringView TzFileSorter::KeyView(qint32 i)
+{
     if (i < 0 || i >= RecCount())
         Error(outOfBounds(i));
     Sort();
-    return QString(reinterpret_cast<const QChar*>(FKeys.keyAt(FOrder[std::size_t(i)])), FKeyRecLen);
+    return QStringView(FKeys.keyAt(FOrder[std::size_t(i)]), FKeyRecLen);
 }

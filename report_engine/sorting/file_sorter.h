@@ -65,6 +65,8 @@ public:
     void Sort();
     // The key record at position i of the order.
     QString Get(qint32 i);
+    // The same without a copy: valid until the next key is added.
+    QStringView KeyView(qint32 i);
     qint32 RecCount() const { return FKeys.count(); }
 
     const TFileSorterCompareFunction& CompareFunction() const { return FCompareFunction; }

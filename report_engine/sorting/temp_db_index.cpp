@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Pending messages run at most this often from the sort's cancel tests.
@@ -510,7 +512,9 @@ void TzTempDbIndex::NextRtn(bool raw)
         ResetSorter(); // deletes the work files; Eof stays true
         return;
     }
-    FRecBuf = FFileSorter->Get(FIterateIndex);
+    const QStringView key = FFileSorter->KeyView(FIterateIndex);
+    FRecBuf.resize(key.size());
+    std::copy(key.begin(), key.end(), FRecBuf.begin());
     if (!raw) {
         if (FMutiSegPrimaryIndex) {
             LocateMultiSegKey();
