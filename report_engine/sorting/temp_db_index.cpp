@@ -372,7 +372,30 @@ bool TzTempDbIndex::AddTableRecs()
         ~ControlsDisabled() { table.enableControls(); }
     } disabled(*FTable);
 
-    return FTable->walk(sourceFields_, [this] { return !AbortRequested() && AddCurrentRec(); });
+    return FTable->walk(
+        sourceFields_, [this] { return !AbortRequested() && AddCurrentRec(); }, KeysAllDiffer());
+}
+
+// The primary key's fields are sort fields and tell every record apart; when they are all numbers
+// (compared exactly, never cut), no two keys compare equal and the order the records arrive in
+// cannot change the sort's order, so the table may hand them over in whatever order is cheapest.
+bool TzTempDbIndex::KeysAllDiffer() const
+{
+    const std::vector<qint32> primary = FMutiSegPrimaryIndex
+        ? std::vector<qint32>(FMutiSegPrimaryIndexNoArray.begin(),
+            FMutiSegPrimaryIndexNoArray.begin() + FNPrimaryIndexSegs)
+        : std::vector<qint32>{ FPrimaryIndexNo };
+    for (const qint32 k : primary) {
+        switch (FIndexedFields.GetDataType(k)) {
+        case SortFieldType::SmallInt:
+        case SortFieldType::Integer:
+        case SortFieldType::AutoInc:
+            break;
+        default:
+            return false;
+        }
+    }
+    return !primary.empty();
 }
 
 bool TzTempDbIndex::AddCurrentRec()
@@ -391,7 +414,10 @@ void TzTempDbIndex::CopyFieldToKey(qint32 k)
 {
     const TzTempDbIndexField& field = FIndexedFields.Get(k);
     const SortTableField& source = *sourceFields_[std::size_t(k)];
-    QString work(field.DataSize, QChar(0));
+    // One buffer for every field of every record: a sort copies millions of fields.
+    QString& work = FFieldBuf;
+    work.resize(field.DataSize);
+    work.fill(QChar(0));
     switch (field.DataType) {
     case SortFieldType::String: {
         // A text longer than its width is cut to it: the key keeps what fits.
