@@ -443,9 +443,9 @@ void TzTempDbIndex::CopyFieldToKey(qint32 k)
 
 qint32 TzTempDbIndex::CompareKeys(const QString& SortStr1, const QString& SortStr2)
 {
+    if (AbortRequested())
+        return -1;
     for (qint32 k = 0; k < FIndexedFields.FieldCount(); ++k) {
-        if (AbortRequested())
-            return -1;
         const TzTempDbIndexField& field = FIndexedFields.Get(k);
         const QStringView a = QStringView(SortStr1).mid(field.RecPosition - 1, field.DataSize);
         const QStringView b = QStringView(SortStr2).mid(field.RecPosition - 1, field.DataSize);
