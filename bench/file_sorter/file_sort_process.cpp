@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
 #include <cstdio>
 #include <random>
 #include <string_view>
@@ -46,16 +47,22 @@ bool sortFile(const QString& input, const QString& output, const QString& folder
         return false;
     const QByteArray text = in.readAll();
     in.close();
-    std::vector<std::string_view> lines;
+    // Each line of the text in turn, without the line feed.
+    auto forEachLine = [&text](auto action) {
+        for (qsizetype start = 0; start < text.size();) {
+            qsizetype end = text.indexOf('\n', start);
+            if (end < 0)
+                end = text.size();
+            action(std::string_view(text.constData() + start, std::size_t(end - start)));
+            start = end + 1;
+        }
+    };
     qsizetype longest = 0;
-    for (qsizetype start = 0; start < text.size();) {
-        qsizetype end = text.indexOf('\n', start);
-        if (end < 0)
-            end = text.size();
-        lines.emplace_back(text.constData() + start, std::size_t(end - start));
-        longest = std::max(longest, end - start);
-        start = end + 1;
-    }
+    qsizetype lineCount = 0;
+    forEachLine([&](std::string_view line) {
+        longest = std::max(longest, qsizetype(line.size()));
+        ++lineCount;
+    });
     // Shorter lines are padded with U+0000, which sorts before every character of a text line.
     TzFileSorter sorter(QStringLiteral("Sort"), folder, QStringLiteral("Srt"), qint32(longest));
     sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
@@ -65,19 +72,26 @@ bool sortFile(const QString& input, const QString& output, const QString& folder
             reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
         return left.compare(right);
     });
-    for (const std::string_view line : lines)
-        sorter.AddRec(QString::fromLatin1(line.data(), qsizetype(line.size())));
+    QString key; // one buffer for every line, as a program reading records reuses its own
+    forEachLine([&](std::string_view line) {
+        key.resize(qsizetype(line.size()));
+        std::copy(line.begin(), line.end(), reinterpret_cast<char16_t*>(key.data()));
+        sorter.AddRec(key);
+    });
 
-    QByteArray sorted;
-    sorted.reserve(text.size());
+    // Every sorted line is as long as it was read, so the output is as large as the input.
+    QByteArray sorted(lineCount + text.size(), Qt::Uninitialized);
+    char* next = sorted.data();
     for (qint32 i = 0; i < sorter.RecCount(); ++i) {
-        const QString key = sorter.Get(i);
-        qsizetype used = key.size();
-        while (used > 0 && key[used - 1].unicode() == 0)
+        const QStringView sortedKey = sorter.KeyView(i);
+        qsizetype used = sortedKey.size();
+        while (used > 0 && sortedKey[used - 1].unicode() == 0)
             --used;
-        sorted += QStringView(key).first(used).toLatin1();
-        sorted += '\n';
+        for (const QChar c : sortedKey.first(used))
+            *next++ = char(c.unicode());
+        *next++ = '\n';
     }
+    sorted.truncate(next - sorted.constData());
     QFile out(output);
     return out.open(QIODevice::WriteOnly) && out.write(sorted) == sorted.size();
 }

@@ -158,7 +158,13 @@ public:
     // leave it, its record read whole. Meanwhile only the columns of `fields` and of the key are
     // read, the other fields reading null (all are read when a filter judges the records or one
     // of `fields` is not a data field). Returns false when `visit` stopped the walk.
-    bool walkReading(const std::vector<const Field*>& fields, const std::function<bool()>& visit);
+    //
+    // With `anyOrder` the records may be visited in whatever order SQLite reads them cheapest
+    // (the whole table front to back rather than a search by row for each record in key order)
+    // when only some columns are read; the cursor ends as the ordered walk leaves it, or on the
+    // record at which `visit` stopped.
+    bool walkReading(const std::vector<const Field*>& fields, const std::function<bool()>& visit,
+        bool anyOrder = false);
 
     // Calculated fields take the values that this event sets, for each record read.
     void setOnCalcFields(DataSetHandler handler) { onCalcFields_ = std::move(handler); }
@@ -253,6 +259,7 @@ private:
     std::vector<int> slotOfColumn_; // schema column -> slot in a row (-1: not read)
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
+    bool visitInReadingOrder(const std::function<bool()>& visit);
     // While walkReading reads some columns: selectFrom_ with null in place of the others.
     QByteArray narrowFrom_;
     QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "

@@ -46,8 +46,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
     if (!statement) {
         const QByteArray& shape = sql.sql();
         statement = connection.statement((narrow ? narrowFrom_ : selectFrom_)
-            + shape.mid(1, shape.size() - 2)
-            + (forward ? orderForward_ : orderBackward_) + "?");
+            + shape.mid(1, shape.size() - 2) + (forward ? orderForward_ : orderBackward_) + "?");
     }
     StatementScope scope(statement);
     sql.bindTo(scope.get());
@@ -216,7 +215,7 @@ void Table::positionAtEnd(bool start)
 }
 
 bool Table::walkReading(
-    const std::vector<const Field*>& fields, const std::function<bool()>& visit)
+    const std::vector<const Field*>& fields, const std::function<bool()>& visit, bool anyOrder)
 {
     checkActive();
     checkBrowseMode();
@@ -234,7 +233,8 @@ bool Table::walkReading(
         narrowFrom_ = "SELECT rowid";
         for (int column : selected_)
             narrowFrom_ += ", "
-                + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted : QByteArray("NULL"));
+                + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted
+                                          : QByteArray("NULL"));
         narrowFrom_ += selectFrom_.mid(selectList_.indexOf(" FROM "));
     }
     // Afterwards the record the cursor stays on is read again whole, with every column.
@@ -252,13 +252,17 @@ bool Table::walkReading(
     };
     bool completed = true;
     try {
-        first();
-        while (!eof()) {
-            if (!visit()) {
-                completed = false;
-                break;
+        if (narrow && anyOrder && !masterEmpty_) {
+            completed = visitInReadingOrder(visit);
+        } else {
+            first();
+            while (!eof()) {
+                if (!visit()) {
+                    completed = false;
+                    break;
+                }
+                next();
             }
-            next();
         }
     } catch (...) {
         if (narrow) {
@@ -273,6 +277,42 @@ bool Table::walkReading(
     if (narrow)
         readWhole();
     return completed;
+}
+
+// Every record of the range, each made the current record in turn, in the order SQLite reads
+// them without being asked for one.
+bool Table::visitInReadingOrder(const std::function<bool()>& visit)
+{
+    SqlBuilder sql;
+    if (!restrictions_.isEmpty()) {
+        sql << " WHERE ";
+        sql.append(restrictions_);
+    }
+    // Without the index the cursor reads by, SQLite picks its own way to the range.
+    QByteArray from = narrowFrom_;
+    const qsizetype indexed = from.indexOf(" INDEXED BY ");
+    if (indexed >= 0)
+        from.truncate(indexed);
+    SqliteConnection& connection = openDatabase_->connection();
+    StatementScope scope(connection.statement(from + sql.sql()));
+    sql.bindTo(scope.get());
+    int rc;
+    while ((rc = sqlite3_step(scope.get())) == SQLITE_ROW) {
+        window_.clear();
+        window_.appendFromStatement(scope.get());
+        current_ = 0;
+        windowAtStart_ = windowAtEnd_ = false;
+        bof_ = eof_ = false;
+        calculatedValid_ = false;
+        if (!visit())
+            return false;
+    }
+    if (rc != SQLITE_DONE)
+        connection.fail(tableName_);
+    // Past the last record in key order, where first() and next() would have ended.
+    last();
+    next();
+    return true;
 }
 
 bool Table::readRow(std::int64_t rowid, RowStore& out)

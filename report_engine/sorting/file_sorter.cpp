@@ -1,5 +1,7 @@
 #include "report_engine/sorting/file_sorter.h"
 
+#include "report_engine/sorting/insertion_order.h"
+
 #include <algorithm>
 
 namespace {
@@ -19,11 +21,10 @@ QString framed(const char* owner, const QString& msg, const QString& name)
 } // namespace
 
 TzFileSorterIndex::TzFileSorterIndex(
-    const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt, qint32 AKeyLen)
+    const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt)
     : FTempIndexName(AName)
     , FTempFilePath(ATempFilePath)
     , FTempFileExt(ATempFileExt)
-    , FIndexPtr(AKeyLen)
 {
     FTempIdxFile.OpenTempFile(ATempFilePath, ATempFileExt, FIdxRecLen);
 }
@@ -37,43 +38,21 @@ void TzFileSorterIndex::Error(const QString& Msg) const
 
 void TzFileSorterIndex::AddRec(qint32 Value)
 {
-    FIndexPtr.append(Value);
+    FIndexPtr.push_back(Value);
 }
 
 void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value)
 {
-    FIndexPtr.insert(InsertPos, Value);
-}
-
-void TzFileSorterIndex::InsertRec(qint32 InsertPos, qint32 Value, const QChar* Key)
-{
-    FIndexPtr.insert(InsertPos, Value, reinterpret_cast<const char16_t*>(Key));
-}
-
-QString TzFileSorterIndex::KeyAt(qint32 i) const
-{
-    return QString::fromRawData(
-        reinterpret_cast<const QChar*>(FIndexPtr.payloadAt(i)), FIndexPtr.payloadUnits());
-}
-
-TzFileSorterIndex::Bounds TzFileSorterIndex::FindBounds(
-    const QString& key, const TFileSorterCompareFunction& compare) const
-{
-    const qsizetype units = FIndexPtr.payloadUnits();
-    auto order = [&](const char16_t* stored) {
-        // What QString::fromRawData makes, without a call into the library at every comparison.
-        const QString storedKey(
-            QString::DataPointer(nullptr, const_cast<char16_t*>(stored), units));
-        return compare(key, storedKey);
-    };
-    return FIndexPtr.bounds(order);
+    if (InsertPos < 0 || InsertPos > RecCount())
+        Error(outOfBounds(InsertPos));
+    FIndexPtr.insert(FIndexPtr.begin() + InsertPos, Value);
 }
 
 qint32 TzFileSorterIndex::Get(qint32 i) const
 {
     if (i < 0 || i >= RecCount())
         Error(outOfBounds(i));
-    return FIndexPtr.at(i);
+    return FIndexPtr[std::size_t(i)];
 }
 
 TzFileSorter::TzFileSorter(
@@ -82,11 +61,10 @@ TzFileSorter::TzFileSorter(
     , FTempFilePath(ATempFilePath)
     , FTempFileExt(ATempFileExt)
     , FKeyRecLen(ARecLen)
+    , FKeys(ARecLen)
 {
     FTempKeyFile.OpenTempFile(ATempFilePath, ATempFileExt, ARecLen);
-    FFileSorterIndex
-        = std::make_unique<TzFileSorterIndex>(AName, ATempFilePath, ATempFileExt, ARecLen);
-    FKeyBuf = QString(ARecLen, QChar(0));
+    FFileSorterIndex = std::make_unique<TzFileSorterIndex>(AName, ATempFilePath, ATempFileExt);
 }
 
 TzFileSorter::~TzFileSorter()
@@ -99,56 +77,60 @@ void TzFileSorter::Error(const QString& Msg) const
     throw TzFileSorterError(framed("(TzFileSorter)", Msg, FTempIndexName));
 }
 
-void TzFileSorter::AddRec(const QString& ARecStr)
-{
-    const qint32 r = FTempKeyFile.AddRec(ARecStr);
-    const qint32 p = FindInsertPos(ARecStr);
-    const qsizetype used = std::min<qsizetype>(ARecStr.size(), FKeyRecLen);
-    std::copy_n(ARecStr.cbegin(), used, FKeyBuf.begin());
-    std::fill(FKeyBuf.begin() + used, FKeyBuf.end(), QChar(0));
-    // Appending and inserting at the end are the same for the order.
-    FFileSorterIndex->InsertRec(p, r, FKeyBuf.constData());
-}
-
-// The binary insertion's probe rule, kept exactly because it decides the order of equal keys.
-// The compare method depends on the two keys alone and the list is in key order, so the outcome
-// of a probe at any position follows from two counts: `less` keys sort before the new key and
-// the next `lessOrEqual - less` equal it. The counts come from one search of the index, which
-// reads one stretch of memory; the probes then run on positions alone. The compare method is
-// called for other pairs of keys than the probes would compare, about as often. Should its answers
-// change during a sort (a cancelled sort's do), the position still lies within the list.
-qint32 TzFileSorter::FindInsertPos(const QString& key) const
+void TzFileSorter::CheckCompareFunction() const
 {
     if (!FCompareFunction)
         Error(QStringLiteral("Must assign a Compare Function to perform sort"));
-    const qint32 n = FFileSorterIndex->RecCount();
-    if (n <= 0)
-        return 0;
-    const TzFileSorterIndex::Bounds bounds = FFileSorterIndex->FindBounds(key, FCompareFunction);
-    qint32 lo = 0;
-    qint32 hi = n - 1;
-    for (;;) {
-        const qint32 mid = (lo + hi) / 2;
-        // The stored key at mid equals the new key, or sorts after it, or before it.
-        const bool after = mid >= bounds.lessOrEqual;
-        if (quint32(mid - bounds.less) < quint32(bounds.lessOrEqual - bounds.less))
-            return mid;
-        if (mid == hi) {
-            if (after)
-                return lo;
-            return mid == n - 1 ? mid + 1 : mid;
-        }
-        // Which way a probe goes is as good as random: chosen by masks, not by a branch.
-        const qint32 afterMask = -qint32(after);
-        const qint32 nextLo = mid == lo ? hi : mid;
-        lo = (lo & afterMask) | (nextLo & ~afterMask);
-        hi = (mid & afterMask) | (hi & ~afterMask);
-    }
 }
 
-QString TzFileSorter::Get(qint32 i) const
+void TzFileSorter::AddRec(const QString& ARecStr)
+{
+    // A key the sort could never place is refused before it is kept.
+    CheckCompareFunction();
+    FTempKeyFile.AddRec(ARecStr);
+    FKeys.append(reinterpret_cast<const char16_t*>(ARecStr.constData()), ARecStr.size());
+    FSorted = false;
+}
+
+// The compare method depends on the two keys alone, so the order binary insertion would build
+// follows from all keys at once (see InsertionOrder); it is called for other pairs of keys than
+// the probes would compare, about as often. Should its answers change during a sort (a cancelled
+// sort's do), every key still appears once in the order.
+void TzFileSorter::Sort()
+{
+    if (FSorted)
+        return;
+    CheckCompareFunction();
+    const qsizetype units = FKeyRecLen;
+    auto keyOf = [units](const char16_t* key) {
+        // What QString::fromRawData makes, without a call into the library at every comparison.
+        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(key), units));
+    };
+    FOrder = InsertionOrder::Of(FKeys, [&](const char16_t* later, const char16_t* earlier) {
+        return FCompareFunction(keyOf(later), keyOf(earlier));
+    });
+    std::vector<qint32> recNos(FOrder.size());
+    for (std::size_t i = 0; i < FOrder.size(); ++i)
+        recNos[i] = FKeys.arrivalAt(FOrder[i]);
+    FFileSorterIndex->SetRecs(std::move(recNos));
+    FSorted = true;
+}
+
+const TzFileSorterIndex& TzFileSorter::FileSorterIndex()
+{
+    Sort();
+    return *FFileSorterIndex;
+}
+
+QString TzFileSorter::Get(qint32 i)
+{
+    return KeyView(i).toString();
+}
+
+QStringView TzFileSorter::KeyView(qint32 i)
 {
     if (i < 0 || i >= RecCount())
         Error(outOfBounds(i));
-    return QString(FFileSorterIndex->KeyAt(i).constData(), FKeyRecLen);
+    Sort();
+    return QStringView(FKeys.keyAt(FOrder[std::size_t(i)]), FKeyRecLen);
 }

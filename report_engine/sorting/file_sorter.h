@@ -1,13 +1,14 @@
 #pragma once
 
 #include "platform/core/exceptions.h"
-#include "report_engine/sorting/position_sequence.h"
+#include "report_engine/sorting/key_records.h"
 #include "report_engine/sorting/rec_file.h"
 
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 VYX_DECLARE_EXCEPTION(TzFileSorterError, Exception);
 VYX_DECLARE_EXCEPTION(TzFileSorterIndexError, Exception);
@@ -17,13 +18,11 @@ VYX_DECLARE_EXCEPTION(TzFileSorterIndexError, Exception);
 using TFileSorterCompareFunction
     = std::function<qint32(const QString& SortStr1, const QString& SortStr2)>;
 
-// The key order of a sort: the record numbers of the key file, position by position. Beside each
-// record number it can keep a copy of the record's key (`AKeyLen` characters), so that the
-// sorter finds where a key falls from memory laid out in key order.
+// The key order of a sort: the record numbers of the key file, position by position.
 class TzFileSorterIndex {
 public:
-    TzFileSorterIndex(const QString& AName, const QString& ATempFilePath,
-        const QString& ATempFileExt, qint32 AKeyLen = 0);
+    TzFileSorterIndex(
+        const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt);
     ~TzFileSorterIndex();
     TzFileSorterIndex(const TzFileSorterIndex&) = delete;
     TzFileSorterIndex& operator=(const TzFileSorterIndex&) = delete;
@@ -32,32 +31,26 @@ public:
     void AddRec(qint32 Value);
     // Inserts before position InsertPos (0 .. RecCount()).
     void InsertRec(qint32 InsertPos, qint32 Value);
-    // The same, with the record's key (AKeyLen characters) kept beside it.
-    void InsertRec(qint32 InsertPos, qint32 Value, const QChar* Key);
+    // Puts the whole order at once.
+    void SetRecs(std::vector<qint32> Values) { FIndexPtr = std::move(Values); }
     qint32 Get(qint32 i) const;
-    qint32 RecCount() const { return FIndexPtr.size(); }
-    // The key kept beside the record number at a valid position, borrowed until the next insert.
-    QString KeyAt(qint32 i) const;
-    // Where a new key falls among the keys kept beside the record numbers, which are in order by
-    // `compare`: how many sort before it, and how many do not sort after it.
-    using Bounds = PositionSequence::Bounds;
-    Bounds FindBounds(const QString& key, const TFileSorterCompareFunction& compare) const;
+    qint32 RecCount() const { return qint32(FIndexPtr.size()); }
 
 private:
     QString FTempIndexName;
     QString FTempFilePath;
     QString FTempFileExt;
-    qint32 FIdxNodesPerRec = 128;
     qint32 FIdxRecLen = 512;
     TzRecFile FTempIdxFile; // made with the index and deleted with it; never written
-    PositionSequence FIndexPtr;
+    std::vector<qint32> FIndexPtr;
 };
 
-// Sorts fixed-length key records by binary insertion. Each key is appended to a temporary key
-// file in arrival order; its record number, with a copy of the key, is inserted into the index at
-// the position the probes of FindInsertPos decide, which follow from where the key falls among
-// those copies. Keys that compare equal are not kept in arrival order: a new key goes before the
-// first equal key a probe meets.
+// Sorts fixed-length key records into the order binary insertion gives them. Each key is
+// appended to a temporary key file in arrival order and kept in memory; the order is found when it
+// is first asked for after keys were added (`Sort`, `Get`, `FileSorterIndex`), all keys at once,
+// and is the one inserting each key at the position the binary insertion's probes decide would
+// build. Keys that compare equal are not kept in arrival order: a new key goes before the first
+// equal key a probe meets.
 class TzFileSorter {
 public:
     TzFileSorter(const QString& AName, const QString& ATempFilePath, const QString& ATempFileExt,
@@ -68,19 +61,23 @@ public:
 
     [[noreturn]] void Error(const QString& Msg) const;
     void AddRec(const QString& ARecStr);
+    // Puts the keys added so far in order; the compare method is called only here.
+    void Sort();
     // The key record at position i of the order.
-    QString Get(qint32 i) const;
-    qint32 RecCount() const { return FFileSorterIndex->RecCount(); }
+    QString Get(qint32 i);
+    // The same without a copy: valid until the next key is added.
+    QStringView KeyView(qint32 i);
+    qint32 RecCount() const { return FKeys.count(); }
 
     const TFileSorterCompareFunction& CompareFunction() const { return FCompareFunction; }
     void SetCompareFunction(TFileSorterCompareFunction function)
     {
         FCompareFunction = std::move(function);
     }
-    const TzFileSorterIndex& FileSorterIndex() const { return *FFileSorterIndex; }
+    const TzFileSorterIndex& FileSorterIndex();
 
 private:
-    qint32 FindInsertPos(const QString& key) const;
+    void CheckCompareFunction() const;
 
     QString FTempIndexName;
     QString FTempFilePath;
@@ -89,5 +86,8 @@ private:
     TzRecFile FTempKeyFile;
     std::unique_ptr<TzFileSorterIndex> FFileSorterIndex;
     TFileSorterCompareFunction FCompareFunction;
-    QString FKeyBuf; // the key being added, cut or padded like the key file's record
+    // Every key added, cut or padded like the key file's records; in key order once sorted.
+    KeyRecords FKeys;
+    std::vector<qint32> FOrder; // positions in FKeys, in the sort's order
+    bool FSorted = true; // the index holds the order of every key added
 };

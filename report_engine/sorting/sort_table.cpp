@@ -3,7 +3,8 @@
 SortTableField::~SortTableField() = default;
 SortTable::~SortTable() = default;
 
-bool SortTable::walk(const std::vector<SortTableField*>&, const std::function<bool()>& visit)
+bool SortTable::walk(
+    const std::vector<SortTableField*>&, const std::function<bool()>& visit, bool /*anyOrder*/)
 {
     first();
     while (!eof()) {

@@ -55,9 +55,10 @@ public:
     virtual bool eof() const = 0;
     // Runs `visit` on each record from the first on until it returns false or the records end,
     // the cursor moving as first() and next() move it; meanwhile only `fields` (this table's)
-    // need be read. False when `visit` stopped the walk.
-    virtual bool walk(
-        const std::vector<SortTableField*>& fields, const std::function<bool()>& visit);
+    // need be read. With `anyOrder` the records may come in another order when that is cheaper.
+    // False when `visit` stopped the walk.
+    virtual bool walk(const std::vector<SortTableField*>& fields,
+        const std::function<bool()>& visit, bool anyOrder = false);
     virtual void cancelRange() = 0;
     virtual void setIndexName(const QString& name) = 0;
     virtual void refresh() = 0;

@@ -42,16 +42,33 @@ const char* moveRefusal(
 
 // The value's bytes in little-endian order, padded with zero bytes to twice their size: the
 // packed form takes as many characters as the value has bytes.
-template <typename T> QString pack(T value)
+template <typename T> void packInto(T value, char16_t (&units)[sizeof(T)])
 {
     unsigned char bytes[2 * sizeof(T)] = {};
     std::memcpy(bytes, &value, sizeof(T));
     if constexpr (std::endian::native == std::endian::big)
         std::reverse(bytes, bytes + sizeof(T));
-    QString result(qsizetype(sizeof(T)), QChar(0));
-    for (qsizetype i = 0; i < result.size(); ++i)
-        result[i] = QChar(char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8)));
-    return result;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        units[i] = char16_t(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+}
+
+template <typename T> QString pack(T value)
+{
+    char16_t units[sizeof(T)];
+    packInto(value, units);
+    return QString(reinterpret_cast<const QChar*>(units), qsizetype(sizeof(T)));
+}
+
+// What moving pack(value) into `s` at `pos` does, without making the packed string: keys are
+// built a field at a time for every record of a sort.
+template <typename T> void putAtPos(T value, QString& s, qint32 pos)
+{
+    const qint64 size = qint64(sizeof(T));
+    if (const char* reason = moveRefusal(size, s.size(), 1, pos, size))
+        raiseMoveError(reason);
+    char16_t units[sizeof(T)];
+    packInto(value, units);
+    std::copy_n(reinterpret_cast<const QChar*>(units), size, s.begin() + (pos - 1));
 }
 
 template <typename T> T unpack(QStringView s, const char* message)
@@ -139,15 +156,15 @@ double UnpackDouble(QStringView s)
 
 void PutSmallIntAtPos(QString& s, qint32 pos, SmallInt value)
 {
-    MoveStringToStringPos(PackSmallInt(value), s, pos);
+    putAtPos(value, s, pos);
 }
 
 void PutIntegerAtPos(QString& s, qint32 pos, qint32 value)
 {
-    MoveStringToStringPos(PackInteger(value), s, pos);
+    putAtPos(value, s, pos);
 }
 
 void PutDoubleAtPos(QString& s, qint32 pos, double value)
 {
-    MoveStringToStringPos(PackDouble(value), s, pos);
+    putAtPos(value, s, pos);
 }

@@ -117,14 +117,14 @@ bool TableSortSource::eof() const
 }
 
 bool TableSortSource::walk(
-    const std::vector<SortTableField*>& fields, const std::function<bool()>& visit)
+    const std::vector<SortTableField*>& fields, const std::function<bool()>& visit, bool anyOrder)
 {
     // The fields handed out here are all this source's own (findField).
     std::vector<const Field*> read;
     read.reserve(fields.size());
     for (SortTableField* field : fields)
         read.push_back(&static_cast<FieldSource*>(field)->field());
-    return table_.walkReading(read, visit);
+    return table_.walkReading(read, visit, anyOrder);
 }
 
 void TableSortSource::cancelRange()

@@ -26,8 +26,8 @@ public:
     void first() override;
     void next() override;
     bool eof() const override;
-    bool walk(
-        const std::vector<SortTableField*>& fields, const std::function<bool()>& visit) override;
+    bool walk(const std::vector<SortTableField*>& fields, const std::function<bool()>& visit,
+        bool anyOrder) override;
     void cancelRange() override;
     void setIndexName(const QString& name) override;
     void refresh() override;

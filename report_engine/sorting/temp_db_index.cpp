@@ -13,6 +13,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 namespace {
 
 // Pending messages run at most this often from the sort's cancel tests.
@@ -322,7 +324,7 @@ bool TzTempDbIndex::AddMoreRecsToSort(bool APrompt)
     return RunSortStep(APrompt, [this] {
         if (AbortRequested())
             return false;
-        return AddTableRecs() && !AbortRequested();
+        return AddTableRecs() && SortAddedRecs();
     });
 }
 
@@ -334,11 +336,20 @@ bool TzTempDbIndex::StartSorter()
     FFileSorter->SetCompareFunction(
         [this](const QString& a, const QString& b) { return CompareKeys(a, b); });
     try {
-        return AddTableRecs() && !AbortRequested();
+        return AddTableRecs() && SortAddedRecs();
     } catch (...) {
         FreeSorter();
         throw;
     }
+}
+
+// The sorter orders its keys once they are all added; that is part of the sort a user may cancel.
+bool TzTempDbIndex::SortAddedRecs()
+{
+    if (AbortRequested())
+        return false;
+    FFileSorter->Sort();
+    return !AbortRequested();
 }
 
 bool TzTempDbIndex::AddTableRecs()
@@ -361,7 +372,30 @@ bool TzTempDbIndex::AddTableRecs()
         ~ControlsDisabled() { table.enableControls(); }
     } disabled(*FTable);
 
-    return FTable->walk(sourceFields_, [this] { return !AbortRequested() && AddCurrentRec(); });
+    return FTable->walk(
+        sourceFields_, [this] { return !AbortRequested() && AddCurrentRec(); }, KeysAllDiffer());
+}
+
+// The primary key's fields are sort fields and tell every record apart; when they are all numbers
+// (compared exactly, never cut), no two keys compare equal and the order the records arrive in
+// cannot change the sort's order, so the table may hand them over in whatever order is cheapest.
+bool TzTempDbIndex::KeysAllDiffer() const
+{
+    const std::vector<qint32> primary = FMutiSegPrimaryIndex
+        ? std::vector<qint32>(FMutiSegPrimaryIndexNoArray.begin(),
+            FMutiSegPrimaryIndexNoArray.begin() + FNPrimaryIndexSegs)
+        : std::vector<qint32>{ FPrimaryIndexNo };
+    for (const qint32 k : primary) {
+        switch (FIndexedFields.GetDataType(k)) {
+        case SortFieldType::SmallInt:
+        case SortFieldType::Integer:
+        case SortFieldType::AutoInc:
+            break;
+        default:
+            return false;
+        }
+    }
+    return !primary.empty();
 }
 
 bool TzTempDbIndex::AddCurrentRec()
@@ -380,7 +414,10 @@ void TzTempDbIndex::CopyFieldToKey(qint32 k)
 {
     const TzTempDbIndexField& field = FIndexedFields.Get(k);
     const SortTableField& source = *sourceFields_[std::size_t(k)];
-    QString work(field.DataSize, QChar(0));
+    // One buffer for every field of every record: a sort copies millions of fields.
+    QString& work = FFieldBuf;
+    work.resize(field.DataSize);
+    work.fill(QChar(0));
     switch (field.DataType) {
     case SortFieldType::String: {
         // A text longer than its width is cut to it: the key keeps what fits.
@@ -406,9 +443,9 @@ void TzTempDbIndex::CopyFieldToKey(qint32 k)
 
 qint32 TzTempDbIndex::CompareKeys(const QString& SortStr1, const QString& SortStr2)
 {
+    if (AbortRequested())
+        return -1;
     for (qint32 k = 0; k < FIndexedFields.FieldCount(); ++k) {
-        if (AbortRequested())
-            return -1;
         const TzTempDbIndexField& field = FIndexedFields.Get(k);
         const QStringView a = QStringView(SortStr1).mid(field.RecPosition - 1, field.DataSize);
         const QStringView b = QStringView(SortStr2).mid(field.RecPosition - 1, field.DataSize);
@@ -501,7 +538,9 @@ void TzTempDbIndex::NextRtn(bool raw)
         ResetSorter(); // deletes the work files; Eof stays true
         return;
     }
-    FRecBuf = FFileSorter->Get(FIterateIndex);
+    const QStringView key = FFileSorter->KeyView(FIterateIndex);
+    FRecBuf.resize(key.size());
+    std::copy(key.begin(), key.end(), FRecBuf.begin());
     if (!raw) {
         if (FMutiSegPrimaryIndex) {
             LocateMultiSegKey();

@@ -166,6 +166,8 @@ private:
     void MapPrimaryKeySegments();
     bool StartSorter();
     bool AddTableRecs();
+    bool SortAddedRecs();
+    bool KeysAllDiffer() const;
     bool AddCurrentRec();
     void CopyFieldToKey(qint32 k);
     qint32 CompareKeys(const QString& SortStr1, const QString& SortStr2);
@@ -201,6 +203,7 @@ private:
     QString FTempFilePath;
     bool FMutiSegPrimaryIndex = false;
     qint32 FNPrimaryIndexSegs = 0;
+    QString FFieldBuf; // a field of the key being made
     std::vector<qint32> FMutiSegPrimaryIndexNoArray;
     std::unique_ptr<TzTDbIdxForm> FTDbIdxForm;
     // The table's field of each sort field, found once per sort.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace {
 
 using Ids = std::vector<int>;
@@ -265,7 +267,8 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
 {
     // Range O/1..O/2 on index 5 holds 3, 4, 7, 1; the filter (reading a field the walk does not
     // ask for) hides 7. `neighbour` is the record after moving on: back from the end, forward
-    // from where the walk stopped.
+    // from where the walk stopped. A walk in any order visits the same records (a filter keeps
+    // it in key order), ends where the ordered walk ends, or stops on the record it visited last.
     struct Case {
         bool filtered;
         int stopAt; // the visit that returns false; 0 for none
@@ -273,15 +276,19 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
         int at;
         QString note;
         int neighbour;
+        bool anyOrder = false;
     };
     const Case cases[] = {
         { false, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7 },
         { false, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 7 },
         { true, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4 },
         { true, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 1 },
+        { false, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7, true },
+        { true, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4, true },
+        { false, 3, {}, 0, {}, 0, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stopAt + (c.filtered ? 10 : 0));
+        SCOPED_TRACE(c.stopAt + (c.filtered ? 10 : 0) + (c.anyOrder ? 100 : 0));
         Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
         orders->setRange({ QStringLiteral("O"), 1 }, { QStringLiteral("O"), 2 });
         orders->setOnFilterRecord([](DataSet& dataSet, bool& accept) {
@@ -291,13 +298,29 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
         orders->setFiltered(c.filtered);
         const Field* id = orders->fieldByName(QStringLiteral("OrdId"));
         Ids seen;
-        const bool completed = orders->walkReading({ id }, [&] {
-            seen.push_back(id->asInteger());
-            return int(seen.size()) != c.stopAt;
-        });
-        EXPECT_EQ(seen, c.seen);
+        const bool completed = orders->walkReading(
+            { id },
+            [&] {
+                seen.push_back(id->asInteger());
+                return int(seen.size()) != c.stopAt;
+            },
+            c.anyOrder);
         EXPECT_EQ(completed, c.stopAt == 0);
         EXPECT_EQ(orders->eof(), c.stopAt == 0);
+        if (c.anyOrder && c.stopAt != 0) {
+            ASSERT_EQ(int(seen.size()), c.stopAt);
+            EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), seen.size());
+            EXPECT_EQ(id->asInteger(), seen.back());
+            EXPECT_FALSE(orders->fieldByName(QStringLiteral("Note"))->isNull()) << "read whole";
+            orders->close();
+            continue;
+        }
+        if (c.anyOrder)
+            std::sort(seen.begin(), seen.end());
+        Ids expected = c.seen;
+        if (c.anyOrder)
+            std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(seen, expected);
         EXPECT_EQ(id->asInteger(), c.at);
         EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->asString(), c.note);
         EXPECT_EQ(orders->fieldByName(QStringLiteral("CustId"))->asInteger(), c.at == 3 ? 1 : 2);

@@ -1,5 +1,4 @@
 #include "report_engine/sorting/file_sorter.h"
-#include "report_engine/sorting/position_sequence.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -74,7 +73,7 @@ protected:
         sorter->SetCompareFunction(std::move(compare));
         return sorter;
     }
-    static std::vector<QString> contents(const TzFileSorter& sorter)
+    static std::vector<QString> contents(TzFileSorter& sorter)
     {
         std::vector<QString> result;
         for (qint32 i = 0; i < sorter.RecCount(); ++i)
@@ -122,9 +121,9 @@ TEST_F(FileSorterTest, OrdersAsTheProbeRuleDecides)
 
 TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
 {
-    // Few distinct values, so that the order of equal keys is tested throughout: runs of equal
-    // keys that fill many leaves of the order's tree and several of its inner nodes, and keys
-    // wide enough to make the tree four levels deep.
+    // Few distinct values, so that the order of equal keys is tested throughout: groups of equal
+    // keys from one to tens of thousands (small and large groups are laid out differently), and
+    // keys much wider than the part compared.
     struct Case {
         unsigned seed;
         int count;
@@ -163,53 +162,41 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
     }
 }
 
-TEST(PositionSequence, BehavesAsAnArrayUnderRandomInserts)
+TEST_F(FileSorterTest, KeysAddedAfterTheOrderWasReadJoinIt)
 {
-    // Without a payload, with an odd-sized one that entries carry beside their values, and with
-    // one so large that the nodes fill many blocks of memory before the sequence is cleared.
-    for (const qint32 units : { 0, 3, 200 }) {
-        SCOPED_TRACE(units);
-        auto payloadOf = [](qint32 value) {
-            std::array<char16_t, 200> payload;
-            payload.fill(u'#');
-            payload[0] = char16_t(value);
-            payload[1] = char16_t(value >> 16);
-            return payload;
-        };
-        std::mt19937 random(42);
-        PositionSequence sequence(units);
-        std::vector<qint32> reference;
-        for (qint32 value = 0; value < 60000; ++value) {
-            // Mostly random positions, with runs at both ends where splits pile up.
-            const int mode = value % 10;
-            const qint32 end = qint32(reference.size());
-            const qint32 pos = mode == 0 ? 0
-                : mode == 1              ? end
-                                         : std::uniform_int_distribution<qint32>(0, end)(random);
-            sequence.insert(pos, value, payloadOf(value).data());
-            reference.insert(reference.begin() + pos, value);
+    // A sort that has been read and then gets more records ends as if all had come at once.
+    auto compareValue = [](const QString& a, const QString& b) -> qint32 {
+        return QStringView(a).left(1).compare(QStringView(b).left(1));
+    };
+    std::mt19937 random(3);
+    std::vector<QString> arrivals;
+    auto sorter = makeSorter(4, compareValue);
+    for (int batch = 0; batch < 3; ++batch) {
+        for (int i = 0; i < 200; ++i) {
+            const QChar value(u'a' + std::uniform_int_distribution<int>(0, 4)(random));
+            arrivals.push_back(QString(value) + QString::number(arrivals.size()).rightJustified(3));
+            sorter->AddRec(arrivals.back());
         }
-        ASSERT_EQ(sequence.size(), qint32(reference.size()));
-        for (qint32 i = 0; i < sequence.size(); ++i) {
-            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
-            const auto expected = payloadOf(reference[i]);
-            if (units > 0) {
-                ASSERT_TRUE(
-                    std::equal(expected.begin(), expected.begin() + units, sequence.payloadAt(i)))
-                    << "position " << i;
-            }
-        }
-        // Reading backwards and in long jumps climbs and descends the tree.
-        for (qint32 i = sequence.size() - 1; i >= 0; i -= 97)
-            ASSERT_EQ(sequence.at(i), reference[i]) << "position " << i;
-        sequence.clear();
-        EXPECT_EQ(sequence.size(), 0);
-        sequence.append(5, payloadOf(5).data());
-        EXPECT_EQ(sequence.at(0), 5);
+        EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "batch " << batch;
     }
 }
 
-TEST_F(FileSorterTest, TheFirstKeyIsPlacedWithoutComparing)
+TEST_F(FileSorterTest, AComparisonThatContradictsItselfLosesNoKey)
+{
+    // A cancelled sort's comparisons answer "before" whatever they are asked.
+    for (const int count : { 1, 7, 100, 5000 }) {
+        auto sorter = makeSorter(5, [](const QString&, const QString&) { return -1; });
+        for (int i = 0; i < count; ++i)
+            sorter->AddRec(QString::number(i).rightJustified(5, u'0'));
+        std::vector<QString> order = contents(*sorter);
+        std::sort(order.begin(), order.end());
+        ASSERT_EQ(int(order.size()), count);
+        for (int i = 0; i < count; ++i)
+            ASSERT_EQ(order[std::size_t(i)], QString::number(i).rightJustified(5, u'0'));
+    }
+}
+
+TEST_F(FileSorterTest, ComparesOnlyWhenTheOrderIsAskedFor)
 {
     int comparisons = 0;
     auto sorter = makeSorter(1, [&](const QString& a, const QString& b) {
@@ -217,9 +204,15 @@ TEST_F(FileSorterTest, TheFirstKeyIsPlacedWithoutComparing)
         return compareWhole(a, b);
     });
     sorter->AddRec(QStringLiteral("k"));
-    EXPECT_EQ(comparisons, 0);
+    EXPECT_EQ(sorter->Get(0), QStringLiteral("k"));
+    EXPECT_EQ(comparisons, 0) << "a single key is placed without comparing";
     sorter->AddRec(QStringLiteral("a"));
-    EXPECT_EQ(comparisons, 1);
+    EXPECT_EQ(comparisons, 0);
+    EXPECT_EQ(contents(*sorter), keys({ "a", "k" }));
+    const int sortingTwo = comparisons;
+    EXPECT_GE(sortingTwo, 1);
+    EXPECT_EQ(contents(*sorter), keys({ "a", "k" }));
+    EXPECT_EQ(comparisons, sortingTwo) << "an order already found is not found again";
 }
 
 TEST_F(FileSorterTest, ErrorsNameTheSort)
