@@ -1,6 +1,7 @@
 #include "report_engine/sorting/file_sorter.h"
 
 #include "report_engine/sorting/insertion_order.h"
+#include "report_engine/sorting/sort_runs.h"
 
 #include <algorithm>
 
@@ -89,29 +90,68 @@ void TzFileSorter::AddRec(const QString& ARecStr)
     CheckCompareFunction();
     FTempKeyFile.AddRec(ARecStr);
     FKeys.append(reinterpret_cast<const char16_t*>(ARecStr.constData()), ARecStr.size());
+    ++FKeyCount;
     FSorted = false;
+    if (std::size_t(FKeys.count()) * FKeys.recordBytes() >= FMemoryLimit)
+        SpillKeys();
 }
 
 // The compare method depends on the two keys alone, so the order binary insertion would build
 // follows from all keys at once (see InsertionOrder); it is called for other pairs of keys than
 // the probes would compare, about as often. Should its answers change during a sort (a cancelled
 // sort's do), every key still appears once in the order.
+namespace {
+
+// The sorter's compare method on two keys as they lie in its records, the later arrival first.
+struct RecordKeysCompared {
+    const TFileSorterCompareFunction* compare;
+    qsizetype units;
+    int operator()(const char16_t* later, const char16_t* earlier) const
+    {
+        return (*compare)(keyOf(later), keyOf(earlier));
+    }
+    QString keyOf(const char16_t* key) const
+    {
+        // What QString::fromRawData makes, without a call into the library at every comparison.
+        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(key), units));
+    }
+};
+
+} // namespace
+
+// Keys beyond the memory limit go to a work file as a sorted run, and the memory is used again.
+void TzFileSorter::SpillKeys()
+{
+    if (!FRuns)
+        FRuns = std::make_unique<SortRuns>(FTempFilePath, FTempFileExt, FKeys.recordBytes());
+    InsertionOrder::SortRecords(
+        FKeys, InsertionOrder::KeyOrder(RecordKeysCompared{ &FCompareFunction, FKeyRecLen }));
+    FRuns->spill(FKeys);
+    FKeys.clear(FKeyCount, false);
+}
+
 void TzFileSorter::Sort()
 {
     if (FSorted)
         return;
     CheckCompareFunction();
-    const qsizetype units = FKeyRecLen;
-    auto keyOf = [units](const char16_t* key) {
-        // What QString::fromRawData makes, without a call into the library at every comparison.
-        return QString(QString::DataPointer(nullptr, const_cast<char16_t*>(key), units));
-    };
-    FOrder = InsertionOrder::Of(FKeys, [&](const char16_t* later, const char16_t* earlier) {
-        return FCompareFunction(keyOf(later), keyOf(earlier));
-    });
-    std::vector<qint32> recNos(FOrder.size());
-    for (std::size_t i = 0; i < FOrder.size(); ++i)
-        recNos[i] = FKeys.arrivalAt(FOrder[i]);
+    std::vector<qint32> recNos(static_cast<std::size_t>(FKeyCount));
+    const RecordKeysCompared compared{ &FCompareFunction, FKeyRecLen };
+    if (!FRuns) {
+        FOrder = InsertionOrder::Of(FKeys, compared);
+        for (std::size_t i = 0; i < FOrder.size(); ++i)
+            recNos[i] = FKeys.arrivalAt(FOrder[i]);
+    } else {
+        const auto order = InsertionOrder::KeyOrder(compared);
+        InsertionOrder::SortRecords(FKeys, order);
+        std::vector<qint32> sortedArrivals;
+        std::vector<qint32> groupStarts;
+        FRuns->merge(FKeys, order, sortedArrivals, groupStarts);
+        FKeys.clear(FKeyCount, true);
+        FOrder = InsertionOrder::FromGroups(sortedArrivals, groupStarts);
+        for (std::size_t i = 0; i < FOrder.size(); ++i)
+            recNos[i] = sortedArrivals[std::size_t(FOrder[i])];
+    }
     FFileSorterIndex->SetRecs(std::move(recNos));
     FSorted = true;
 }
@@ -132,5 +172,7 @@ QStringView TzFileSorter::KeyView(qint32 i)
     if (i < 0 || i >= RecCount())
         Error(outOfBounds(i));
     Sort();
-    return QStringView(FKeys.keyAt(FOrder[std::size_t(i)]), FKeyRecLen);
+    const qint32 pos = FOrder[std::size_t(i)];
+    const char16_t* key = FRuns ? KeyRecords::keyOf(FRuns->record(pos)) : FKeys.keyAt(pos);
+    return QStringView(key, FKeyRecLen);
 }

@@ -4,6 +4,8 @@
 #include "report_engine/sorting/key_records.h"
 #include "report_engine/sorting/rec_file.h"
 
+class SortRuns;
+
 #include <QString>
 
 #include <functional>
@@ -65,9 +67,12 @@ public:
     void Sort();
     // The key record at position i of the order.
     QString Get(qint32 i);
-    // The same without a copy: valid until the next key is added.
+    // The same without a copy: valid until the next call of the sorter.
     QStringView KeyView(qint32 i);
-    qint32 RecCount() const { return FKeys.count(); }
+    qint32 RecCount() const { return FKeyCount; }
+    // The memory the keys may take before the sorter keeps them in sorted runs in work files
+    // (32 MB unless set).
+    void SetMemoryLimit(std::size_t bytes) { FMemoryLimit = bytes; }
 
     const TFileSorterCompareFunction& CompareFunction() const { return FCompareFunction; }
     void SetCompareFunction(TFileSorterCompareFunction function)
@@ -78,6 +83,7 @@ public:
 
 private:
     void CheckCompareFunction() const;
+    void SpillKeys();
 
     QString FTempIndexName;
     QString FTempFilePath;
@@ -86,8 +92,12 @@ private:
     TzRecFile FTempKeyFile;
     std::unique_ptr<TzFileSorterIndex> FFileSorterIndex;
     TFileSorterCompareFunction FCompareFunction;
-    // Every key added, cut or padded like the key file's records; in key order once sorted.
+    // The keys added since the last run was spilled (every key, while none was), cut or padded
+    // like the key file's records; in key order once sorted.
     KeyRecords FKeys;
-    std::vector<qint32> FOrder; // positions in FKeys, in the sort's order
+    std::unique_ptr<SortRuns> FRuns; // the runs spilled, and after a sort the merged run
+    std::vector<qint32> FOrder; // positions in FKeys, or in the merged run, in the sort's order
+    qint32 FKeyCount = 0;
+    std::size_t FMemoryLimit = std::size_t(32) << 20;
     bool FSorted = true; // the index holds the order of every key added
 };

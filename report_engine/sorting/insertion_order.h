@@ -30,23 +30,36 @@ qint32 ProbePosition(qint32 n, qint32 less, qint32 lessOrEqual);
 std::vector<qint32> FromGroups(
     const std::vector<qint32>& sortedArrivals, const std::vector<qint32>& groupStarts);
 
+// The sign of key a against key b, from `compare(laterKey, earlierKey)`, which compares the keys
+// of two arrivals with the later one first as binary insertion does (negative: the later key
+// sorts before the earlier one, 0: equal, positive: after).
+template <typename Compare> auto KeyOrder(Compare compare)
+{
+    return
+        [compare](const char16_t* a, qint32 arrivalA, const char16_t* b, qint32 arrivalB) -> int {
+            if (arrivalA > arrivalB)
+                return compare(a, b);
+            const int c = compare(b, a);
+            return c < 0 ? 1 : (c > 0 ? -1 : 0);
+        };
+}
+
+// Sorts `records` by `order` (a KeyOrder); equal keys keep the order they were added in.
+template <typename Order> void SortRecords(KeyRecords& records, const Order& order)
+{
+    records.sort([&order](const char16_t* a, qint32 arrivalA, const char16_t* b, qint32 arrivalB) {
+        return order(a, arrivalA, b, arrivalB) < 0;
+    });
+}
+
 // Sorts `records` by key and returns the order binary insertion gives them, as positions into the
 // sorted records. `compare(laterKey, earlierKey)` compares the keys of two arrivals, the later one
 // first as binary insertion does (negative: the later key sorts before the earlier one, 0: equal,
 // positive: after).
 template <typename Compare> std::vector<qint32> Of(KeyRecords& records, Compare compare)
 {
-    // The sign of key a against key b, asking with the later arrival first.
-    auto order = [&compare](const char16_t* a, qint32 arrivalA, const char16_t* b,
-                     qint32 arrivalB) -> int {
-        if (arrivalA > arrivalB)
-            return compare(a, b);
-        const int c = compare(b, a);
-        return c < 0 ? 1 : (c > 0 ? -1 : 0);
-    };
-    records.sort([&order](const char16_t* a, qint32 arrivalA, const char16_t* b, qint32 arrivalB) {
-        return order(a, arrivalA, b, arrivalB) < 0;
-    });
+    const auto order = KeyOrder(compare);
+    SortRecords(records, order);
     const qint32 n = records.count();
     std::vector<qint32> sortedArrivals(std::size_t(std::max<qint32>(n, 0)));
     std::vector<qint32> groupStarts;

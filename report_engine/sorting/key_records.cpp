@@ -30,8 +30,19 @@ void KeyRecords::append(const char16_t* key, qsizetype used)
     }
     unsigned char* record = data_.get() + std::size_t(count_) * recordBytes_;
     const std::size_t keyBytes = std::size_t(std::clamp<qsizetype>(used, 0, units_)) * 2;
-    std::memcpy(record, &count_, sizeof count_);
+    const qint32 arrival = firstArrival_ + count_;
+    std::memcpy(record, &arrival, sizeof arrival);
     std::memcpy(record + sizeof(qint32), key, keyBytes);
     std::memset(record + sizeof(qint32) + keyBytes, 0, recordBytes_ - sizeof(qint32) - keyBytes);
     ++count_;
+}
+
+void KeyRecords::clear(qint32 nextArrival, bool releaseMemory)
+{
+    count_ = 0;
+    firstArrival_ = nextArrival;
+    if (releaseMemory) {
+        data_.reset();
+        capacity_ = 0;
+    }
 }

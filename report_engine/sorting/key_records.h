@@ -23,6 +23,22 @@ public:
     void append(const char16_t* key, qsizetype used);
     qint32 arrivalAt(qint32 i) const { return arrivalOf(record(i)); }
     const char16_t* keyAt(qint32 i) const { return keyOf(record(i)); }
+    // Empties the records, keeping their memory unless asked; the next arrival is `nextArrival`.
+    void clear(qint32 nextArrival, bool releaseMemory);
+
+    // The records as they lie in memory, recordBytes() each, and what one of them holds.
+    const unsigned char* records() const { return data_.get(); }
+    std::size_t recordBytes() const { return recordBytes_; }
+    static qint32 arrivalOf(const unsigned char* record)
+    {
+        qint32 arrival;
+        std::memcpy(&arrival, record, sizeof arrival);
+        return arrival;
+    }
+    static const char16_t* keyOf(const unsigned char* record)
+    {
+        return reinterpret_cast<const char16_t*>(record + sizeof(qint32));
+    }
 
     // Sorts the records by `less(keyA, arrivalA, keyB, arrivalB)`, a strict order, without ever
     // reading outside them also when `less` contradicts itself; records it does not order keep
@@ -78,20 +94,10 @@ private:
     {
         return data_.get() + std::size_t(i) * recordBytes_;
     }
-    static qint32 arrivalOf(const unsigned char* record)
-    {
-        qint32 arrival;
-        std::memcpy(&arrival, record, sizeof arrival);
-        return arrival;
-    }
-    static const char16_t* keyOf(const unsigned char* record)
-    {
-        return reinterpret_cast<const char16_t*>(record + sizeof(qint32));
-    }
-
     qint32 units_;
     std::size_t recordBytes_;
     qint32 count_ = 0;
+    qint32 firstArrival_ = 0;
     // Memory from malloc, so that growing a large block remaps its pages instead of copying them,
     // and nothing is cleared that is written at once.
     struct Free {

@@ -124,11 +124,13 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
     // Few distinct values, so that the order of equal keys is tested throughout: groups of equal
     // keys from one to tens of thousands (small and large groups are laid out differently), and
     // keys much wider than the part compared.
+    // A memory limit makes the sorter keep its keys in sorted runs in work files and merge them.
     struct Case {
         unsigned seed;
         int count;
         int distinct;
         qint32 width;
+        std::size_t memoryLimit = 0; // 0: the sorter's own
     };
     const Case cases[] = {
         { 1, 3000, 500, 9 },
@@ -138,6 +140,9 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
         { 11, 80000, 3, 9 },
         { 13, 60000, 40, 120 },
         { 17, 60000, 6000, 120 },
+        { 19, 30000, 500, 9, 4096 },
+        { 23, 20000, 2, 120, 100000 },
+        { 29, 5000, 5000, 9, 24 },
     };
     auto compareValue = [](const QString& a, const QString& b) -> qint32 {
         return QStringView(a).left(3).compare(QStringView(b).left(3));
@@ -156,8 +161,12 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
             arrivals.push_back(key);
         }
         auto sorter = makeSorter(c.width, compareValue);
+        if (c.memoryLimit)
+            sorter->SetMemoryLimit(c.memoryLimit);
         for (const QString& key : arrivals)
             sorter->AddRec(key);
+        if (c.memoryLimit)
+            EXPECT_EQ(workFiles().size(), 3) << "keys kept in a run file, seed " << c.seed;
         EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "seed " << c.seed;
     }
 }
@@ -168,16 +177,22 @@ TEST_F(FileSorterTest, KeysAddedAfterTheOrderWasReadJoinIt)
     auto compareValue = [](const QString& a, const QString& b) -> qint32 {
         return QStringView(a).left(1).compare(QStringView(b).left(1));
     };
-    std::mt19937 random(3);
-    std::vector<QString> arrivals;
-    auto sorter = makeSorter(4, compareValue);
-    for (int batch = 0; batch < 3; ++batch) {
-        for (int i = 0; i < 200; ++i) {
-            const QChar value(u'a' + std::uniform_int_distribution<int>(0, 4)(random));
-            arrivals.push_back(QString(value) + QString::number(arrivals.size()).rightJustified(3));
-            sorter->AddRec(arrivals.back());
+    for (const std::size_t memoryLimit : { std::size_t(0), std::size_t(1000) }) {
+        std::mt19937 random(3);
+        std::vector<QString> arrivals;
+        auto sorter = makeSorter(4, compareValue);
+        if (memoryLimit)
+            sorter->SetMemoryLimit(memoryLimit);
+        for (int batch = 0; batch < 3; ++batch) {
+            for (int i = 0; i < 200; ++i) {
+                const QChar value(u'a' + std::uniform_int_distribution<int>(0, 4)(random));
+                arrivals.push_back(
+                    QString(value) + QString::number(arrivals.size()).rightJustified(3));
+                sorter->AddRec(arrivals.back());
+            }
+            EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue))
+                << "batch " << batch << ", memory limit " << memoryLimit;
         }
-        EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "batch " << batch;
     }
 }
 
@@ -186,6 +201,9 @@ TEST_F(FileSorterTest, AComparisonThatContradictsItselfLosesNoKey)
     // A cancelled sort's comparisons answer "before" whatever they are asked.
     for (const int count : { 1, 7, 100, 5000 }) {
         auto sorter = makeSorter(5, [](const QString&, const QString&) { return -1; });
+        if (count > 1000)
+            sorter->SetMemoryLimit(4096); // merged from runs as well
+
         for (int i = 0; i < count; ++i)
             sorter->AddRec(QString::number(i).rightJustified(5, u'0'));
         std::vector<QString> order = contents(*sorter);
