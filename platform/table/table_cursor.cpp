@@ -46,8 +46,7 @@ int Table::fetch(RowStore& out, bool forward, const std::vector<SqlValue>* from,
     if (!statement) {
         const QByteArray& shape = sql.sql();
         statement = connection.statement((narrow ? narrowFrom_ : selectFrom_)
-            + shape.mid(1, shape.size() - 2)
-            + (forward ? orderForward_ : orderBackward_) + "?");
+            + shape.mid(1, shape.size() - 2) + (forward ? orderForward_ : orderBackward_) + "?");
     }
     StatementScope scope(statement);
     sql.bindTo(scope.get());
@@ -215,14 +214,18 @@ void Table::positionAtEnd(bool start)
     }
 }
 
-bool Table::walkReading(
-    const std::vector<const Field*>& fields, const std::function<bool()>& visit)
+bool Table::walkReading(const std::vector<const Field*>& fields, const std::function<bool()>& visit)
 {
     checkActive();
     checkBrowseMode();
     std::vector<bool> wanted(schema().columns.size(), false);
-    bool narrow = !(filtered_ && onFilterRecord_);
-    for (const Field* field : fields) {
+    std::vector<const Field*> read = fields;
+    const bool judged = filtered_ && onFilterRecord_;
+    bool narrow = !judged || !filterFields_.isEmpty();
+    if (judged)
+        for (const QString& name : splitNames(filterFields_))
+            read.push_back(fieldByName(name));
+    for (const Field* field : read) {
         if (field->fieldKind() != FieldKind::Data || field->column < 0)
             narrow = false;
         else
@@ -234,7 +237,8 @@ bool Table::walkReading(
         narrowFrom_ = "SELECT rowid";
         for (int column : selected_)
             narrowFrom_ += ", "
-                + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted : QByteArray("NULL"));
+                + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted
+                                          : QByteArray("NULL"));
         narrowFrom_ += selectFrom_.mid(selectList_.indexOf(" FROM "));
     }
     // Afterwards the record the cursor stays on is read again whole, with every column.

@@ -30,6 +30,11 @@ bool VarianceSelection::Accepts(const Table& record) const
     return true;
 }
 
+QString VarianceSelection::AcceptsFields()
+{
+    return QStringLiteral("BrnId;ClnId;SitId");
+}
+
 bool VarianceSelection::SelectRecords(TMabrenn_Dm& dm) const
 {
     const VarianceCriteria& c = Criteria;

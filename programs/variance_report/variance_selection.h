@@ -17,6 +17,8 @@ public:
 
     // The record filter: the chosen branch, client and site, tested in this order.
     bool Accepts(const Table& record) const;
+    // The fields Accepts reads, names separated by ";".
+    static QString AcceptsFields();
 
     // Sets the key ranges of BllDetl (index 7: bill date, client, site) and PrlMast (index 13:
     // pay date only; the filter chooses the client and site). False after "No records to print"
