@@ -98,6 +98,35 @@ TEST(VarianceLayout, NoBranchLineWithoutBranches)
     EXPECT_FALSE(texts.filter(QStringLiteral("Branches:")).size());
 }
 
+// A zone keeps the sites whose sector is that zone (trimmed, a-z equal to A-Z) in both streams;
+// a site missing from the masters has no sector and goes too.
+TEST(VarianceLayout, ZoneKeepsTheSitesOfItsSector)
+{
+    VarianceFixture f;
+    f.addClient(1, QStringLiteral("Acme"));
+    f.addSite(11, 1, QStringLiteral("Dock"), QStringLiteral("North"));
+    f.addSite(12, 1, QStringLiteral("Mall"), QStringLiteral("SOUTH"));
+    f.addSite(13, 1, QStringLiteral("Yard"), QStringLiteral(" NORTH "));
+    f.addBilled({ 1, "2026-06-10", 1, 12, 8, 200 });
+    f.addBilled({ 2, "2026-06-10", 1, 11, 8, 200 });
+    f.addBilled({ 3, "2026-06-11", 1, 99, 8, 200 });
+    f.addPaid({ 4, "2026-06-20", 1, 13, 5, 60 });
+    f.addPaid({ 5, "2026-06-20", 1, 12, 7, 105 });
+    f.addPaid({ 6, "2026-06-21", 1, 11, 2, 30 });
+    f.open();
+    f.selection.Criteria = criteriaOfTheForm();
+    f.selection.Criteria.AllZones = false;
+    f.selection.Criteria.ZonCodeLb = QStringLiteral("north");
+
+    const QStringList texts = pageTexts(f.print().pages.at(0));
+    EXPECT_EQ(texts.filter(QStringLiteral("    ")),
+        (QStringList{ QStringLiteral("    Dock"), QStringLiteral("    Yard") }));
+    const qsizetype total = texts.indexOf(QStringLiteral("TOTAL"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(texts.mid(total + 1, 6),
+        (QStringList{ "8.00", "7.00", "1.00", "200.00", "90.00", "110.00" }));
+}
+
 // Figures of eight digits print whole, also negative ones and the TOTAL row's; no cell is cut.
 TEST(VarianceLayout, LargeFiguresPrintWhole)
 {
