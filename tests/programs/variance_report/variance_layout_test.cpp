@@ -148,6 +148,29 @@ TEST(VarianceLayout, LargeFiguresPrintWhole)
         << pageTranscript(pages).toStdString();
 }
 
+// Figures too long for their columns lose their thousands separators, then their cents, rather
+// than digits.
+TEST(VarianceLayout, FiguresBeyondTheColumnDropTheirSeparators)
+{
+    VarianceFixture f;
+    f.addClient(1, QStringLiteral("Acme"));
+    f.addSite(11, 1, QStringLiteral("Dock"));
+    f.addSite(12, 1, QStringLiteral("Mall"));
+    f.addBilled({ 1, "2026-06-10", 1, 11, 10, 4049656623.39 });
+    f.addBilled({ 2, "2026-06-11", 1, 12, 10, 99999999.99 });
+    f.addPaid({ 3, "2026-06-20", 1, 12, 7, 2514262846.46 });
+    f.open();
+    f.selection.Criteria = criteriaOfTheForm();
+
+    const PageModel pages = f.print();
+    const QStringList texts = pageTexts(pages.pages.at(0));
+    for (const char* figure : { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846",
+             "4149656623.38", "1635393776.92" })
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
+    EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
+        << pageTranscript(pages).toStdString();
+}
+
 // Debug mode: landscape, a 50-character site column ending with the look-ahead sites, and the
 // debug hour sums of those sites (any date) in the amount columns; the TOTAL row keeps the real
 // amounts.
