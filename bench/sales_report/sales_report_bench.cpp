@@ -128,6 +128,7 @@ bool run(const QString& folder, int invoices)
     if (!salesRun.Prepare())
         return false;
     const double sortTime = lapSeconds(timer);
+    const QString sortMemory = benchMemoryNow();
     ReportSystem system;
     system.Page.orientation = PageOrientation::Landscape;
     report.Run = &salesRun;
@@ -135,6 +136,7 @@ bool run(const QString& folder, int invoices)
     const PageModel& pages = system.GeneratePages();
     report.Run = nullptr;
     const double layoutTime = lapSeconds(timer);
+    const QString layoutMemory = benchMemoryNow();
     const QString pdf = data + QStringLiteral("/sales_report.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
     const double pdfTime = lapSeconds(timer);
@@ -143,6 +145,9 @@ bool run(const QString& folder, int invoices)
                 "adjustments) %7.2f s, PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
         invoices, int(report.NRec), pages.pageCount(), sortTime, layoutTime, pdfTime, total,
         total * 1e6 / invoices);
+    std::printf("  page text checksum %016llx\n", (unsigned long long)pageTextChecksum(pages));
+    std::printf("  memory after the sort: %s\n  after the layout: %s\n  after the PDF: %s\n",
+        qPrintable(sortMemory), qPrintable(layoutMemory), qPrintable(benchMemoryNow()));
     std::fflush(stdout);
     if (invoices == 100000)
         compareXlsx(pages, data);
