@@ -9,6 +9,7 @@
 // both workbooks are read back and compared cell by cell.
 #include "bench/support/demo_database.h"
 #include "bench/support/report_bench.h"
+#include "platform/datetime/calendar.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
 #include "platform/report/report_output.h"
@@ -122,6 +123,9 @@ bool run(const QString& folder, int invoices)
     report.Settings.BranchesEnabled = true;
     selection.Criteria.SortByJurisdiction = true;
 
+    // The page heading prints the time of the run: fixed, so that the checksum of two runs of
+    // the same layout agrees.
+    const ClockOverride clock(encodeDate(2026, 11, 30) + 0.5);
     QElapsedTimer timer;
     timer.start();
     SalesRun salesRun(dm, selection, data + QStringLiteral("/"));
