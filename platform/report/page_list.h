@@ -69,7 +69,7 @@ public:
     // The last page, as recorded so far, to add to. The list must not be empty.
     Page& last();
 
-    static constexpr qint64 kDefaultMemoryLimitBytes = 16 * 1024 * 1024;
+    static constexpr qint64 kDefaultMemoryLimitBytes = 4 * 1024 * 1024;
 
 private:
     class Store;
