@@ -100,6 +100,11 @@ Page PageList::const_iterator::operator*() const
     return (*list_)[index_];
 }
 
+PageList::PageList()
+    : PageList(kDefaultMemoryLimitBytes)
+{
+}
+
 PageList::PageList(qint64 memoryLimitBytes)
     : memoryLimitBytes_(memoryLimitBytes)
 {

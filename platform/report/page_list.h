@@ -44,8 +44,9 @@ public:
         size_t index_;
     };
 
+    PageList();
     // Encoded pages beyond `memoryLimitBytes` go to the temporary file (in QDir::tempPath()).
-    explicit PageList(qint64 memoryLimitBytes = kDefaultMemoryLimitBytes);
+    explicit PageList(qint64 memoryLimitBytes);
     PageList(const PageList&);
     PageList& operator=(const PageList&);
     PageList(PageList&&) noexcept;
