@@ -50,7 +50,8 @@ Page samplePage(int number)
             cell.text.descent = 0.03;
             cell.text.font = row == 2 ? heading : plain;
             cell.text.placed = column == 3 ? TextJustify::Center : TextJustify::Left;
-            cell.wholeText = QStringLiteral("cell %1.%2 of page %3").arg(row).arg(column).arg(number);
+            cell.wholeText
+                = QStringLiteral("cell %1.%2 of page %3").arg(row).arg(column).arg(number);
             cell.text.text = column == 1 ? cell.wholeText.left(4) : cell.wholeText;
             page.items.emplace_back(cell);
         }
