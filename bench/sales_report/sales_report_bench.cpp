@@ -9,6 +9,7 @@
 // both workbooks are read back and compared cell by cell.
 #include "bench/support/demo_database.h"
 #include "bench/support/report_bench.h"
+#include "platform/datetime/calendar.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
 #include "platform/report/report_output.h"
@@ -122,12 +123,16 @@ bool run(const QString& folder, int invoices)
     report.Settings.BranchesEnabled = true;
     selection.Criteria.SortByJurisdiction = true;
 
+    // The page heading prints the time of the run: fixed, so that the checksum of two runs of
+    // the same layout agrees.
+    const ClockOverride clock(encodeDate(2026, 11, 30) + 0.5);
     QElapsedTimer timer;
     timer.start();
     SalesRun salesRun(dm, selection, data + QStringLiteral("/"));
     if (!salesRun.Prepare())
         return false;
     const double sortTime = lapSeconds(timer);
+    const QString sortMemory = benchMemoryNow();
     ReportSystem system;
     system.Page.orientation = PageOrientation::Landscape;
     report.Run = &salesRun;
@@ -135,6 +140,7 @@ bool run(const QString& folder, int invoices)
     const PageModel& pages = system.GeneratePages();
     report.Run = nullptr;
     const double layoutTime = lapSeconds(timer);
+    const QString layoutMemory = benchMemoryNow();
     const QString pdf = data + QStringLiteral("/sales_report.pdf");
     writeFileAtomically(pdf, [&pages](QIODevice& device) { writePdf(pages, device); });
     const double pdfTime = lapSeconds(timer);
@@ -143,6 +149,9 @@ bool run(const QString& folder, int invoices)
                 "adjustments) %7.2f s, PDF %7.2f s, total %7.2f s = %6.1f ms per 1,000 invoices\n",
         invoices, int(report.NRec), pages.pageCount(), sortTime, layoutTime, pdfTime, total,
         total * 1e6 / invoices);
+    std::printf("  page text checksum %016llx\n", (unsigned long long)pageTextChecksum(pages));
+    std::printf("  memory after the sort: %s\n  after the layout: %s\n  after the PDF: %s\n",
+        qPrintable(sortMemory), qPrintable(layoutMemory), qPrintable(benchMemoryNow()));
     std::fflush(stdout);
     if (invoices == 100000)
         compareXlsx(pages, data);

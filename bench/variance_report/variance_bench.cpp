@@ -97,7 +97,8 @@ bool run(const QString& folder, int invoices)
     connectBenchDatabase(database, data);
     TMabrenn_Dm dm;
     VarianceSelection selection;
-    dm.setRecordFilter([&selection](const Table& t) { return selection.Accepts(t); });
+    dm.setRecordFilter([&selection](const Table& t) { return selection.Accepts(t); },
+        VarianceSelection::AcceptsFields());
     dm.OpenAll();
     VarianceReport report(dm, selection);
     report.CompanyName1 = QStringLiteral("Bench Company");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -39,15 +40,15 @@ std::vector<PlacedText> textsOf(const Page& page)
     return texts;
 }
 
-// The columns: every anchor of the document, sorted, with neighbours closer than the tolerance
+// The columns: every anchor of the document, in order, with neighbours closer than the tolerance
 // in one column. Returns the start of each column.
-std::vector<double> columnStarts(const std::vector<std::vector<PlacedText>>& pages)
+std::vector<double> columnStarts(const PageModel& model)
 {
-    std::vector<double> anchors;
-    for (const auto& texts : pages)
-        for (const PlacedText& text : texts)
-            anchors.push_back(text.anchor);
-    std::sort(anchors.begin(), anchors.end());
+    // Equal anchors fall in one column, so each is kept once: a long report repeats few.
+    std::set<double> anchors;
+    for (const Page& page : model.pages)
+        for (const PlacedText& text : textsOf(page))
+            anchors.insert(text.anchor);
     std::vector<double> starts;
     double previous = 0;
     for (const double anchor : anchors) {
@@ -87,14 +88,13 @@ PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double
 
 PageTable pageTableOf(const PageModel& model)
 {
-    std::vector<std::vector<PlacedText>> pages;
-    for (const Page& page : model.pages)
-        pages.push_back(textsOf(page));
-    const std::vector<double> starts = columnStarts(pages);
+    // The pages are read one at a time, twice: the columns need every text of the document.
+    const std::vector<double> starts = columnStarts(model);
 
     PageTable table;
     table.columnCount = static_cast<int>(starts.size());
-    for (const auto& texts : pages) {
+    for (const Page& page : model.pages) {
+        const std::vector<PlacedText> texts = textsOf(page);
         std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
         for (const PlacedText& text : texts)
             lines[text.lineKey].push_back(&text);

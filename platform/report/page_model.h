@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/report/page_list.h"
+
 #include <QColor>
 #include <QString>
 
@@ -41,6 +43,7 @@ struct TextRun {
     TextJustify placed = TextJustify::Left;
 
     double top() const { return baseline - ascent; }
+    bool operator==(const TextRun&) const = default;
     // The x of the point the text was placed by.
     double anchor() const;
 };
@@ -62,6 +65,8 @@ struct TabCell {
     TextJustify justify = TextJustify::Left;
     TextRun text;
     QString wholeText;
+
+    bool operator==(const TabCell&) const = default;
 };
 
 // A straight line drawn with the pen.
@@ -73,6 +78,8 @@ struct PageLine {
     double widthInches = 0.01;
     QColor color = Qt::black;
     Qt::PenStyle style = Qt::SolidLine;
+
+    bool operator==(const PageLine&) const = default;
 };
 
 using PageItem = std::variant<TextRun, TabCell, PageLine>;
@@ -82,10 +89,13 @@ struct Page {
     double heightInches = 11;
     PageOrientation orientation = PageOrientation::Portrait;
     std::vector<PageItem> items; // in the order they were printed
+
+    bool operator==(const Page&) const = default;
 };
 
 struct PageModel {
-    std::vector<Page> pages;
+    // Reading a page gives a copy; pages before the last are kept encoded (see PageList).
+    PageList pages;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
 };

@@ -129,11 +129,12 @@ void paintPages(const PageModel& model, const std::vector<int>& order, QPagedPai
         const int index = order[i];
         if (pageStarted)
             pageStarted(index + 1);
+        const Page page = model.pages[size_t(index)];
         if (i > 0) {
-            device.setPageLayout(layoutFor(model.pages[size_t(index)]));
+            device.setPageLayout(layoutFor(page));
             device.newPage();
         }
-        paintPage(painter, model.pages[size_t(index)], dpi);
+        paintPage(painter, page, dpi);
     }
     painter.end();
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -169,8 +170,10 @@ void PreviewWindow::zoomOut()
 
 void PreviewWindow::refresh()
 {
-    const Page* page = pageCount() > 0 ? &pages_.pages[current_ - 1] : nullptr;
-    view_->showPage(page, zoom_, settings_);
+    std::optional<Page> page;
+    if (pageCount() > 0)
+        page = pages_.pages[size_t(current_ - 1)];
+    view_->showPage(page ? &*page : nullptr, zoom_, settings_);
     pageLabel_->setText(pageNumberText());
     firstButton_->setEnabled(current_ > 1);
     previousButton_->setEnabled(current_ > 1);

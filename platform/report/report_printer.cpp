@@ -104,10 +104,6 @@ void ReportPrinter::RunPageHeading()
 
 void ReportPrinter::beginPage()
 {
-    // A finished page keeps no spare room: a long report holds every page until its outputs
-    // are written.
-    if (!model_.pages.empty())
-        model_.pages.back().items.shrink_to_fit();
     Page page;
     page.widthInches = PageWidth();
     page.heightInches = PageHeight();
@@ -123,7 +119,7 @@ void ReportPrinter::beginPage()
 
 Page& ReportPrinter::currentPage()
 {
-    return model_.pages.back();
+    return model_.pages.last();
 }
 
 void ReportPrinter::SetFont(const QString& name, double points)
@@ -243,8 +239,8 @@ void ReportPrinter::PrintTab(const QString& text)
     if (openToPrevious)
         runOnInto(*previous, cell);
     // The rightmost text of the line so far, a run-on text included.
-    lineTextRight_ = std::max(previous ? std::max(lineTextRight_, textRightOf(*previous)) : 0.0,
-        textRightOf(cell));
+    lineTextRight_ = std::max(
+        previous ? std::max(lineTextRight_, textRightOf(*previous)) : 0.0, textRightOf(cell));
     lastCell_ = LastCell{ model_.pages.size(), currentPage().items.size(), lineTop_ };
     addItem(std::move(cell));
 }
@@ -267,7 +263,8 @@ void ReportPrinter::runOnInto(TabCell& previous, const TabCell& next)
     // A left-justified text cut at its cell ("Massachusetts" in a date column) runs on over the
     // blank room after it, as a spreadsheet shows it: through a blank cell to that cell's far
     // edge, or up to a space's width from the next text, which it never covers.
-    if (previous.justify != TextJustify::Left || previous.text.text.size() == previous.wholeText.size())
+    if (previous.justify != TextJustify::Left
+        || previous.text.text.size() == previous.wholeText.size())
         return;
     const double limit = next.text.text.trimmed().isEmpty()
         ? next.left + next.width

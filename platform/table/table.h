@@ -121,6 +121,10 @@ public:
     bool filtered() const { return filtered_; }
     void setFiltered(bool value);
     void setOnFilterRecord(FilterHandler handler) { onFilterRecord_ = std::move(handler); }
+    // The fields the record filter reads (names separated by ";"), when it reads no others: a walk
+    // that reads only some columns (walkReading) then reads these too and stays narrow. Empty (the
+    // default): the filter may read any field.
+    void setFilterFields(const QString& names) { filterFields_ = names; }
 
     // Master-detail: the detail keeps to the records whose leading key fields equal the
     // master's `masterFields` (names separated by ";") and follows every move of the master.
@@ -155,9 +159,10 @@ public:
     int visitRecords(int offset, int count, const std::function<void(int row)>& visit);
     // Walks the visible records from the first on, as first() and next() do, and runs `visit` on
     // each until it returns false or the records end; the cursor is left where those calls would
-    // leave it, its record read whole. Meanwhile only the columns of `fields` and of the key are
-    // read, the other fields reading null (all are read when a filter judges the records or one
-    // of `fields` is not a data field). Returns false when `visit` stopped the walk.
+    // leave it, its record read whole. Meanwhile only the columns of `fields`, of the key and of
+    // the filter's fields are read, the other fields reading null (all are read when a filter whose
+    // fields are not declared judges the records, or when one of those fields is not a data
+    // field). Returns false when `visit` stopped the walk.
     //
     // With `anyOrder` the records may be visited in whatever order SQLite reads them cheapest
     // (the whole table front to back rather than a search by row for each record in key order)
@@ -286,6 +291,7 @@ private:
 
     bool filtered_ = false;
     FilterHandler onFilterRecord_;
+    QString filterFields_;
     DataSetHandler beforePost_;
     DataSetHandler onCalcFields_;
     mutable std::vector<SqlValue> calculatedValues_;

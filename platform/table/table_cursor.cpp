@@ -220,8 +220,13 @@ bool Table::walkReading(
     checkActive();
     checkBrowseMode();
     std::vector<bool> wanted(schema().columns.size(), false);
-    bool narrow = !(filtered_ && onFilterRecord_);
-    for (const Field* field : fields) {
+    std::vector<const Field*> read = fields;
+    const bool judged = filtered_ && onFilterRecord_;
+    bool narrow = !judged || !filterFields_.isEmpty();
+    if (judged)
+        for (const QString& name : splitNames(filterFields_))
+            read.push_back(fieldByName(name));
+    for (const Field* field : read) {
         if (field->fieldKind() != FieldKind::Data || field->column < 0)
             narrow = false;
         else
@@ -304,6 +309,8 @@ bool Table::visitInReadingOrder(const std::function<bool()>& visit)
         windowAtStart_ = windowAtEnd_ = false;
         bof_ = eof_ = false;
         calculatedValid_ = false;
+        if (!accepts(window_, 0))
+            continue;
         if (!visit())
             return false;
     }

@@ -128,9 +128,12 @@ TMabrenn_Dm::TMabrenn_Dm(QObject* parent)
 
 TMabrenn_Dm::~TMabrenn_Dm() = default;
 
-void TMabrenn_Dm::setRecordFilter(std::function<bool(const Table&)> accept)
+void TMabrenn_Dm::setRecordFilter(
+    std::function<bool(const Table&)> accept, const QString& fieldsRead)
 {
     recordFilter_ = std::move(accept);
+    for (Table* t : { BllDetl, PrlMast, BllDetlDebug, PrlMastDebug })
+        t->setFilterFields(fieldsRead);
 }
 
 void TMabrenn_Dm::BllMastFilterRecord(DataSet& dataSet, bool& accept)

@@ -2,6 +2,8 @@
 
 #include "platform/forms/data_module.h"
 
+#include <QString>
+
 #include <functional>
 
 class DataSet;
@@ -27,8 +29,10 @@ public:
     Table* BllDetlDebug = nullptr;
     Table* PrlMastDebug = nullptr;
 
-    // The record filter of the source tables, set by the main form.
-    void setRecordFilter(std::function<bool(const Table& record)> accept);
+    // The record filter of the source tables, set by the main form, and the fields it reads (names
+    // separated by ";"), so that the sorts need not read every column of a record.
+    void setRecordFilter(
+        std::function<bool(const Table& record)> accept, const QString& fieldsRead = QString());
 
     // Every table, in the order the main form opens them at its first activation and closes
     // them when it closes.

@@ -90,7 +90,8 @@ void TMabrennForm::FormActivate()
 
 void TMabrennForm::FirstActivate()
 {
-    Mabrenn_Dm->setRecordFilter([this](const Table& record) { return selection_.Accepts(record); });
+    Mabrenn_Dm->setRecordFilter([this](const Table& record) { return selection_.Accepts(record); },
+        VarianceSelection::AcceptsFields());
     Mabrenn_Dm->OpenAll();
     if (!report_)
         report_ = std::make_unique<VarianceReport>(*Mabrenn_Dm, selection_);

@@ -68,9 +68,18 @@ void VarianceReport::BindTo(ReportSystem& reportSystem)
     reportSystem.OnPrint = [this](ReportPrinter& p) { ReportSystem1Print(p); };
 }
 
+// A figure longer than its column would be cut, and a cut figure is a wrong one: such a figure
+// (a total beyond a billion) is written without its thousands separators, and if that is still
+// too long, in whole units.
 QString VarianceReport::FormatAmount(double value)
 {
-    return formatFloat(QStringLiteral("#,##0.00"), value);
+    QString text;
+    for (const char* format : { "#,##0.00", "0.00", "0" }) {
+        text = formatFloat(QLatin1String(format), value);
+        if (text.size() <= kFigureLen)
+            break;
+    }
+    return text;
 }
 
 void VarianceReport::ReportSystem1Print(ReportPrinter& printer)

@@ -1,57 +1,68 @@
 #include "programs/variance_report/variance_run.h"
 
+#include "foundation/routines/string_routines.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "programs/variance_report/mabrenn_dm.h"
+#include "programs/variance_report/site_directory.h"
 #include "programs/variance_report/site_merge.h"
+#include "programs/variance_report/site_rank_sort_source.h"
 #include "programs/variance_report/variance_report.h"
 #include "programs/variance_report/variance_selection.h"
 #include "report_engine/report_program/report_messages.h"
-#include "report_engine/report_program/zone_skip.h"
 #include "report_engine/sorting/temp_db_index.h"
 
 namespace {
 
-// A sorted temporary index as a stream of source records: the table stands on the index's
-// current record.
+// A sorted temporary index as a stream of source records, read from its keys alone (client and
+// site ids, hours and amount; the names and the sector from the directory): the table is not put
+// on each record.
 class IndexSiteStream final : public SiteStream {
 public:
-    IndexSiteStream(TzTempDbIndex& index, const Table& table, const char* amountField)
+    IndexSiteStream(TzTempDbIndex& index, const SiteDirectory& directory, const char* amountField)
         : index_(index)
-        , clnName_(field(table, "ClnName"))
-        , clnId_(field(table, "ClnId"))
-        , sitName_(field(table, "SitName"))
-        , sitId_(field(table, "SitId"))
-        , sector_(field(table, "Sector"))
-        , quantity_(field(table, "Quantity"))
-        , amount_(field(table, amountField))
+        , directory_(directory)
+        , clnId_(position(index, "ClnId"))
+        , sitId_(position(index, "SitId"))
+        , quantity_(position(index, "Quantity"))
+        , amount_(position(index, amountField))
     {
     }
     bool Eof() const override { return index_.Eof(); }
     SiteRecord Current() const override
     {
-        return { { clnName_.asString(), clnId_.asInteger(), sitName_.asString(),
-                     sitId_.asInteger() },
-            sector_.asString(), quantity_.asFloat(), amount_.asFloat() };
+        const std::int32_t clnId = value(clnId_).toInt();
+        const std::int32_t sitId = value(sitId_).toInt();
+        const SiteDirectory::Entry& site = directory_.Site(sitId);
+        return { { directory_.Client(clnId).Name, clnId, site.Name, sitId }, site.Sector,
+            value(quantity_).toDouble(), value(amount_).toDouble() };
     }
-    void Next() override { index_.Next(); }
-    void SkipToZone(const QString& zone) override { ::SkipToZone(index_, sector_, zone); }
+    void Next() override { index_.NextRaw(); }
+    void SkipToZone(const QString& zone) override
+    {
+        while (!Eof() && !SameTrimmed(directory_.Site(value(sitId_).toInt()).Sector, zone))
+            Next();
+    }
 
 private:
-    static const Field& field(const Table& table, const char* name)
+    static qint32 position(const TzTempDbIndex& index, const char* name)
     {
-        return *table.fieldByName(QString::fromLatin1(name));
+        return index.IndexedFields().IndexByFieldName(QString::fromLatin1(name));
+    }
+    QVariant value(qint32 field) const
+    {
+        QVariant v;
+        index_.GetSortedFieldValue(v, field);
+        return v;
     }
 
     TzTempDbIndex& index_;
-    const Field& clnName_;
-    const Field& clnId_;
-    const Field& sitName_;
-    const Field& sitId_;
-    const Field& sector_;
-    const Field& quantity_;
-    const Field& amount_;
+    const SiteDirectory& directory_;
+    const qint32 clnId_;
+    const qint32 sitId_;
+    const qint32 quantity_;
+    const qint32 amount_;
 };
 
 // The client and site masters of the data module, searched by id.
@@ -98,24 +109,33 @@ bool VarianceRun::Prepare(const QString& tempPath)
     Table& bllDetl = *dm_.BllDetl;
     Table& prlMast = *dm_.PrlMast;
     masters_ = std::make_unique<TableSiteMasters>(dm_);
+    directory_ = std::make_unique<SiteDirectory>();
+    const auto lookupSize = [&bllDetl](const char* name) {
+        return bllDetl.fieldByName(QString::fromLatin1(name))->size();
+    };
+    directory_->Load(*dm_.ClnMast, *dm_.SitMastLu,
+        { lookupSize("ClnName"), lookupSize("SitName"), lookupSize("Sector") });
+    billedSource_ = std::make_unique<SiteRankSortSource>(bllDetl, *directory_);
+    paidSource_ = std::make_unique<SiteRankSortSource>(prlMast, *directory_);
 
-    TempBilledIndex_ = std::make_unique<TzTempDbIndex>();
-    if (!selection_.BuildBilledSort(*TempBilledIndex_, bllDetl, tempPath))
-        return false;
-    billed_ = std::make_unique<IndexSiteStream>(*TempBilledIndex_, bllDetl, "Total");
-    TempPaidIndex_ = std::make_unique<TzTempDbIndex>();
-    paid_ = std::make_unique<IndexSiteStream>(*TempPaidIndex_, prlMast, "PayAmount");
-    merge_ = std::make_unique<SiteMerge>(
-        *billed_, *paid_, *masters_, c.AllZones ? std::nullopt : std::optional(c.ZonCodeLb));
     // An empty table is never given First: its index stays at its end from the sort.
+    TempBilledIndex_ = std::make_unique<TzTempDbIndex>();
+    if (!selection_.BuildBilledSort(*TempBilledIndex_, *billedSource_, tempPath))
+        return false;
     if (!bllDetl.isEmpty())
         TempBilledIndex_->First();
-    merge_->SkipBilledToZone();
-
-    if (!selection_.BuildPaidSort(*TempPaidIndex_, prlMast, tempPath))
+    TempPaidIndex_ = std::make_unique<TzTempDbIndex>();
+    if (!selection_.BuildPaidSort(*TempPaidIndex_, *paidSource_, tempPath))
         return false;
     if (!prlMast.isEmpty())
         TempPaidIndex_->First();
+
+    // The streams read the keys by the sort fields' places, known once the sorts are built.
+    billed_ = std::make_unique<IndexSiteStream>(*TempBilledIndex_, *directory_, "Total");
+    paid_ = std::make_unique<IndexSiteStream>(*TempPaidIndex_, *directory_, "PayAmount");
+    merge_ = std::make_unique<SiteMerge>(
+        *billed_, *paid_, *masters_, c.AllZones ? std::nullopt : std::optional(c.ZonCodeLb));
+    merge_->SkipBilledToZone();
     merge_->SkipPaidToZone();
     if (merge_->Done()) {
         ShowReportInfo(QStringLiteral("No records to print"));

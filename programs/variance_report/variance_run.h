@@ -5,8 +5,10 @@
 #include <memory>
 
 class ReadSnapshotScope;
+class SiteDirectory;
 class SiteMerge;
 class SiteMasters;
+class SiteRankSortSource;
 class SiteStream;
 class TMabrenn_Dm;
 class TzTempDbIndex;
@@ -37,6 +39,9 @@ private:
     VarianceReport& report_;
     // The run only reads: its reads, from the sorts to the last page, share one snapshot.
     std::unique_ptr<ReadSnapshotScope> snapshot_;
+    std::unique_ptr<SiteDirectory> directory_;
+    std::unique_ptr<SiteRankSortSource> billedSource_;
+    std::unique_ptr<SiteRankSortSource> paidSource_;
     std::unique_ptr<TzTempDbIndex> TempBilledIndex_;
     std::unique_ptr<TzTempDbIndex> TempPaidIndex_;
     std::unique_ptr<SiteStream> billed_;

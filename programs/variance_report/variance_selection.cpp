@@ -30,6 +30,11 @@ bool VarianceSelection::Accepts(const Table& record) const
     return true;
 }
 
+QString VarianceSelection::AcceptsFields()
+{
+    return QStringLiteral("BrnId;ClnId;SitId");
+}
+
 bool VarianceSelection::SelectRecords(TMabrenn_Dm& dm) const
 {
     const VarianceCriteria& c = Criteria;
@@ -59,19 +64,19 @@ bool VarianceSelection::SelectRecords(TMabrenn_Dm& dm) const
 }
 
 bool VarianceSelection::BuildBilledSort(
-    TzTempDbIndex& index, Table& bllDetl, const QString& tempPath) const
+    TzTempDbIndex& index, SortTable& bllDetl, const QString& tempPath) const
 {
     index.UseTtbTable(&bllDetl, QStringLiteral("0"), QStringLiteral("BllDtlId"),
         QStringLiteral("Cln/Sit Sort"), tempPath);
-    index.SortByCI(QStringLiteral("ClnName;ClnId;SitName;SitId;BllDtlId"));
+    index.SortByCI(QStringLiteral("ClnNameRank;ClnId;SitNameRank;SitId;BllDtlId;Quantity;Total"));
     return index.Sort(true);
 }
 
 bool VarianceSelection::BuildPaidSort(
-    TzTempDbIndex& index, Table& prlMast, const QString& tempPath) const
+    TzTempDbIndex& index, SortTable& prlMast, const QString& tempPath) const
 {
     index.UseTtbTable(&prlMast, QStringLiteral("5"), QStringLiteral("PrlId"),
         QStringLiteral("Cln/Sit Sort"), tempPath);
-    index.SortByCI(QStringLiteral("ClnName;ClnId;SitName;SitId;PrlId"));
+    index.SortByCI(QStringLiteral("ClnNameRank;ClnId;SitNameRank;SitId;PrlId;Quantity;PayAmount"));
     return index.Sort(true);
 }

@@ -13,12 +13,13 @@ namespace {
 constexpr double kChar10 = 1.0 / 12;
 constexpr double kLine10 = 1.0 / 6;
 
-const TabCell& cellAt(const ReportPrinter& printer, int page, size_t index)
+// Copies: reading a page of the model gives a copy of it.
+TabCell cellAt(const ReportPrinter& printer, int page, size_t index)
 {
     return std::get<TabCell>(printer.Pages().pages.at(page - 1).items.at(index));
 }
 
-const TextRun& runAt(const ReportPrinter& printer, int page, size_t index)
+TextRun runAt(const ReportPrinter& printer, int page, size_t index)
 {
     return std::get<TextRun>(printer.Pages().pages.at(page - 1).items.at(index));
 }
@@ -394,7 +395,7 @@ TEST(ReportPrinter, PenLinesAndSavedPositions)
     printer->SetPen(Qt::black, Qt::SolidLine, 72); // positive: pixels of the fixed resolution
     printer->MoveTo(0, 0);
     printer->LineTo(1, 1);
-    const auto& items = printer->Pages().pages.front().items;
+    const std::vector<PageItem> items = printer->Pages().pages.front().items;
     ASSERT_EQ(items.size(), 3u);
     const auto& first = std::get<PageLine>(items[0]);
     const auto& second = std::get<PageLine>(items[1]);

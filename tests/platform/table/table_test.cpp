@@ -267,10 +267,13 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
 {
     // Range O/1..O/2 on index 5 holds 3, 4, 7, 1; the filter (reading a field the walk does not
     // ask for) hides 7. `neighbour` is the record after moving on: back from the end, forward
-    // from where the walk stopped. A walk in any order visits the same records (a filter keeps
-    // it in key order), ends where the ordered walk ends, or stops on the record it visited last.
+    // from where the walk stopped. Amount, neither asked for nor a key field, is read during the
+    // walk only where a filter that did not declare its fields judges the records. A walk in any
+    // order visits the same records, ends where the ordered walk ends, or stops on the record it
+    // visited last.
+    enum Filter { None, Undeclared, Declared };
     struct Case {
-        bool filtered;
+        Filter filter;
         int stopAt; // the visit that returns false; 0 for none
         Ids seen;
         int at;
@@ -279,32 +282,40 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
         bool anyOrder = false;
     };
     const Case cases[] = {
-        { false, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7 },
-        { false, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 7 },
-        { true, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4 },
-        { true, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 1 },
-        { false, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7, true },
-        { true, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4, true },
-        { false, 3, {}, 0, {}, 0, true },
+        { None, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7 },
+        { None, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 7 },
+        { Undeclared, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4 },
+        { Undeclared, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 1 },
+        { Declared, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4 },
+        { Declared, 2, { 3, 4 }, 4, QStringLiteral("500 off"), 1 },
+        { None, 0, { 3, 4, 7, 1 }, 1, QStringLiteral("first"), 7, true },
+        { Undeclared, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4, true },
+        { Declared, 0, { 3, 4, 1 }, 1, QStringLiteral("first"), 4, true },
+        { None, 3, {}, 0, {}, 0, true },
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stopAt + (c.filtered ? 10 : 0) + (c.anyOrder ? 100 : 0));
+        SCOPED_TRACE(c.stopAt + 10 * c.filter + (c.anyOrder ? 100 : 0));
         Table* orders = openTable(QStringLiteral("Orders"), QStringLiteral("5"));
         orders->setRange({ QStringLiteral("O"), 1 }, { QStringLiteral("O"), 2 });
         orders->setOnFilterRecord([](DataSet& dataSet, bool& accept) {
             accept = dataSet.fieldByName(QStringLiteral("Note"))->asString()
                 != QStringLiteral("same key as 4");
         });
-        orders->setFiltered(c.filtered);
+        orders->setFiltered(c.filter != None);
+        orders->setFilterFields(c.filter == Declared ? QStringLiteral("Note") : QString());
         const Field* id = orders->fieldByName(QStringLiteral("OrdId"));
+        const Field* amount = orders->fieldByName(QStringLiteral("Amount"));
         Ids seen;
+        bool amountRead = false;
         const bool completed = orders->walkReading(
             { id },
             [&] {
                 seen.push_back(id->asInteger());
+                amountRead = amountRead || !amount->isNull();
                 return int(seen.size()) != c.stopAt;
             },
             c.anyOrder);
+        EXPECT_EQ(amountRead, c.filter == Undeclared);
         EXPECT_EQ(completed, c.stopAt == 0);
         EXPECT_EQ(orders->eof(), c.stopAt == 0);
         if (c.anyOrder && c.stopAt != 0) {
@@ -324,6 +335,7 @@ TEST_F(TableCursorTest, AWalkReadingSomeFieldsEndsOnAWholeRecord)
         EXPECT_EQ(id->asInteger(), c.at);
         EXPECT_EQ(orders->fieldByName(QStringLiteral("Note"))->asString(), c.note);
         EXPECT_EQ(orders->fieldByName(QStringLiteral("CustId"))->asInteger(), c.at == 3 ? 1 : 2);
+        EXPECT_FALSE(amount->isNull()) << "the record the walk ends on is read whole";
         if (c.stopAt == 0)
             orders->prior();
         else

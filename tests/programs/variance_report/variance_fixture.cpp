@@ -98,7 +98,8 @@ void VarianceFixture::open()
     database_->setDatabaseName(QStringLiteral("VYX"));
     db_.connect(*database_);
     dm_ = std::make_unique<TMabrenn_Dm>();
-    dm_->setRecordFilter([this](const Table& t) { return selection.Accepts(t); });
+    dm_->setRecordFilter([this](const Table& t) { return selection.Accepts(t); },
+        VarianceSelection::AcceptsFields());
     dm_->OpenAll();
     report_ = std::make_unique<VarianceReport>(*dm_, selection);
     report_->CompanyName1 = QStringLiteral("Harbour Watch Security");

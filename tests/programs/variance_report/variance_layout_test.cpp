@@ -98,6 +98,35 @@ TEST(VarianceLayout, NoBranchLineWithoutBranches)
     EXPECT_FALSE(texts.filter(QStringLiteral("Branches:")).size());
 }
 
+// A zone keeps the sites whose sector is that zone (trimmed, a-z equal to A-Z) in both streams;
+// a site missing from the masters has no sector and goes too.
+TEST(VarianceLayout, ZoneKeepsTheSitesOfItsSector)
+{
+    VarianceFixture f;
+    f.addClient(1, QStringLiteral("Acme"));
+    f.addSite(11, 1, QStringLiteral("Dock"), QStringLiteral("North"));
+    f.addSite(12, 1, QStringLiteral("Mall"), QStringLiteral("SOUTH"));
+    f.addSite(13, 1, QStringLiteral("Yard"), QStringLiteral(" NORTH "));
+    f.addBilled({ 1, "2026-06-10", 1, 12, 8, 200 });
+    f.addBilled({ 2, "2026-06-10", 1, 11, 8, 200 });
+    f.addBilled({ 3, "2026-06-11", 1, 99, 8, 200 });
+    f.addPaid({ 4, "2026-06-20", 1, 13, 5, 60 });
+    f.addPaid({ 5, "2026-06-20", 1, 12, 7, 105 });
+    f.addPaid({ 6, "2026-06-21", 1, 11, 2, 30 });
+    f.open();
+    f.selection.Criteria = criteriaOfTheForm();
+    f.selection.Criteria.AllZones = false;
+    f.selection.Criteria.ZonCodeLb = QStringLiteral("north");
+
+    const QStringList texts = pageTexts(f.print().pages.at(0));
+    EXPECT_EQ(texts.filter(QStringLiteral("    ")),
+        (QStringList{ QStringLiteral("    Dock"), QStringLiteral("    Yard") }));
+    const qsizetype total = texts.indexOf(QStringLiteral("TOTAL"));
+    ASSERT_GE(total, 0);
+    EXPECT_EQ(texts.mid(total + 1, 6),
+        (QStringList{ "8.00", "7.00", "1.00", "200.00", "90.00", "110.00" }));
+}
+
 // Figures of eight digits print whole, also negative ones and the TOTAL row's; no cell is cut.
 TEST(VarianceLayout, LargeFiguresPrintWhole)
 {
@@ -114,6 +143,29 @@ TEST(VarianceLayout, LargeFiguresPrintWhole)
     const QStringList texts = pageTexts(pages.pages.at(0));
     for (const char* figure :
         { "1,234,567.00", "12,345,678.90", "-8,765,432.10", "1,234,560.00", "3,580,246.80" })
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
+    EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
+        << pageTranscript(pages).toStdString();
+}
+
+// Figures too long for their columns lose their thousands separators, then their cents, rather
+// than digits.
+TEST(VarianceLayout, FiguresBeyondTheColumnDropTheirSeparators)
+{
+    VarianceFixture f;
+    f.addClient(1, QStringLiteral("Acme"));
+    f.addSite(11, 1, QStringLiteral("Dock"));
+    f.addSite(12, 1, QStringLiteral("Mall"));
+    f.addBilled({ 1, "2026-06-10", 1, 11, 10, 4049656623.39 });
+    f.addBilled({ 2, "2026-06-11", 1, 12, 10, 99999999.99 });
+    f.addPaid({ 3, "2026-06-20", 1, 12, 7, 2514262846.46 });
+    f.open();
+    f.selection.Criteria = criteriaOfTheForm();
+
+    const PageModel pages = f.print();
+    const QStringList texts = pageTexts(pages.pages.at(0));
+    for (const char* figure : { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846",
+             "4149656623.38", "1635393776.92" })
         EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
     EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
         << pageTranscript(pages).toStdString();

@@ -101,4 +101,57 @@ INSTANTIATE_TEST_SUITE_P(Criteria, VarianceSelectionTest,
             { QStringLiteral("No records to print") } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The order of the sorted streams by client and site names: names compared with a-z equal to A-Z
+// and as the records' lookups read them (cut to 40 characters), then the ids.
+struct NameOrderCase {
+    const char* name;
+    std::vector<std::pair<int, QString>> clients;
+    std::vector<std::pair<int, QString>> sites; // of client 1
+    std::vector<WorkRow> billed;
+    QList<int> order;
+};
+
+class VarianceNameOrderTest : public ::testing::TestWithParam<NameOrderCase> { };
+
+TEST_P(VarianceNameOrderTest, SortsByNamesThenIds)
+{
+    VarianceFixture f;
+    for (const auto& [id, name] : GetParam().clients)
+        f.addClient(id, name);
+    for (const auto& [id, name] : GetParam().sites)
+        f.addSite(id, 1, name);
+    for (const WorkRow& r : GetParam().billed)
+        f.addBilled(r);
+    f.open();
+
+    EXPECT_EQ(f.sortedStreams().billed, GetParam().order);
+}
+
+const QString kLong = QStringLiteral("Harbour Industrial Estate North Gate Unit");
+
+INSTANTIATE_TEST_SUITE_P(Names, VarianceNameOrderTest,
+    ::testing::Values(
+        NameOrderCase{ "ClientNamesIgnoreCaseThenId",
+            { { 3, "acme" }, { 1, "ACME" }, { 2, "Acmf" }, { 4, "Ac" } }, { { 11, "Dock" } },
+            { { 101, "2026-06-01", 2, 11, 1, 1 }, { 102, "2026-06-01", 3, 11, 1, 1 },
+                { 103, "2026-06-01", 1, 11, 1, 1 }, { 104, "2026-06-01", 4, 11, 1, 1 } },
+            { 104, 103, 102, 101 } },
+        NameOrderCase{ "UnderscoreAfterLetters", { { 1, "Acme" } },
+            { { 11, "A_" }, { 12, "Az" }, { 13, "AZZ" }, { 14, "A" } },
+            { { 101, "2026-06-01", 1, 11, 1, 1 }, { 102, "2026-06-01", 1, 12, 1, 1 },
+                { 103, "2026-06-01", 1, 13, 1, 1 }, { 104, "2026-06-01", 1, 14, 1, 1 } },
+            { 104, 102, 103, 101 } },
+        // A client or site missing from the masters has no name: it comes first.
+        NameOrderCase{ "MissingMastersFirst", { { 1, "Acme" } }, { { 11, "Dock" } },
+            { { 101, "2026-06-01", 1, 11, 1, 1 }, { 102, "2026-06-01", 1, 99, 1, 1 },
+                { 103, "2026-06-01", 7, 11, 1, 1 } },
+            { 103, 102, 101 } },
+        // Names alike in their first 40 characters are equal: the site ids decide.
+        NameOrderCase{ "NamesCutToTheLookupSize", { { 1, "Acme" } },
+            { { 11, kLong + "s Zulu" }, { 12, kLong + "s Alpha" }, { 13, kLong.left(39) } },
+            { { 101, "2026-06-01", 1, 12, 1, 1 }, { 102, "2026-06-01", 1, 11, 1, 1 },
+                { 103, "2026-06-01", 1, 13, 1, 1 }, { 104, "2026-06-01", 1, 11, 1, 1 } },
+            { 103, 102, 104, 101 } }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
