@@ -59,7 +59,8 @@ void SpillFile::spillWhenFull()
     if (written.error != 0 || written.bytes != tail_.size())
         fail(QStringLiteral("writing failed"), written.error ? written.error : ENOSPC);
     fileSize_ += tail_.size();
-    tail_.clear();
+    // Keeps the memory for the next bytes: fresh memory costs the system a cleared page each.
+    tail_.resize(0);
 }
 
 void SpillFile::read(qint64 offset, char* out, qint64 bytes) const

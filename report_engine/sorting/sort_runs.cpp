@@ -40,9 +40,13 @@ SortRuns::~SortRuns() = default;
 void SortRuns::spill(const KeyRecords& sortedRun)
 {
     const qint64 first = qint64(file_->size() / qint64(recordBytes_));
-    file_->append(reinterpret_cast<const char*>(sortedRun.records()),
-        qint64(sortedRun.count()) * qint64(recordBytes_));
-    file_->spillWhenFull();
+    // In slices, so that no more than a slice waits in memory at a time.
+    const char* bytes = reinterpret_cast<const char*>(sortedRun.records());
+    const qint64 total = qint64(sortedRun.count()) * qint64(recordBytes_);
+    for (qint64 done = 0; done < total; done += kWriteBytes) {
+        file_->append(bytes + done, std::min(kWriteBytes, total - done));
+        file_->spillWhenFull();
+    }
     runs_.push_back({ first, sortedRun.count() });
 }
 
