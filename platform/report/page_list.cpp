@@ -1,98 +1,46 @@
 #include "platform/report/page_list.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/files/file_system.h"
-#include "platform/files/random_access_file.h"
+#include "platform/files/spill_file.h"
 #include "platform/report/page_codec.h"
 #include "platform/report/page_model.h"
 
 #include <QDir>
-#include <QRandomGenerator>
 
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
-
-namespace {
-
-[[noreturn]] void raiseFileError(const QString& what, int error)
-{
-    throw EStreamError(
-        QStringLiteral("The pages of the report cannot be kept in a temporary file "
-                       "in \"%1\": %2. %3")
-            .arg(QDir::tempPath(), what, QString::fromLocal8Bit(std::strerror(error))));
-}
-
-// A new file of this process alone in the temporary folder. Its name is removed at once: the
-// file lives while it is open and goes with the process, however that ends.
-std::unique_ptr<RandomAccessFile> createUnnamedFile()
-{
-    FileSystem& files = FileSystem::current();
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString path = QDir::tempPath() + QStringLiteral("/vyx-pages-")
-            + QString::number(QRandomGenerator::system()->generate64(), 36);
-        int error = 0;
-        auto file = files.createNewRandomAccess(path, 0600, error);
-        if (file) {
-            files.remove(path);
-            return file;
-        }
-        if (error != EEXIST)
-            raiseFileError(QStringLiteral("it cannot be created"), error);
-    }
-    raiseFileError(QStringLiteral("no free name was found"), EEXIST);
-}
-
-} // namespace
 
 // The encoded pages of a list and its copies: the newest bytes in memory, those before them in
 // the temporary file. A page's bytes are never split between the two.
 class PageList::Store {
 public:
     explicit Store(qint64 memoryLimitBytes)
-        : memoryLimitBytes_(memoryLimitBytes)
+        : bytes_(QDir::tempPath(), QStringLiteral("The pages of the report"), memoryLimitBytes)
     {
     }
 
     Extent append(const Page& page)
     {
-        const qint64 start = tail_.size();
-        codec_.encode(page, tail_);
-        return { fileSize_ + start, tail_.size() - start };
+        encoded_.clear();
+        codec_.encode(page, encoded_);
+        const Extent extent{ bytes_.size(), encoded_.size() };
+        bytes_.append(encoded_.constData(), encoded_.size());
+        return extent;
     }
 
     // Moves the bytes held in memory to the file once they pass the limit.
-    void spillWhenFull()
-    {
-        if (tail_.size() <= memoryLimitBytes_)
-            return;
-        if (!file_)
-            file_ = createUnnamedFile();
-        const FileIoResult written = file_->writeAt(fileSize_, tail_.constData(), tail_.size());
-        if (written.error != 0 || written.bytes != tail_.size())
-            raiseFileError(
-                QStringLiteral("writing failed"), written.error ? written.error : ENOSPC);
-        fileSize_ += tail_.size();
-        tail_.clear();
-    }
+    void spillWhenFull() { bytes_.spillWhenFull(); }
 
     Page read(const Extent& extent) const
     {
-        if (extent.offset >= fileSize_)
-            return codec_.decode(tail_.constData() + (extent.offset - fileSize_), extent.size);
         QByteArray bytes(extent.size, Qt::Uninitialized);
-        const FileIoResult got = file_->readAt(extent.offset, bytes.data(), extent.size);
-        if (got.error != 0 || got.bytes != extent.size)
-            raiseFileError(QStringLiteral("reading failed"), got.error ? got.error : EIO);
+        bytes_.read(extent.offset, bytes.data(), extent.size);
         return codec_.decode(bytes.constData(), bytes.size());
     }
 
 private:
     PageCodec codec_;
-    QByteArray tail_;
-    std::unique_ptr<RandomAccessFile> file_;
-    qint64 fileSize_ = 0;
-    qint64 memoryLimitBytes_;
+    SpillFile bytes_;
+    QByteArray encoded_; // the page being added
 };
 
 Page PageList::const_iterator::operator*() const

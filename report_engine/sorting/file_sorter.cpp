@@ -123,7 +123,7 @@ struct RecordKeysCompared {
 void TzFileSorter::SpillKeys()
 {
     if (!FRuns)
-        FRuns = std::make_unique<SortRuns>(FTempFilePath, FTempFileExt, FKeys.recordBytes());
+        FRuns = std::make_unique<SortRuns>(FTempFilePath, FKeys.recordBytes());
     InsertionOrder::SortRecords(
         FKeys, InsertionOrder::KeyOrder(RecordKeysCompared{ &FCompareFunction, FKeyRecLen }));
     FRuns->spill(FKeys);

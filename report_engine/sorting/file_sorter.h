@@ -71,7 +71,7 @@ public:
     QStringView KeyView(qint32 i);
     qint32 RecCount() const { return FKeyCount; }
     // The memory the keys may take before the sorter keeps them in sorted runs in work files
-    // (32 MB unless set).
+    // (64 MB unless set: a million keys of 20 characters stay in memory).
     void SetMemoryLimit(std::size_t bytes) { FMemoryLimit = bytes; }
 
     const TFileSorterCompareFunction& CompareFunction() const { return FCompareFunction; }
@@ -98,6 +98,6 @@ private:
     std::unique_ptr<SortRuns> FRuns; // the runs spilled, and after a sort the merged run
     std::vector<qint32> FOrder; // positions in FKeys, or in the merged run, in the sort's order
     qint32 FKeyCount = 0;
-    std::size_t FMemoryLimit = std::size_t(32) << 20;
+    std::size_t FMemoryLimit = std::size_t(64) << 20;
     bool FSorted = true; // the index holds the order of every key added
 };

@@ -1,6 +1,6 @@
 #include "report_engine/sorting/sort_runs.h"
 
-#include "report_engine/sorting/run_file.h"
+#include "platform/files/spill_file.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,6 +9,13 @@ namespace {
 
 constexpr std::size_t kReadBytes = 256 * 1024; // read at a time from each run while merging
 constexpr std::size_t kBlockBytes = 1 << 20; // read at a time from the merged run
+constexpr qint64 kWriteBytes = 1 << 20; // written at a time to a work file
+const QString kWhat = QStringLiteral("The keys of the sort");
+
+std::unique_ptr<SpillFile> workFile(const QString& folder)
+{
+    return std::make_unique<SpillFile>(folder, kWhat, kWriteBytes);
+}
 
 // One run being merged: the records read from it and not yet taken.
 struct Cursor {
@@ -21,11 +28,10 @@ struct Cursor {
 
 } // namespace
 
-SortRuns::SortRuns(const QString& folder, const QString& extension, std::size_t recordBytes)
+SortRuns::SortRuns(const QString& folder, std::size_t recordBytes)
     : folder_(folder)
-    , extension_(extension)
     , recordBytes_(recordBytes)
-    , file_(std::make_unique<RunFile>(folder, extension))
+    , file_(workFile(folder))
 {
 }
 
@@ -34,7 +40,13 @@ SortRuns::~SortRuns() = default;
 void SortRuns::spill(const KeyRecords& sortedRun)
 {
     const qint64 first = qint64(file_->size() / qint64(recordBytes_));
-    file_->append(sortedRun.records(), qint64(sortedRun.count()) * qint64(recordBytes_));
+    // In slices, so that no more than a slice waits in memory at a time.
+    const char* bytes = reinterpret_cast<const char*>(sortedRun.records());
+    const qint64 total = qint64(sortedRun.count()) * qint64(recordBytes_);
+    for (qint64 done = 0; done < total; done += kWriteBytes) {
+        file_->append(bytes + done, std::min(kWriteBytes, total - done));
+        file_->spillWhenFull();
+    }
     runs_.push_back({ first, sortedRun.count() });
 }
 
@@ -47,7 +59,8 @@ void SortRuns::merge(const KeyRecords& lastRun, const Order& order,
     auto refill = [&](Cursor& cursor) {
         const qint64 count = std::min<qint64>(cursor.unread, qint64(perRead));
         cursor.buffer.resize(std::size_t(count) * size);
-        file_->read(cursor.fileRecord * qint64(size), cursor.buffer.data(), count * qint64(size));
+        file_->read(cursor.fileRecord * qint64(size), reinterpret_cast<char*>(cursor.buffer.data()),
+            count * qint64(size));
         cursor.next = cursor.buffer.data();
         cursor.end = cursor.next + cursor.buffer.size();
         cursor.fileRecord += count;
@@ -94,7 +107,7 @@ void SortRuns::merge(const KeyRecords& lastRun, const Order& order,
     for (std::size_t i = heap.size(); i-- > 0;)
         siftDown(i);
 
-    auto merged = std::make_unique<RunFile>(folder_, extension_);
+    auto merged = workFile(folder_);
     sortedArrivals.clear();
     sortedArrivals.reserve(std::size_t(total));
     groupStarts.clear();
@@ -109,7 +122,8 @@ void SortRuns::merge(const KeyRecords& lastRun, const Order& order,
                 != 0)
             groupStarts.push_back(qint32(sortedArrivals.size()));
         sortedArrivals.push_back(arrival);
-        merged->append(record, qint64(size));
+        merged->append(reinterpret_cast<const char*>(record), qint64(size));
+        merged->spillWhenFull();
         std::memcpy(previous.data(), record, size);
         cursor.next += size;
         if (cursor.next == cursor.end && cursor.unread > 0)
@@ -134,7 +148,8 @@ const unsigned char* SortRuns::record(qint64 pos)
         blockFirst_ = pos;
         blockCount_ = std::min(perBlock, total - pos);
         block_.resize(std::size_t(blockCount_) * recordBytes_);
-        file_->read(pos * qint64(recordBytes_), block_.data(), blockCount_ * qint64(recordBytes_));
+        file_->read(pos * qint64(recordBytes_), reinterpret_cast<char*>(block_.data()),
+            blockCount_ * qint64(recordBytes_));
     }
     return block_.data() + std::size_t(pos - blockFirst_) * recordBytes_;
 }

@@ -8,17 +8,18 @@
 #include <memory>
 #include <vector>
 
-class RunFile;
+class SpillFile;
 
 // Key records beyond the memory a sort may hold: runs sorted in memory and kept one after another
-// in a work file, merged into one run in key order when the sort's order is asked for. The merged
-// run then stands as the first run for keys added later.
+// in a temporary work file (SpillFile), merged into one run in key order when the sort's order is
+// asked for. The merged run then stands as the first run for keys added later.
 class SortRuns {
 public:
     // The sign of key a against key b (see InsertionOrder::KeyOrder).
     using Order = std::function<int(const char16_t*, qint32, const char16_t*, qint32)>;
 
-    SortRuns(const QString& folder, const QString& extension, std::size_t recordBytes);
+    // The work files go to `folder`.
+    SortRuns(const QString& folder, std::size_t recordBytes);
     ~SortRuns();
     SortRuns(const SortRuns&) = delete;
     SortRuns& operator=(const SortRuns&) = delete;
@@ -40,9 +41,8 @@ private:
     };
 
     QString folder_;
-    QString extension_;
     std::size_t recordBytes_;
-    std::unique_ptr<RunFile> file_;
+    std::unique_ptr<SpillFile> file_;
     std::vector<Run> runs_;
     // The records of the merged run last read, from `blockFirst_` on.
     std::vector<unsigned char> block_;

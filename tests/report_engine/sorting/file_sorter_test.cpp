@@ -165,8 +165,6 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
             sorter->SetMemoryLimit(c.memoryLimit);
         for (const QString& key : arrivals)
             sorter->AddRec(key);
-        if (c.memoryLimit)
-            EXPECT_EQ(workFiles().size(), 3) << "keys kept in a run file, seed " << c.seed;
         EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue)) << "seed " << c.seed;
     }
 }
