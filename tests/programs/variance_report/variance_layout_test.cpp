@@ -127,48 +127,45 @@ TEST(VarianceLayout, ZoneKeepsTheSitesOfItsSector)
         (QStringList{ "8.00", "7.00", "1.00", "200.00", "90.00", "110.00" }));
 }
 
-// Figures of eight digits print whole, also negative ones and the TOTAL row's; no cell is cut.
-TEST(VarianceLayout, LargeFiguresPrintWhole)
+// No figure is cut: eight digits print whole, also negative ones and the TOTAL row's; figures too
+// long for their columns lose their thousands separators, then their cents, rather than digits.
+TEST(VarianceLayout, FiguresPrintWhole)
 {
-    VarianceFixture f;
-    f.addClient(1, QStringLiteral("Acme"));
-    f.addSite(11, 1, QStringLiteral("Dock"));
-    f.addSite(12, 1, QStringLiteral("Mall"));
-    f.addBilled({ 1, "2026-06-10", 1, 11, 1234567, 12345678.90 });
-    f.addPaid({ 2, "2026-06-20", 1, 12, 7, 8765432.10 });
-    f.open();
-    f.selection.Criteria = criteriaOfTheForm();
+    struct Case {
+        std::vector<WorkRow> billed; // sites 11 and 12 of client 1
+        std::vector<WorkRow> paid;
+        std::vector<const char*> figures;
+    };
+    const Case cases[] = {
+        { { { 1, "2026-06-10", 1, 11, 1234567, 12345678.90 } },
+            { { 2, "2026-06-20", 1, 12, 7, 8765432.10 } },
+            { "1,234,567.00", "12,345,678.90", "-8,765,432.10", "1,234,560.00", "3,580,246.80" } },
+        { { { 1, "2026-06-10", 1, 11, 10, 4049656623.39 },
+              { 2, "2026-06-11", 1, 12, 10, 99999999.99 } },
+            { { 3, "2026-06-20", 1, 12, 7, 2514262846.46 } },
+            { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846", "4149656623.38",
+                "1635393776.92" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.figures.front());
+        VarianceFixture f;
+        f.addClient(1, QStringLiteral("Acme"));
+        f.addSite(11, 1, QStringLiteral("Dock"));
+        f.addSite(12, 1, QStringLiteral("Mall"));
+        for (const WorkRow& row : c.billed)
+            f.addBilled(row);
+        for (const WorkRow& row : c.paid)
+            f.addPaid(row);
+        f.open();
+        f.selection.Criteria = criteriaOfTheForm();
 
-    const PageModel pages = f.print();
-    const QStringList texts = pageTexts(pages.pages.at(0));
-    for (const char* figure :
-        { "1,234,567.00", "12,345,678.90", "-8,765,432.10", "1,234,560.00", "3,580,246.80" })
-        EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
-    EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
-        << pageTranscript(pages).toStdString();
-}
-
-// Figures too long for their columns lose their thousands separators, then their cents, rather
-// than digits.
-TEST(VarianceLayout, FiguresBeyondTheColumnDropTheirSeparators)
-{
-    VarianceFixture f;
-    f.addClient(1, QStringLiteral("Acme"));
-    f.addSite(11, 1, QStringLiteral("Dock"));
-    f.addSite(12, 1, QStringLiteral("Mall"));
-    f.addBilled({ 1, "2026-06-10", 1, 11, 10, 4049656623.39 });
-    f.addBilled({ 2, "2026-06-11", 1, 12, 10, 99999999.99 });
-    f.addPaid({ 3, "2026-06-20", 1, 12, 7, 2514262846.46 });
-    f.open();
-    f.selection.Criteria = criteriaOfTheForm();
-
-    const PageModel pages = f.print();
-    const QStringList texts = pageTexts(pages.pages.at(0));
-    for (const char* figure : { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846",
-             "4149656623.38", "1635393776.92" })
-        EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
-    EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
-        << pageTranscript(pages).toStdString();
+        const PageModel pages = f.print();
+        const QStringList texts = pageTexts(pages.pages.at(0));
+        for (const char* figure : c.figures)
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
+        EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
+            << pageTranscript(pages).toStdString();
+    }
 }
 
 // Debug mode: landscape, a 50-character site column ending with the look-ahead sites, and the
