@@ -293,11 +293,9 @@ bool Table::visitInReadingOrder(const std::function<bool()>& visit)
         sql << " WHERE ";
         sql.append(restrictions_);
     }
-    // Without the index the cursor reads by, SQLite picks its own way to the range.
-    QByteArray from = narrowFrom_;
-    const qsizetype indexed = from.indexOf(" INDEXED BY ");
-    if (indexed >= 0)
-        from.truncate(indexed);
+    // Without the index the cursor reads by (what selectFrom_ adds to selectList_), SQLite picks
+    // its own way to the range.
+    const QByteArray from = narrowFrom_.chopped(selectFrom_.size() - selectList_.size());
     SqliteConnection& connection = openDatabase_->connection();
     StatementScope scope(connection.statement(from + sql.sql()));
     sql.bindTo(scope.get());
