@@ -96,10 +96,6 @@ void TzFileSorter::AddRec(const QString& ARecStr)
         SpillKeys();
 }
 
-// The compare method depends on the two keys alone, so the order binary insertion would build
-// follows from all keys at once (see InsertionOrder); it is called for other pairs of keys than
-// the probes would compare, about as often. Should its answers change during a sort (a cancelled
-// sort's do), every key still appears once in the order.
 namespace {
 
 // The sorter's compare method on two keys as they lie in its records, the later arrival first.
@@ -130,28 +126,30 @@ void TzFileSorter::SpillKeys()
     FKeys.clear(FKeyCount, false);
 }
 
+// The compare method depends on the two keys alone, so the order binary insertion would build
+// follows from all keys at once (see InsertionOrder); it is called for other pairs of keys than
+// the probes would compare, about as often. Should its answers change during a sort (a cancelled
+// sort's do), every key still appears once in the order.
 void TzFileSorter::Sort()
 {
     if (FSorted)
         return;
     CheckCompareFunction();
-    std::vector<qint32> recNos(static_cast<std::size_t>(FKeyCount));
-    const RecordKeysCompared compared{ &FCompareFunction, FKeyRecLen };
-    if (!FRuns) {
-        FOrder = InsertionOrder::Of(FKeys, compared);
-        for (std::size_t i = 0; i < FOrder.size(); ++i)
-            recNos[i] = FKeys.arrivalAt(FOrder[i]);
-    } else {
-        const auto order = InsertionOrder::KeyOrder(compared);
-        InsertionOrder::SortRecords(FKeys, order);
-        std::vector<qint32> sortedArrivals;
-        std::vector<qint32> groupStarts;
+    const auto order
+        = InsertionOrder::KeyOrder(RecordKeysCompared{ &FCompareFunction, FKeyRecLen });
+    InsertionOrder::SortRecords(FKeys, order);
+    std::vector<qint32> sortedArrivals;
+    std::vector<qint32> groupStarts;
+    if (FRuns) {
         FRuns->merge(FKeys, order, sortedArrivals, groupStarts);
         FKeys.clear(FKeyCount, true);
-        FOrder = InsertionOrder::FromGroups(sortedArrivals, groupStarts);
-        for (std::size_t i = 0; i < FOrder.size(); ++i)
-            recNos[i] = sortedArrivals[std::size_t(FOrder[i])];
+    } else {
+        InsertionOrder::FindGroups(FKeys, order, sortedArrivals, groupStarts);
     }
+    FOrder = InsertionOrder::FromGroups(sortedArrivals, groupStarts);
+    std::vector<qint32> recNos(FOrder.size());
+    for (std::size_t i = 0; i < FOrder.size(); ++i)
+        recNos[i] = sortedArrivals[std::size_t(FOrder[i])];
     FFileSorterIndex->SetRecs(std::move(recNos));
     FSorted = true;
 }

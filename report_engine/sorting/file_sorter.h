@@ -4,13 +4,13 @@
 #include "report_engine/sorting/key_records.h"
 #include "report_engine/sorting/rec_file.h"
 
-class SortRuns;
-
 #include <QString>
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+class SortRuns;
 
 VYX_DECLARE_EXCEPTION(TzFileSorterError, Exception);
 VYX_DECLARE_EXCEPTION(TzFileSorterIndexError, Exception);

@@ -52,17 +52,15 @@ template <typename Order> void SortRecords(KeyRecords& records, const Order& ord
     });
 }
 
-// Sorts `records` by key and returns the order binary insertion gives them, as positions into the
-// sorted records. `compare(laterKey, earlierKey)` compares the keys of two arrivals, the later one
-// first as binary insertion does (negative: the later key sorts before the earlier one, 0: equal,
-// positive: after).
-template <typename Compare> std::vector<qint32> Of(KeyRecords& records, Compare compare)
+// For `records` sorted by `order`: each record's arrival number, and the positions where a group
+// of equal keys starts (what FromGroups takes).
+template <typename Order>
+void FindGroups(const KeyRecords& records, const Order& order, std::vector<qint32>& sortedArrivals,
+    std::vector<qint32>& groupStarts)
 {
-    const auto order = KeyOrder(compare);
-    SortRecords(records, order);
     const qint32 n = records.count();
-    std::vector<qint32> sortedArrivals(std::size_t(std::max<qint32>(n, 0)));
-    std::vector<qint32> groupStarts;
+    sortedArrivals.assign(std::size_t(std::max<qint32>(n, 0)), 0);
+    groupStarts.clear();
     for (qint32 i = 0; i < n; ++i) {
         sortedArrivals[std::size_t(i)] = records.arrivalAt(i);
         if (i == 0
@@ -71,7 +69,6 @@ template <typename Compare> std::vector<qint32> Of(KeyRecords& records, Compare 
                 != 0)
             groupStarts.push_back(i);
     }
-    return FromGroups(sortedArrivals, groupStarts);
 }
 
 } // namespace InsertionOrder
