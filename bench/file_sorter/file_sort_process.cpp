@@ -1,6 +1,7 @@
 // The file sorter as a whole process, as GNU sort runs: reads lines of text from a file, sorts
 // them with a TzFileSorter comparing by UTF-16 code unit (byte order for ASCII, as LC_ALL=C sort
-// orders), and writes the sorted lines to a file. Also writes the benchmark's key files.
+// orders; SetCompareByCodeUnit, as GNU sort knows its byte order too), and writes the sorted lines
+// to a file. Also writes the benchmark's key files.
 //
 // Usage: bench_file_sort_process <input> <output> <work folder>
 //        bench_file_sort_process --write-keys <file> [key count] [distinct values]
@@ -65,13 +66,7 @@ bool sortFile(const QString& input, const QString& output, const QString& folder
     });
     // Shorter lines are padded with U+0000, which sorts before every character of a text line.
     TzFileSorter sorter(QStringLiteral("Sort"), folder, QStringLiteral("Srt"), qint32(longest));
-    sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
-        const std::u16string_view left(
-            reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
-        const std::u16string_view right(
-            reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
-        return left.compare(right);
-    });
+    sorter.SetCompareByCodeUnit();
     QString key; // one buffer for every line, as a program reading records reuses its own
     forEachLine([&](std::string_view line) {
         key.resize(qsizetype(line.size()));

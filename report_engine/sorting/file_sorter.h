@@ -78,7 +78,12 @@ public:
     void SetCompareFunction(TFileSorterCompareFunction function)
     {
         FCompareFunction = std::move(function);
+        FByCodeUnit = false;
     }
+    // Compares the keys by UTF-16 code unit (U+0000 first), as a case-sensitive text comparison
+    // does. Knowing the order, the sorter orders keys held in memory without a call per
+    // comparison.
+    void SetCompareByCodeUnit();
     const TzFileSorterIndex& FileSorterIndex();
 
 private:
@@ -100,4 +105,5 @@ private:
     qint32 FKeyCount = 0;
     std::size_t FMemoryLimit = std::size_t(64) << 20;
     bool FSorted = true; // the index holds the order of every key added
+    bool FByCodeUnit = false; // the compare method is SetCompareByCodeUnit's
 };
