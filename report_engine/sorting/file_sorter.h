@@ -63,7 +63,8 @@ public:
 
     [[noreturn]] void Error(const QString& Msg) const;
     void AddRec(const QString& ARecStr);
-    // Puts the keys added so far in order; the compare method is called only here.
+    // Puts the keys added so far in order; the compare method is called only here (and not at
+    // all for keys held in memory and compared by code unit).
     void Sort();
     // The key record at position i of the order.
     QString Get(qint32 i);
