@@ -1,8 +1,10 @@
 // The file sorter as a whole process, as GNU sort runs: reads lines of text from a file, sorts
 // them with a TzFileSorter comparing by UTF-16 code unit (byte order for ASCII, as LC_ALL=C sort
-// orders), and writes the sorted lines to a file. Also writes the benchmark's key files.
+// orders; SetCompareByCodeUnit, as GNU sort knows its byte order too), and writes the sorted lines
+// to a file. With --compare-function the same order comes from a compare method, as the temporary
+// index and the reports give theirs. Also writes the benchmark's key files.
 //
-// Usage: bench_file_sort_process <input> <output> <work folder>
+// Usage: bench_file_sort_process <input> <output> <work folder> [--compare-function]
 //        bench_file_sort_process --write-keys <file> [key count] [distinct values]
 #include "report_engine/sorting/file_sorter.h"
 
@@ -40,7 +42,8 @@ bool writeKeys(const QString& file, int count, int distinct)
     return out.open(QIODevice::WriteOnly) && out.write(lines) == lines.size();
 }
 
-bool sortFile(const QString& input, const QString& output, const QString& folder)
+bool sortFile(
+    const QString& input, const QString& output, const QString& folder, bool compareFunction)
 {
     QFile in(input);
     if (!in.open(QIODevice::ReadOnly))
@@ -65,13 +68,17 @@ bool sortFile(const QString& input, const QString& output, const QString& folder
     });
     // Shorter lines are padded with U+0000, which sorts before every character of a text line.
     TzFileSorter sorter(QStringLiteral("Sort"), folder, QStringLiteral("Srt"), qint32(longest));
-    sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
-        const std::u16string_view left(
-            reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
-        const std::u16string_view right(
-            reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
-        return left.compare(right);
-    });
+    if (compareFunction) {
+        sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
+            const std::u16string_view left(
+                reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
+            const std::u16string_view right(
+                reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
+            return left.compare(right);
+        });
+    } else {
+        sorter.SetCompareByCodeUnit();
+    }
     QString key; // one buffer for every line, as a program reading records reuses its own
     forEachLine([&](std::string_view line) {
         key.resize(qsizetype(line.size()));
@@ -105,13 +112,14 @@ int main(int argc, char** argv)
         const int distinct = argc > 4 ? std::atoi(argv[4]) : 50000;
         return writeKeys(QString::fromLocal8Bit(argv[2]), count, distinct) ? 0 : 1;
     }
-    if (argc != 4) {
+    const bool compareFunction = argc == 5 && std::string_view(argv[4]) == "--compare-function";
+    if (argc != 4 && !compareFunction) {
         std::fprintf(stderr,
-            "usage: bench_file_sort_process <input> <output> <work folder>\n"
+            "usage: bench_file_sort_process <input> <output> <work folder> [--compare-function]\n"
             "       bench_file_sort_process --write-keys <file> [key count] [distinct values]\n");
         return 2;
     }
     const bool ok = sortFile(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]),
-        QString::fromLocal8Bit(argv[3]));
+        QString::fromLocal8Bit(argv[3]), compareFunction);
     return ok ? 0 : 1;
 }

@@ -90,6 +90,8 @@ Timing sortWithFileSorter(const std::vector<QString>& keys, const QString& folde
     });
     for (const QString& key : keys)
         sorter.AddRec(key);
+    // The order is found when it is first asked for: that is part of the time.
+    sorter.Sort();
     const Timing timing = stopwatch.elapsed();
     for (qint32 i = 1; i < sorter.RecCount(); ++i) {
         if (sorter.Get(i - 1) > sorter.Get(i)) {

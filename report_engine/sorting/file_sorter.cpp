@@ -1,5 +1,6 @@
 #include "report_engine/sorting/file_sorter.h"
 
+#include "report_engine/sorting/code_unit_order.h"
 #include "report_engine/sorting/insertion_order.h"
 #include "report_engine/sorting/sort_runs.h"
 
@@ -78,6 +79,14 @@ void TzFileSorter::Error(const QString& Msg) const
     throw TzFileSorterError(framed("(TzFileSorter)", Msg, FTempIndexName));
 }
 
+void TzFileSorter::SetCompareByCodeUnit()
+{
+    SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
+        return QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
+    });
+    FByCodeUnit = true;
+}
+
 void TzFileSorter::CheckCompareFunction() const
 {
     if (!FCompareFunction)
@@ -135,22 +144,32 @@ void TzFileSorter::Sort()
     if (FSorted)
         return;
     CheckCompareFunction();
-    const auto order
-        = InsertionOrder::KeyOrder(RecordKeysCompared{ &FCompareFunction, FKeyRecLen });
-    InsertionOrder::SortRecords(FKeys, order);
     std::vector<qint32> sortedArrivals;
     std::vector<qint32> groupStarts;
-    if (FRuns) {
-        FRuns->merge(FKeys, order, sortedArrivals, groupStarts);
-        FKeys.clear(FKeyCount, true);
+    // Where the keys in key order lie in FKeys, when they are left where they are.
+    std::vector<qint32> sortedPositions;
+    if (FByCodeUnit && !FRuns) {
+        CodeUnitOrder::Sort(FKeys, sortedPositions, sortedArrivals, groupStarts);
     } else {
-        InsertionOrder::FindGroups(FKeys, order, sortedArrivals, groupStarts);
+        const auto order
+            = InsertionOrder::KeyOrder(RecordKeysCompared{ &FCompareFunction, FKeyRecLen });
+        InsertionOrder::SortRecords(FKeys, order);
+        if (FRuns) {
+            FRuns->merge(FKeys, order, sortedArrivals, groupStarts);
+            FKeys.clear(FKeyCount, true);
+        } else {
+            InsertionOrder::FindGroups(FKeys, order, sortedArrivals, groupStarts);
+        }
     }
     FOrder = InsertionOrder::FromGroups(sortedArrivals, groupStarts);
     std::vector<qint32> recNos(FOrder.size());
     for (std::size_t i = 0; i < FOrder.size(); ++i)
         recNos[i] = sortedArrivals[std::size_t(FOrder[i])];
     FFileSorterIndex->SetRecs(std::move(recNos));
+    if (!sortedPositions.empty()) {
+        for (qint32& pos : FOrder)
+            pos = sortedPositions[std::size_t(pos)];
+    }
     FSorted = true;
 }
 

@@ -63,7 +63,8 @@ public:
 
     [[noreturn]] void Error(const QString& Msg) const;
     void AddRec(const QString& ARecStr);
-    // Puts the keys added so far in order; the compare method is called only here.
+    // Puts the keys added so far in order; the compare method is called only here (and not at
+    // all for keys held in memory and compared by code unit).
     void Sort();
     // The key record at position i of the order.
     QString Get(qint32 i);
@@ -78,7 +79,12 @@ public:
     void SetCompareFunction(TFileSorterCompareFunction function)
     {
         FCompareFunction = std::move(function);
+        FByCodeUnit = false;
     }
+    // Compares the keys by UTF-16 code unit (U+0000 first), as a case-sensitive text comparison
+    // does. Knowing the order, the sorter orders keys held in memory without a call per
+    // comparison.
+    void SetCompareByCodeUnit();
     const TzFileSorterIndex& FileSorterIndex();
 
 private:
@@ -100,4 +106,5 @@ private:
     qint32 FKeyCount = 0;
     std::size_t FMemoryLimit = std::size_t(64) << 20;
     bool FSorted = true; // the index holds the order of every key added
+    bool FByCodeUnit = false; // the compare method is SetCompareByCodeUnit's
 };

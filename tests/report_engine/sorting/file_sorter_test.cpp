@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <iterator>
 #include <random>
+#include <string_view>
 
 namespace {
 
@@ -20,9 +22,9 @@ qint32 compareFirstLetter(const QString& a, const QString& b)
     return a[0].unicode() - b[0].unicode();
 }
 
-// A plain reimplementation of the binary insertion's probe rule over an array (of arrival
-// numbers, which are cheaper to shift than keys).
-std::vector<QString> referenceOrder(
+// A plain reimplementation of the binary insertion's probe rule over an array: the arrival
+// numbers in the order it builds.
+std::vector<int> referenceArrivals(
     const std::vector<QString>& arrivals, const TFileSorterCompareFunction& compare)
 {
     std::vector<int> order;
@@ -58,8 +60,14 @@ std::vector<QString> referenceOrder(
         }
         order.insert(order.begin() + pos, arrival);
     }
+    return order;
+}
+
+std::vector<QString> referenceOrder(
+    const std::vector<QString>& arrivals, const TFileSorterCompareFunction& compare)
+{
     std::vector<QString> result;
-    for (const int arrival : order)
+    for (const int arrival : referenceArrivals(arrivals, compare))
         result.push_back(arrivals[std::size_t(arrival)]);
     return result;
 }
@@ -72,6 +80,14 @@ protected:
             QStringLiteral("Invoice Sort"), dir.path(), QStringLiteral("Srt"), recLen);
         sorter->SetCompareFunction(std::move(compare));
         return sorter;
+    }
+    static std::vector<int> recordNumbers(TzFileSorter& sorter)
+    {
+        std::vector<int> result;
+        const TzFileSorterIndex& index = sorter.FileSorterIndex();
+        for (qint32 i = 0; i < index.RecCount(); ++i)
+            result.push_back(index.Get(i));
+        return result;
     }
     static std::vector<QString> contents(TzFileSorter& sorter)
     {
@@ -169,27 +185,102 @@ TEST_F(FileSorterTest, MatchesTheProbeRuleOnRandomKeysWithManyEqual)
     }
 }
 
+TEST_F(FileSorterTest, ByCodeUnitPutsEveryRecordWhereTheProbeRuleDoes)
+{
+    // Sorted by their units rather than by calls of a compare method, equal keys must still come
+    // in the binary insertion's order, which only the record numbers show. Values of various
+    // lengths (padded with U+0000 to the record), with units above U+00FF and U+FFFF, some
+    // sharing long beginnings; groups of equal keys from one key to all of them; runs spilled to
+    // work files.
+    struct Case {
+        unsigned seed;
+        int count;
+        int distinct;
+        qint32 width;
+        qint32 shared; // units every value begins with
+        std::size_t memoryLimit = 0; // 0: the sorter's own
+    };
+    const Case cases[] = {
+        { 1, 3000, 500, 9, 0 },
+        { 2, 5000, 1, 5, 0 },
+        { 3, 40000, 2000, 20, 0 },
+        { 4, 20000, 300, 30, 13 },
+        { 5, 6000, 6000, 3, 0 },
+        { 6, 20000, 40, 120, 100 },
+        { 7, 1000, 3, 1, 0 },
+        { 8, 10000, 700, 9, 0, 4096 },
+    };
+    const char16_t units[] = { u'\u0001', u'A', u'B', u'Z', u'a', u'\u00e9', u'\u0100', u'\u4e2d',
+        char16_t(0xd83d), u'\ufffe', u'\uffff' };
+    auto byUnit = [](const QString& a, const QString& b) -> qint32 {
+        const std::u16string_view left(
+            reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
+        const std::u16string_view right(
+            reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
+        return left.compare(right);
+    };
+    for (const Case& c : cases) {
+        std::mt19937 random(c.seed);
+        auto draw = [&random](int count) {
+            return std::uniform_int_distribution<int>(0, count - 1)(random);
+        };
+        std::vector<QString> values;
+        for (int v = 0; v < c.distinct; ++v) {
+            QString value(c.shared, QChar(u'x'));
+            const int length = 1 + draw(c.width - c.shared);
+            while (value.size() < length + c.shared)
+                value += QChar(units[draw(int(std::size(units)))]);
+            values.push_back(value.leftJustified(c.width, QChar(0)));
+        }
+        std::vector<QString> arrivals;
+        for (int i = 0; i < c.count; ++i)
+            arrivals.push_back(values[std::size_t(draw(c.distinct))]);
+
+        auto sorter = makeSorter(c.width, nullptr);
+        sorter->SetCompareByCodeUnit();
+        if (c.memoryLimit)
+            sorter->SetMemoryLimit(c.memoryLimit);
+        for (const QString& key : arrivals)
+            sorter->AddRec(key);
+        const std::vector<int> expected = referenceArrivals(arrivals, byUnit);
+        EXPECT_EQ(recordNumbers(*sorter), expected) << "seed " << c.seed;
+        std::vector<QString> expectedKeys;
+        for (const int arrival : expected)
+            expectedKeys.push_back(arrivals[std::size_t(arrival)]);
+        EXPECT_EQ(contents(*sorter), expectedKeys) << "seed " << c.seed;
+    }
+}
+
 TEST_F(FileSorterTest, KeysAddedAfterTheOrderWasReadJoinIt)
 {
-    // A sort that has been read and then gets more records ends as if all had come at once.
+    // A sort that has been read and then gets more records ends as if all had come at once; also
+    // in code unit order, where the keys of one value are wholly equal.
     auto compareValue = [](const QString& a, const QString& b) -> qint32 {
         return QStringView(a).left(1).compare(QStringView(b).left(1));
     };
-    for (const std::size_t memoryLimit : { std::size_t(0), std::size_t(1000) }) {
-        std::mt19937 random(3);
-        std::vector<QString> arrivals;
-        auto sorter = makeSorter(4, compareValue);
-        if (memoryLimit)
-            sorter->SetMemoryLimit(memoryLimit);
-        for (int batch = 0; batch < 3; ++batch) {
-            for (int i = 0; i < 200; ++i) {
-                const QChar value(u'a' + std::uniform_int_distribution<int>(0, 4)(random));
-                arrivals.push_back(
-                    QString(value) + QString::number(arrivals.size()).rightJustified(3));
-                sorter->AddRec(arrivals.back());
+    for (const bool byCodeUnit : { false, true }) {
+        for (const std::size_t memoryLimit : { std::size_t(0), std::size_t(1000) }) {
+            std::mt19937 random(3);
+            std::vector<QString> arrivals;
+            auto sorter = makeSorter(4, compareValue);
+            if (byCodeUnit)
+                sorter->SetCompareByCodeUnit();
+            if (memoryLimit)
+                sorter->SetMemoryLimit(memoryLimit);
+            for (int batch = 0; batch < 3; ++batch) {
+                for (int i = 0; i < 200; ++i) {
+                    const QChar value(u'a' + std::uniform_int_distribution<int>(0, 4)(random));
+                    const QString rest = byCodeUnit
+                        ? QStringLiteral("   ")
+                        : QString::number(arrivals.size()).rightJustified(3);
+                    arrivals.push_back(QString(value) + rest);
+                    sorter->AddRec(arrivals.back());
+                }
+                EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue))
+                    << "batch " << batch << ", memory limit " << memoryLimit;
+                EXPECT_EQ(recordNumbers(*sorter), referenceArrivals(arrivals, compareValue))
+                    << "batch " << batch << ", memory limit " << memoryLimit;
             }
-            EXPECT_EQ(contents(*sorter), referenceOrder(arrivals, compareValue))
-                << "batch " << batch << ", memory limit " << memoryLimit;
         }
     }
 }
