@@ -1,5 +1,6 @@
 #include "platform/report/text_metrics.h"
 
+#include "platform/report/figure_widths.h"
 #include "platform/report/font_substitution.h"
 #include "platform/report/text_width_cache.h"
 
@@ -24,6 +25,7 @@ struct ScaledMetrics {
     // Widths already measured: a report measures the same headings, names and dates over and
     // over, and shaping a text costs far more than finding it.
     TextWidthCache widths{};
+    FigureWidths figures{};
 };
 
 // One entry per font, kept for the life of the program: a report measures the same few fonts
@@ -76,6 +78,8 @@ double weightedAverageWidth(const QFontMetricsF& metrics)
 int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) const
 {
     ScaledMetrics& m = metricsFor(font);
+    if (const std::optional<double> figures = m.figures.widthOf(m.metrics, text))
+        return static_cast<int>(std::lround(*figures * m.scale));
     if (const std::optional<int> found = m.widths.find(text))
         return *found;
     const int width = static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
