@@ -153,14 +153,19 @@ double ReportPrinter::TextWidth(const QString& text) const
 
 TextRun ReportPrinter::makeRun(const QString& text, double left) const
 {
+    return makeRun(MeasuredText{ text, TextWidth(text) }, left);
+}
+
+TextRun ReportPrinter::makeRun(MeasuredText text, double left) const
+{
     TextRun run;
     run.left = left;
     run.ascent = metrics_->ascentInches(font_);
     run.descent = metrics_->descentInches(font_);
     run.baseline = lineTop_ + run.ascent;
-    run.width = TextWidth(text);
+    run.width = text.width;
     run.font = font_;
-    run.text = text;
+    run.text = std::move(text.text);
     return run;
 }
 
@@ -280,12 +285,12 @@ void ReportPrinter::runOnInto(TabCell& previous, const TabCell& next)
     font_ = current;
 }
 
-QString ReportPrinter::fittingBeginning(const QString& text, double width) const
+ReportPrinter::MeasuredText ReportPrinter::fittingBeginning(const QString& text, double width) const
 {
     const auto fits
         = [&](qsizetype length) { return TextWidth(text.left(length)) <= width + kEpsilon; };
-    if (fits(text.size()))
-        return text;
+    if (const double whole = TextWidth(text); whole <= width + kEpsilon)
+        return { text, whole };
     // Whole characters only: a glyph cut in half could read as another one ("8" as "o").
     QList<qsizetype> ends;
     QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
@@ -296,7 +301,9 @@ QString ReportPrinter::fittingBeginning(const QString& text, double width) const
     // by halving.
     const auto firstTooWide = std::partition_point(
         ends.cbegin(), ends.cend(), [&](qsizetype end) { return fits(end); });
-    return firstTooWide == ends.cbegin() ? QString() : text.left(*(firstTooWide - 1));
+    const QString beginning
+        = firstTooWide == ends.cbegin() ? QString() : text.left(*(firstTooWide - 1));
+    return { beginning, TextWidth(beginning) };
 }
 
 void ReportPrinter::printPlaced(const QString& text, double left, TextJustify placed)

@@ -166,9 +166,15 @@ private:
 
     void beginPage();
     Page& currentPage();
+    // A text and its width in inches in the current font.
+    struct MeasuredText {
+        QString text;
+        double width;
+    };
     TextRun makeRun(const QString& text, double left) const;
+    TextRun makeRun(MeasuredText text, double left) const;
     // The longest beginning of the text, in whole characters, at most `width` inches wide.
-    QString fittingBeginning(const QString& text, double width) const;
+    MeasuredText fittingBeginning(const QString& text, double width) const;
     // Prints the text starting at `left`; `placed` records how the caller positioned it.
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);

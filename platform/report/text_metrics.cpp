@@ -1,9 +1,10 @@
 #include "platform/report/text_metrics.h"
 
+#include "platform/report/figure_widths.h"
 #include "platform/report/font_substitution.h"
+#include "platform/report/text_width_cache.h"
 
 #include <QFontMetricsF>
-#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,10 @@ struct ScaledMetrics {
     QFontMetricsF metrics;
     double scale; // fixed-resolution pixels per reference pixel
     // Widths already measured: a report measures the same headings, names and dates over and
-    // over, and shaping a text costs far more than finding it. Emptied when it grows large.
-    QHash<QString, int> widths = {};
+    // over, and shaping a text costs far more than finding it.
+    TextWidthCache widths{};
+    FigureWidths figures{};
 };
-
-constexpr qsizetype kMostCachedWidths = 1 << 16;
 
 // One entry per font, kept for the life of the program: a report measures the same few fonts
 // many thousand times.
@@ -78,10 +78,10 @@ double weightedAverageWidth(const QFontMetricsF& metrics)
 int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) const
 {
     ScaledMetrics& m = metricsFor(font);
-    if (const auto found = m.widths.constFind(text); found != m.widths.cend())
+    if (const std::optional<double> figures = m.figures.widthOf(m.metrics, text))
+        return static_cast<int>(std::lround(*figures * m.scale));
+    if (const std::optional<int> found = m.widths.find(text))
         return *found;
-    if (m.widths.size() >= kMostCachedWidths)
-        m.widths.clear();
     const int width = static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
     m.widths.insert(text, width);
     return width;
