@@ -19,7 +19,9 @@ public:
     ItemPainter(QPainter& painter, double dpi)
         : painter_(painter)
         , dpi_(dpi)
+        , boxPen_(Qt::black)
     {
+        boxPen_.setWidthF(kBoxLineWidthInches * dpi_);
     }
 
     void paint(const PageItem& item)
@@ -42,7 +44,10 @@ private:
             font_ = run.font;
             fontSet_ = true;
         }
-        painter_.setPen(Qt::black);
+        // Text is filled with the pen's colour only: a black pen of any width draws it alike, so
+        // the box pen stays and is not set again for the next cell's lines.
+        if (!penSet_ || pen_.color() != Qt::black || pen_.style() != Qt::SolidLine)
+            usePen(QPen(Qt::black));
         painter_.drawText(QPointF(run.left * dpi_, run.baseline * dpi_), run.text);
     }
 
@@ -52,9 +57,7 @@ private:
         if (cell.shadePercent > 0)
             painter_.fillRect(rect, shadeColor(cell.shadePercent));
         if (cell.boxLines & BoxAll) {
-            QPen pen(Qt::black);
-            pen.setWidthF(kBoxLineWidthInches * dpi_);
-            painter_.setPen(pen);
+            usePen(boxPen_);
             if (cell.boxLines & BoxLeft)
                 painter_.drawLine(rect.topLeft(), rect.bottomLeft());
             if (cell.boxLines & BoxRight)
@@ -72,13 +75,27 @@ private:
         QPen pen(line.color);
         pen.setStyle(line.style);
         pen.setWidthF(line.widthInches * dpi_);
-        painter_.setPen(pen);
+        usePen(pen);
         painter_.drawLine(
             QPointF(line.x1 * dpi_, line.y1 * dpi_), QPointF(line.x2 * dpi_, line.y2 * dpi_));
     }
 
+    // Sets the pen unless it is the one set last: each change of pen is written out anew by the
+    // PDF and print engines, and lines and texts take turns on every cell.
+    void usePen(const QPen& pen)
+    {
+        if (penSet_ && pen == pen_)
+            return;
+        painter_.setPen(pen);
+        pen_ = pen;
+        penSet_ = true;
+    }
+
     QPainter& painter_;
     double dpi_;
+    QPen boxPen_;
+    QPen pen_;
+    bool penSet_ = false;
     PageFont font_;
     bool fontSet_ = false;
 };

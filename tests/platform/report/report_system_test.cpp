@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageRanges>
+#include <QPainter>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -122,6 +123,82 @@ TEST_F(ReportSystemTest, FirstPageImageShowsTheBoxesAndTheShading)
     EXPECT_LT(grey(top.left + 0.3, top.top), 150);
     EXPECT_LT(grey(bottom.left + 0.3, bottom.top + bottom.height), 150);
     EXPECT_GT(grey(top.left + 0.3, bottom.top), 180);
+}
+
+// Texts are black whatever pen the item before them was drawn with, and a line after a boxed
+// cell keeps its own colour and width: the painter sets a pen only when it changes.
+TEST_F(ReportSystemTest, TextsAndLinesKeepTheirColoursWhateverWasDrawnBefore)
+{
+    const PageFont big{ QStringLiteral("Arial"), 40, true };
+    const auto text = [&](double baseline) {
+        TextRun run;
+        run.left = 1;
+        run.baseline = baseline;
+        run.font = big;
+        run.text = QStringLiteral("MMMM");
+        return run;
+    };
+    PageModel model;
+    Page page;
+    page.items.emplace_back(PageLine{ 0.5, 1, 8, 1, 0.1, QColor(Qt::red), Qt::DashLine });
+    page.items.emplace_back(text(2));
+    TabCell cell;
+    cell.left = 0.5;
+    cell.top = 2.5;
+    cell.width = 4;
+    cell.height = 1;
+    cell.boxLines = BoxAll;
+    cell.text = text(3.3);
+    page.items.emplace_back(cell);
+    page.items.emplace_back(PageLine{ 0.5, 4, 8, 4, 0.1, QColor(Qt::blue), Qt::SolidLine });
+    page.items.emplace_back(text(5));
+    model.pages.push_back(page);
+
+    constexpr int kDpi = 50;
+    writeFileAtomically(
+        path(QStringLiteral("colours.pdf")), [&](QIODevice& device) { writePdf(model, device); });
+    runTool(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), path(QStringLiteral("colours.pdf")),
+            path(QStringLiteral("pdf")) });
+    QImage preview(int(8.5 * kDpi), 11 * kDpi, QImage::Format_RGB32);
+    preview.fill(Qt::white);
+    {
+        QPainter painter(&preview);
+        paintPage(painter, page, kDpi);
+    }
+    const struct {
+        const char* output;
+        QImage image;
+    } outputs[] = {
+        { "pdf", QImage(path(QStringLiteral("pdf.png"))) },
+        { "preview", preview },
+    };
+    for (const auto& output : outputs) {
+        SCOPED_TRACE(output.output);
+        ASSERT_FALSE(output.image.isNull());
+        const QImage image = output.image.convertToFormat(QImage::Format_RGB32);
+        // The darkest point of the text standing on `baseline`: black, not a colour.
+        const auto textInk = [&](double baseline) {
+            QRgb darkest = qRgb(255, 255, 255);
+            for (int y = int((baseline - 0.4) * kDpi); y < int(baseline * kDpi); ++y)
+                for (int x = 1 * kDpi; x < 3 * kDpi; ++x)
+                    if (qGray(image.pixel(x, y)) < qGray(darkest))
+                        darkest = image.pixel(x, y);
+            return darkest;
+        };
+        for (const double baseline : { 2.0, 3.3, 5.0 }) {
+            const QRgb ink = textInk(baseline);
+            EXPECT_LT(qGray(ink), 80) << baseline;
+            EXPECT_LT(std::abs(qRed(ink) - qBlue(ink)), 40) << baseline;
+            EXPECT_LT(std::abs(qRed(ink) - qGreen(ink)), 40) << baseline;
+        }
+        // The blue line after the box: blue and as wide as it was given (0.1 inch, 5 pixels).
+        const QRgb line = image.pixel(6 * kDpi, 4 * kDpi);
+        EXPECT_GT(qBlue(line), 150);
+        EXPECT_LT(qRed(line), 100);
+        EXPECT_GT(qBlue(image.pixel(6 * kDpi, 4 * kDpi + 2)), 150);
+    }
 }
 
 TEST_F(ReportSystemTest, HtmlIsOneFileOfPositionedPagesWithEscapedText)
