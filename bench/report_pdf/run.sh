@@ -16,8 +16,9 @@ if ! command -v wkhtmltopdf >/dev/null 2>&1; then
     apt-get update -qq && apt-get install -y -qq wkhtmltopdf >/dev/null
 fi
 
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_BENCH=ON \
-    -DVYX_BUILD_TESTS=OFF >/dev/null
+# The folder's test setting is left as it is: other benchmarks in a shared folder link the
+# tests' support library.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j3 --target bench_report_pdf >/dev/null
 program="$build/bench/report_pdf/bench_report_pdf"
 
