@@ -68,17 +68,10 @@ bool sortFile(
     });
     // Shorter lines are padded with U+0000, which sorts before every character of a text line.
     TzFileSorter sorter(QStringLiteral("Sort"), folder, QStringLiteral("Srt"), qint32(longest));
-    if (compareFunction) {
-        sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
-            const std::u16string_view left(
-                reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
-            const std::u16string_view right(
-                reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
-            return left.compare(right);
-        });
-    } else {
+    if (compareFunction)
+        sorter.SetCompareFunction(&TzFileSorter::CompareByCodeUnit);
+    else
         sorter.SetCompareByCodeUnit();
-    }
     QString key; // one buffer for every line, as a program reading records reuses its own
     forEachLine([&](std::string_view line) {
         key.resize(qsizetype(line.size()));

@@ -12,7 +12,6 @@
 
 #include <cstdio>
 #include <random>
-#include <string_view>
 #include <sys/resource.h>
 #include <vector>
 
@@ -80,14 +79,9 @@ Timing sortWithFileSorter(const std::vector<QString>& keys, const QString& folde
 {
     const Stopwatch stopwatch(RUSAGE_SELF);
     TzFileSorter sorter(QStringLiteral("Benchmark"), folder, QStringLiteral("Srt"), kKeyLength);
-    sorter.SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
-        // By UTF-16 code unit, as the suite's case-sensitive comparison orders text.
-        const std::u16string_view left(
-            reinterpret_cast<const char16_t*>(a.constData()), std::size_t(a.size()));
-        const std::u16string_view right(
-            reinterpret_cast<const char16_t*>(b.constData()), std::size_t(b.size()));
-        return left.compare(right);
-    });
+    // By UTF-16 code unit, as the suite's case-sensitive comparison orders text; through the
+    // compare method, the path the temporary index and the reports take.
+    sorter.SetCompareFunction(&TzFileSorter::CompareByCodeUnit);
     for (const QString& key : keys)
         sorter.AddRec(key);
     // The order is found when it is first asked for: that is part of the time.

@@ -42,7 +42,7 @@ FigureWidths::FigureWidths()
 
 std::optional<double> FigureWidths::widthOf(const QFontMetricsF& metrics, QStringView text)
 {
-    if (trust_ == Trust::Refused || text.isEmpty() || indexOf(text.front().unicode()) < 0)
+    if (trust_ == Trust::Refused || text.isEmpty())
         return std::nullopt;
     for (const QChar c : text) {
         if (indexOf(c.unicode()) < 0)

@@ -179,11 +179,6 @@ private:
 
 namespace CodeUnitOrder {
 
-int Compare(const char16_t* a, const char16_t* b, qint32 units)
-{
-    return compareFrom(a, b, 0, units);
-}
-
 void Sort(const KeyRecords& records, std::vector<qint32>& sortedPositions,
     std::vector<qint32>& sortedArrivals, std::vector<qint32>& groupStarts)
 {

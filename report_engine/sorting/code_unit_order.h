@@ -12,9 +12,6 @@
 // equal are told apart by their further units. Equal keys keep the order of their records.
 namespace CodeUnitOrder {
 
-// The sign of key a against key b, both `units` long.
-int Compare(const char16_t* a, const char16_t* b, qint32 units);
-
 // The record positions and arrival numbers of `records` in key order, and the sorted positions
 // where a group of equal keys starts (ascending, starting with 0 unless there are no records).
 void Sort(const KeyRecords& records, std::vector<qint32>& sortedPositions,

@@ -81,10 +81,13 @@ void TzFileSorter::Error(const QString& Msg) const
 
 void TzFileSorter::SetCompareByCodeUnit()
 {
-    SetCompareFunction([](const QString& a, const QString& b) -> qint32 {
-        return QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
-    });
+    SetCompareFunction(&TzFileSorter::CompareByCodeUnit);
     FByCodeUnit = true;
+}
+
+qint32 TzFileSorter::CompareByCodeUnit(const QString& a, const QString& b)
+{
+    return QStringView(a).compare(QStringView(b), Qt::CaseSensitive);
 }
 
 void TzFileSorter::CheckCompareFunction() const

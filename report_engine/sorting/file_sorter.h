@@ -85,6 +85,8 @@ public:
     // does. Knowing the order, the sorter orders keys held in memory without a call per
     // comparison.
     void SetCompareByCodeUnit();
+    // That order as a compare method.
+    static qint32 CompareByCodeUnit(const QString& a, const QString& b);
     const TzFileSorterIndex& FileSorterIndex();
 
 private:
