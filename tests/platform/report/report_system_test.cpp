@@ -4,13 +4,16 @@
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
 #include "support/faulty_file_system.h"
+#include "support/modal_script.h"
 #include "support/run_tool.h"
 #include "support/sample_report.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
@@ -669,6 +672,54 @@ TEST(ReportSystemPrinting, PrintsThePagesCopiesAndOrderChosenUnderTheReportsTitl
         EXPECT_EQ(report.ui->printPageCount, 5);
         EXPECT_EQ(report.ui->printJobName, QStringLiteral("Five Pages"));
         EXPECT_EQ(report.printedPages(file), c.pages);
+    }
+}
+
+// The pages typed under "Pages" in the system's print dialog are the pages printed: Qt's own
+// dialog refused every list there ("Invalid Pages Definition"). Qt offers the list for printers
+// of the print system only; the test prints through Qt's PDF target with the list switched on.
+TEST(ReportSystemPrinting, ThePrintDialogsPageListPrintsThePagesListed)
+{
+    struct RealPrintDialog : ScriptedReportUi {
+        bool choosePrinter(QPrinter& printer, int pageCount) override
+        {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToPdf);
+            return widgetReportUi()->choosePrinter(printer, pageCount);
+        }
+    };
+    const struct {
+        const char* list;
+        QStringList pages;
+    } cases[] = {
+        { "2-3", { "Sheet 2", "Sheet 3" } },
+        { "2", { "Sheet 2" } },
+        { "1, 4-5", { "Sheet 1", "Sheet 4", "Sheet 5" } },
+        { "4-9", { "Sheet 4", "Sheet 5" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        FivePageReport report;
+        auto ui = std::make_shared<RealPrintDialog>();
+        ui->printToPdf = report.folder.path(QStringLiteral("printed.pdf"));
+        report.system.SetUi(ui);
+        ModalScript script;
+        script.then([&](QWidget& dialog) {
+            auto* pages = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+            auto* list = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+            ASSERT_TRUE(pages && list);
+            pages->setEnabled(true);
+            list->setEnabled(true);
+            clickButton(pages);
+            list->setText(QString::fromLatin1(c.list));
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            clickButton(buttons->button(QDialogButtonBox::Ok));
+        });
+        EXPECT_TRUE(report.system.Execute());
+        EXPECT_EQ(script.unexpected(), 0) << "no message over the print dialog";
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(report.printedPages(ui->printToPdf), c.pages);
     }
 }
 
