@@ -9,6 +9,7 @@
 // <folder>/upper and <folder>/mixed (a temporary folder when none is given).
 #include "foundation/project_vars/project_var.h"
 #include "foundation/schedules/sch_dirs.h"
+#include "foundation/startup/vyx_glb.h"
 
 #include <QCoreApplication>
 #include <QDate>
