@@ -20,6 +20,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
@@ -27,6 +28,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -704,6 +706,7 @@ TEST(ReportSystemPrinting, ThePrintDialogsPageListPrintsThePagesListed)
         ui->printToPdf = report.folder.path(QStringLiteral("printed.pdf"));
         report.system.SetUi(ui);
         ModalScript script;
+        QString refusal;
         script.then([&](QWidget& dialog) {
             auto* pages = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
             auto* list = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
@@ -714,10 +717,24 @@ TEST(ReportSystemPrinting, ThePrintDialogsPageListPrintsThePagesListed)
             list->setText(QString::fromLatin1(c.list));
             auto* buttons = dialog.findChild<QDialogButtonBox*>();
             ASSERT_NE(buttons, nullptr);
+            // A message over the print dialog ("Invalid Pages Definition") is noted and closed.
+            QTimer closeMessage;
+            QObject::connect(&closeMessage, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                        refusal = box->windowTitle();
+                        box->reject();
+                    }
+            });
+            closeMessage.start(50);
             clickButton(buttons->button(QDialogButtonBox::Ok));
+            // A dialog that refused the list stays open: close it, so that the case fails.
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
         });
         EXPECT_TRUE(report.system.Execute());
-        EXPECT_EQ(script.unexpected(), 0) << "no message over the print dialog";
+        EXPECT_EQ(refusal.toStdString(), "") << "no message over the print dialog";
+        EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(report.printedPages(ui->printToPdf), c.pages);
     }
