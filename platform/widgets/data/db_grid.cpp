@@ -124,7 +124,6 @@ DbGrid::DbGrid(QWidget* parent)
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setWordWrap(false);
-    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
         if (!m_fittingColumns)
             m_userSizedColumns = true;
@@ -312,7 +311,7 @@ void DbGrid::readWindow(int row)
     m_model->topIsFirst = topIsFirst;
     m_model->bottomIsLast = bottomIsLast;
     if (!sameColumns)
-        rebuildColumns();
+        m_userSizedColumns = false; // new columns are fitted again
     fitColumns();
     if (current >= 0)
         m_view->selectRow(current);
@@ -321,11 +320,6 @@ void DbGrid::readWindow(int row)
         : (current == int(m_model->rows.size()) - 1 && bottomIsLast) ? kScrollRange
                                                                      : kScrollRange / 2;
     m_scrollBar->setValue(bar);
-}
-
-void DbGrid::rebuildColumns()
-{
-    m_userSizedColumns = false;
 }
 
 void DbGrid::fitColumns()

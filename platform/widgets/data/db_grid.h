@@ -76,7 +76,6 @@ private:
     void followCursor();
     void moveCursor(int distance);
     void scrollAction(int action);
-    void rebuildColumns();
     // Gives the columns the widths their content needs within the grid's width.
     void fitColumns();
     int rowsThatFit() const;
