@@ -144,3 +144,28 @@ QStringList valueLabelFaults(QWidget& form)
     }
     return faults;
 }
+
+const QStringList kValueLabelTexts{ QString(), QStringLiteral("All"),
+    QStringLiteral("HOUSTON NORTH"), QStringLiteral("Commonwealth Shopping Plaza - East Entrance Gate"),
+    QStringLiteral("Houston north of I-10 and the Ship Channel, Greenspoint and Aldine"),
+    QStringLiteral("W").repeated(80), QStringLiteral("i").repeated(80) };
+
+QStringList valueLabelFaultsForTexts(QWidget& form, const QStringList& texts)
+{
+    QList<QPair<QLabel*, QString>> labels;
+    for (QLabel* label : form.findChildren<QLabel*>())
+        if (isValueLabel(label))
+            labels.append({ label, label->text() });
+    QStringList faults;
+    if (labels.isEmpty())
+        faults << QStringLiteral("no value label on the form");
+    for (const QString& text : texts) {
+        for (const auto& [label, own] : labels)
+            label->setText(text);
+        for (const QString& fault : valueLabelFaults(form))
+            faults << QStringLiteral("\"%1\": %2").arg(text, fault);
+    }
+    for (const auto& [label, own] : labels)
+        label->setText(own);
+    return faults;
+}

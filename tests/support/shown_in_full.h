@@ -26,3 +26,9 @@ QStringList gridFitFaultsOnEveryScreen(DbGrid& grid, const QStringList& titles, 
 // an ellipsis and the whole text in its tool tip"; each names the label. The labels are painted
 // first, as they are on screen.
 QStringList valueLabelFaults(QWidget& form);
+
+// valueLabelFaults with every value label of the form showing each of `texts` in turn (the
+// labels' own texts are put back after); each failure names the text. Texts short and long, for
+// the property over a form's labels: kValueLabelTexts.
+QStringList valueLabelFaultsForTexts(QWidget& form, const QStringList& texts);
+extern const QStringList kValueLabelTexts;

@@ -294,13 +294,7 @@ TEST_F(CorlithFormTest, LongChoicesShowAnEllipsisAndTheWholeValueInTheToolTip)
     EXPECT_EQ(ui->SitNameLb->toolTip(), QString());
 
     // The same for every value label of the form, with texts short and long.
-    for (const QString& text : { QString(), QStringLiteral("All"), QStringLiteral("HOUSTON NORTH"),
-             site, site.repeated(3), QStringLiteral("W").repeated(80) }) {
-        for (QLabel* label : form->findChildren<QLabel*>())
-            if (isValueLabel(label))
-                label->setText(text);
-        EXPECT_EQ(valueLabelFaults(*form), QStringList()) << text.toStdString();
-    }
+    EXPECT_EQ(valueLabelFaultsForTexts(*form, kValueLabelTexts), QStringList());
 }
 
 class CorlithRunTest : public CorlithFormTest {
