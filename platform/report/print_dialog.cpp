@@ -1,7 +1,7 @@
 #include "platform/report/print_dialog.h"
 
+#include <QComboBox>
 #include <QLineEdit>
-#include <QPageRanges>
 #include <QPrinter>
 #include <QRadioButton>
 
@@ -28,10 +28,19 @@ void ReportPrintDialog::accept()
     }
     QString text = pageList->text();
     text.remove(QLatin1Char(' '));
-    const QPageRanges ranges = QPageRanges::fromString(text);
+    QPageRanges ranges = QPageRanges::fromString(text);
     if (ranges.isEmpty()) {
         QPrintDialog::accept(); // Qt's message for a list that is not one
         return;
+    }
+    // "Odd Pages" or "Even Pages" (Qt's print system page set: all, odd, even) with the list.
+    auto* pageSet = findChild<QComboBox*>(QStringLiteral("pageSetCombo"));
+    const int pageSetChosen = pageSet ? pageSet->currentIndex() : 0;
+    if (pageSet && pageSet->isEnabled() && pageSet->count() == 3
+        && QByteArrayView(pageSet->currentData().typeName()) == "QCUPSSupport::PageSet"
+        && pageSetChosen > 0) {
+        ranges = pagesOfParity(ranges, pageSetChosen == 1 ? PageParity::Odd : PageParity::Even);
+        pageSet->setCurrentIndex(0);
     }
     // Qt sets up everything else for all pages; the pages chosen are then the printer's range.
     allPages->setChecked(true);
@@ -40,6 +49,20 @@ void ReportPrintDialog::accept()
         printer()->setPrintRange(QPrinter::PageRange);
         printer()->setPageRanges(ranges);
     } else {
-        pages->setChecked(true); // the dialog stays open as the user left it
+        // The dialog stays open as the user left it.
+        pages->setChecked(true);
+        if (pageSet)
+            pageSet->setCurrentIndex(pageSetChosen);
     }
+}
+
+QPageRanges pagesOfParity(const QPageRanges& ranges, PageParity parity)
+{
+    const int remainder = parity == PageParity::Odd ? 1 : 0;
+    QPageRanges chosen;
+    for (const QPageRanges::Range& range : ranges.toRangeList())
+        for (int page = range.from; page <= range.to; ++page)
+            if (page % 2 == remainder)
+                chosen.addPage(page);
+    return chosen;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPageRanges>
 #include <QPrintDialog>
 
 // The system's print dialog for a report. Qt's own dialog passes a page list typed under "Pages"
@@ -15,3 +16,9 @@ public:
 
     void accept() override;
 };
+
+enum class PageParity { Odd, Even };
+
+// The pages of `ranges` whose numbers are odd or even. A page set chosen with a page list is
+// applied to the report's page numbers here: the print system would count the pages of the job.
+QPageRanges pagesOfParity(const QPageRanges& ranges, PageParity parity);

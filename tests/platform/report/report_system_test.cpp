@@ -1,4 +1,5 @@
 #include "platform/report/preview_window.h"
+#include "platform/report/print_dialog.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
@@ -737,6 +738,26 @@ TEST(ReportSystemPrinting, ThePrintDialogsPageListPrintsThePagesListed)
         EXPECT_EQ(script.unexpected(), 0);
         EXPECT_EQ(script.pending(), 0);
         EXPECT_EQ(report.printedPages(ui->printToPdf), c.pages);
+    }
+}
+
+// Odd or even pages of a page list count the report's page numbers.
+TEST(ReportSystemPrinting, OddOrEvenPagesOfAListAreTheReportsOddOrEvenPages)
+{
+    const struct {
+        const char* list;
+        PageParity parity;
+        const char* pages;
+    } cases[] = {
+        { "2-5", PageParity::Odd, "3,5" },
+        { "2-5", PageParity::Even, "2,4" },
+        { "1,4-7,10", PageParity::Even, "4,6,10" },
+        { "2", PageParity::Odd, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(pagesOfParity(QPageRanges::fromString(c.list), c.parity).toString(),
+            QString::fromLatin1(c.pages));
     }
 }
 
