@@ -321,9 +321,11 @@ void TEmpPixForm::LoadPicture()
                 // The file stays, and so does its record, until the user replaces or deletes it.
                 IsPicLoaded = false;
                 storedUnreadable_ = true;
-                Ask(PromptKind::Warning,
-                    StoredUnreadableText(e.message() + QStringLiteral(
-                        "\rOpen a picture and save it to replace it, or delete the picture.")),
+                const QString wayOut = CanEdit()
+                    ? QStringLiteral(
+                          "\rOpen a picture and save it to replace it, or delete the picture.")
+                    : QString();
+                Ask(PromptKind::Warning, StoredUnreadableText(e.message() + wayOut),
                     { PromptButton::Ok });
             }
         } else {
