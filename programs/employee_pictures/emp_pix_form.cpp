@@ -389,10 +389,10 @@ void TEmpPixForm::ClearPicture()
     storedUnreadable_ = false;
 }
 
-QString TEmpPixForm::StoredUnreadableText(const QString& wayOut) const
+QString TEmpPixForm::StoredUnreadableText(const QString& details) const
 {
     return QStringLiteral("The stored picture file cannot be read: ") + PicFileName
-        + QStringLiteral("\r") + wayOut;
+        + QStringLiteral("\r") + details;
 }
 
 void TEmpPixForm::FitPicture()

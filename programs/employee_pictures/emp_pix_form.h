@@ -134,8 +134,9 @@ private:
     bool SaveUndoCopy();
     void UndoPicture();
     void ShowModifyMessage();
-    // The stored picture of the entry could not be read: what the user is told, with the way out.
-    QString StoredUnreadableText(const QString& wayOut) const;
+    // The stored picture of the entry could not be read: what the user is told, the details (the
+    // reason, what the user can do) on the lines after it.
+    QString StoredUnreadableText(const QString& details) const;
 
     // Records: each write runs in one transaction; a record that is gone or a number that is
     // taken rolls it back, says so and reads the list again. False when it was rolled back.
