@@ -113,7 +113,7 @@ void TEmpPixForm::DeleteBtnClick()
     delete ui.DescList->takeItem(at);
     PicCount = toSmallInt(PicCount - 1);
     // The file goes after its record, so that a failed write leaves a record with its file.
-    if (IsPicLoaded) {
+    if (IsPicLoaded || storedUnreadable_) {
         DeleteEntryFile(fileName, -1);
         PicFileName.clear();
         IsPicLoaded = false;

@@ -101,6 +101,9 @@ void TEmpPixForm::OpenPicture()
             { PromptButton::Ok });
         return;
     }
+    // The picture shows at 100 per cent, not fitted.
+    PMultiImageViewChange();
+    storedUnreadable_ = false;
     PicFileName = FileNameOf(chosen->path);
     undoCopy_ = ui.PMultiImage->image();
     IsPicLoaded = true;
@@ -116,6 +119,10 @@ bool TEmpPixForm::SavePicture()
     Ui::TEmpPixForm& ui = *m_ui;
     if (CurrPicIndex >= PicCount)
         return false;
+    if (storedUnreadable_) {
+        Inform(StoredUnreadableText(QStringLiteral("Open a picture to replace it.")));
+        return false;
+    }
     SetCropped(false);
     // Renames act on the file the record names, never on a file opened from elsewhere.
     const QString oldName = entries_[size_t(CurrPicIndex)].fileName;
@@ -200,7 +207,7 @@ void TEmpPixForm::SavePictureFile(const QString& path)
 
 void TEmpPixForm::DelPicBtnClick()
 {
-    if (!IsPicLoaded)
+    if (!IsPicLoaded && !storedUnreadable_)
         return;
     if (Ask(PromptKind::Confirmation, QStringLiteral("Delete Picture File?"),
             { PromptButton::Yes, PromptButton::No })
@@ -280,6 +287,8 @@ void TEmpPixForm::CancelPicBtnClick()
         else
             view.setImage(undoCopy_);
     }
+    // The picture shows at 100 per cent, not fitted.
+    PMultiImageViewChange();
     view.update();
     IsPicSaved = false;
     IsPicModified = false;

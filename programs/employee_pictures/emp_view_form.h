@@ -149,7 +149,8 @@ private:
     CardFontId FontOf(const QLabel* label) const;
     double CurrentExpDate() const;
     QString LogoDir() const;
-    // The logo file of that name in the logo folder, found ignoring case as on Windows.
+    // The logo file of that name in the logo folder, found ignoring case as on Windows; empty for
+    // a name with a folder part.
     QString LogoFile(const QString& name) const;
 
     void ShowEmpName();

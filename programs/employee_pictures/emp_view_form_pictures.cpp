@@ -5,6 +5,7 @@
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
+#include "programs/employee_pictures/pix_files.h"
 #include "programs/employee_pictures/pix_sizes.h"
 #include "ui_emp_view_form.h"
 
@@ -35,7 +36,8 @@ QString TEmpViewForm::EmpPictureFile() const
 
 QString TEmpViewForm::LogoFile(const QString& name) const
 {
-    return findFileIgnoringCase(LogoDir(), name);
+    // The logo lies in the logo folder: a name with a folder part names no logo.
+    return IsPlainFileName(name) ? findFileIgnoringCase(LogoDir(), name) : QString();
 }
 
 bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box)

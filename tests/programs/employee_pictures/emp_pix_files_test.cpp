@@ -14,15 +14,6 @@ namespace {
 
 class PixFilesTest : public PixFormFixture {
 protected:
-    QString storedName(int order, int empId = 10) const
-    {
-        SqliteHandle handle = openSqlite(dataPath + QStringLiteral("VYX.db"));
-        return sqliteValue(handle.get(),
-            QStringLiteral("SELECT FileName FROM EmployeePictures WHERE EmpID = %1 AND "
-                           "PictureOrder = %2")
-                .arg(empId)
-                .arg(order));
-    }
     bool exists(const QString& name) const { return QFile::exists(folder(10) + name); }
     QByteArray head(const QString& name) const { return readFileBytes(folder(10) + name).left(2); }
     void openOutside(const QString& name = QStringLiteral("face.png"))
@@ -34,10 +25,6 @@ protected:
     {
         db->prompts().scriptFile(folder(10) + name, filter);
         click(ui().btnSave);
-    }
-    QString lastMessage() const
-    {
-        return db->messages().isEmpty() ? QString() : db->messages().last();
     }
 };
 
@@ -275,7 +262,9 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
     bad.write("not a picture");
     bad.close();
     open();
-    EXPECT_EQ(db->messages(), (QStringList{ "Cannot load picture: bad.jpg" }));
+    ASSERT_EQ(db->messages().size(), 1);
+    EXPECT_TRUE(db->messages().first().startsWith(
+        QStringLiteral("The stored picture file cannot be read: bad.jpg\r")));
     EXPECT_EQ(storedName(1), QStringLiteral("bad.jpg"));
     EXPECT_FALSE(form->IsPicLoaded);
     EXPECT_TRUE(exists(QStringLiteral("bad.jpg")));
