@@ -54,7 +54,9 @@ TCorlithForm::TCorlithForm(const tProjectVar& projectVar, QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("CorlithForm"));
     setPosition(Position::ScreenCenter);
+    // The program's only window: fixed in size, it can be minimised but not maximised.
     setBorderStyle(BorderStyle::Dialog);
+    setMinMaxButtons(true, false);
     Ui::TCorlithForm& ui = *m_ui;
     ui.XEd_StartDateBtn->setAttachedControl(ui.XEd_StartDate);
     ui.XEd_EndDateBtn->setAttachedControl(ui.XEd_EndDate);

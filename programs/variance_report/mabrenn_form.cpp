@@ -39,7 +39,9 @@ TMabrennForm::TMabrennForm(const tProjectVar& projectVar, QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("MabrennForm"));
     setPosition(Position::ScreenCenter);
+    // The program's only window: a fixed dialog that can be minimised.
     setBorderStyle(BorderStyle::Dialog);
+    setMinMaxButtons(true, false);
     m_ui->XEd_StartDateBtn->setAttachedControl(m_ui->XEd_StartDate);
     m_ui->XEd_EndDateBtn->setAttachedControl(m_ui->Xed_EndDate);
     m_ui->RptDescMemo->setFocusPolicy(Qt::ClickFocus);
