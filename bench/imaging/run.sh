@@ -1,5 +1,6 @@
 #!/bin/sh
-# Times the image layer against ImageMagick's convert on our own JPEGs of 1, 12 and 24 megapixels.
+# Times the image layer against ImageMagick's convert on our own JPEGs of 1, 12, 24, 48 and 100
+# megapixels (the last two above Qt's default reader limit of 128 MB).
 # Usage: bench/imaging/run.sh [build-folder]   (default: build-bench)
 # Builds bench_imaging with -DVYX_BUILD_BENCH=ON, installs imagemagick (apt-get) when missing,
 # checks every output (size, and the marked corner after the turn) and prints the time per
@@ -51,7 +52,8 @@ convert -size 1x1 xc:white "$work/one.png"
 start_ms=$(best_of_3 ms_per_run 20 convert "$work/one.png" "$work/one-out.png")
 echo "convert process start: $start_ms ms"
 echo "size  path           ours ms  convert ms  ratio  ours peak MB  3 decoded copies MB"
-for size in "1 1152 864 20" "12 4000 3000 5" "24 6000 4000 3"; do
+for size in "1 1152 864 20" "12 4000 3000 5" "24 6000 4000 3" "48 8000 6000 2" \
+    "100 10000 10000 1"; do
     set -- $size
     mp=$1 w=$2 h=$3 runs=$4
     photo="$work/p$mp.jpg"

@@ -309,10 +309,11 @@ void TEmpPixForm::LoadPicture()
                 FitPicture();
                 ShowSizes();
                 IsPicModified = false;
-            } catch (const EImageError&) {
+            } catch (const EImageLoadError& error) {
                 // The file stays, and so does its record: only this showing goes without it.
                 IsPicLoaded = false;
-                Ask(PromptKind::Warning, QStringLiteral("Cannot load picture: ") + PicFileName,
+                Ask(PromptKind::Warning,
+                    QStringLiteral("Cannot load picture: ") + PicFileName + u'\r' + error.reason(),
                     { PromptButton::Ok });
             }
         } else {

@@ -275,7 +275,9 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
     bad.write("not a picture");
     bad.close();
     open();
-    EXPECT_EQ(db->messages(), (QStringList{ "Cannot load picture: bad.jpg" }));
+    EXPECT_EQ(db->messages(),
+        (QStringList{
+            "Cannot load picture: bad.jpg\rThe file is not a picture in a known format." }));
     EXPECT_EQ(storedName(1), QStringLiteral("bad.jpg"));
     EXPECT_FALSE(form->IsPicLoaded);
     EXPECT_TRUE(exists(QStringLiteral("bad.jpg")));
