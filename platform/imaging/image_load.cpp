@@ -110,6 +110,11 @@ qint64 maxDecodedImageBytes()
 
 QImage loadImage(const QString& path)
 {
+    return loadImagePreview(path, QSize());
+}
+
+QImage loadImagePreview(const QString& path, const QSize& box)
+{
     QByteArray bytes = readFile(path);
     if (bytes.isEmpty())
         refuse(path, QStringLiteral("The file is empty."));
@@ -139,6 +144,9 @@ QImage loadImage(const QString& path)
         if (need > maxDecodedImageBytes())
             refuse(path, tooLarge(size));
     }
+    if (size.isValid() && box.isValid()
+        && (size.width() > box.width() || size.height() > box.height()))
+        reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image;
     {
         const AllocationLimit limit(need);

@@ -39,6 +39,9 @@ enum class ImageFileFormat { Bmp, Jpeg, Png };
 constexpr int kJpegQuality = 90;
 
 QImage loadImage(const QString& path);
+// The picture scaled down to fit `box` (a file dialog's preview), under the rules of loadImage: the
+// memory bound is that of the whole picture, as most decoders scale only after decoding.
+QImage loadImagePreview(const QString& path, const QSize& box);
 // The formats loadImage decodes, as Qt's image readers name them: the still-picture formats of
 // the picture dialogs. Animation formats (MNG), whose decoders allocate outside the reader's
 // memory limit, and the others that Qt happens to have plugins for are never decoded.

@@ -44,20 +44,29 @@ QList<QRect> CardTextBlock::lineRects() const
     return rects;
 }
 
+void CardTextBlock::drawLines(QPainter& painter, const QPoint& origin) const
+{
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const int ascent = QFontMetrics(font()).ascent();
+    const QStringList texts = lines();
+    const QList<QRect> rects = lineRects();
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        painter.drawText(origin + QPoint(rects[i].left(), rects[i].top() + ascent), texts[i]);
+}
+
+void CardTextBlock::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    drawLines(painter, -pos());
+}
+
 void CardFace::paintEvent(QPaintEvent* event)
 {
     QFrame::paintEvent(event);
     QPainter painter(this);
     for (const CardTextBlock* block :
-        findChildren<CardTextBlock*>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (!block->isVisibleTo(this))
-            continue;
-        painter.setFont(block->font());
-        painter.setPen(block->palette().color(QPalette::WindowText));
-        const QStringList lines = block->lines();
-        const QList<QRect> rects = block->lineRects();
-        const int ascent = QFontMetrics(block->font()).ascent();
-        for (qsizetype i = 0; i < lines.size(); ++i)
-            painter.drawText(rects[i].left(), rects[i].top() + ascent, lines[i]);
-    }
+        findChildren<CardTextBlock*>(QString(), Qt::FindDirectChildrenOnly))
+        if (block->isVisibleTo(this))
+            block->drawLines(painter, QPoint(0, 0));
 }

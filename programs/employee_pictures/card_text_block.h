@@ -9,6 +9,8 @@
 #include <QRect>
 #include <QStringList>
 
+class QPainter;
+
 // The left edge of a line `textWidth` wide in a block at `left`, `width` wide: justification 0
 // left, 1 centre (the spare width halved, truncated toward zero, so a line wider than the block
 // starts left of it), 2 right.
@@ -27,9 +29,14 @@ public:
     // the first at the block's top, each next one line height lower.
     QList<QRect> lineRects() const;
 
+    // Draws the lines where lineRects() puts them, `origin` being the card face's top-left corner
+    // in the painter's coordinates.
+    void drawLines(QPainter& painter, const QPoint& origin) const;
+
 protected:
-    // Nothing: a label cannot draw past its own edges, so the card face draws the lines.
-    void paintEvent(QPaintEvent*) override { }
+    // A label cannot draw past its own edges: the card face draws the lines, and the block draws
+    // them again over its own background, so that its box does not hide them.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // The card's face: draws the lines of its text blocks beneath its other elements, as the print

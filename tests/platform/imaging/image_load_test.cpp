@@ -174,7 +174,19 @@ TEST_F(ImageLoadTest, TheMngDecoderIsNeverReached)
     const QString path = write(QStringLiteral("10001_1.jpg"), greedyMng());
     const PeakMemory peak;
     EXPECT_THROW(loadImage(path), EImageLoadError);
+    // Nor when the open dialog previews the file the user highlights.
+    EXPECT_THROW(loadImagePreview(path, QSize(160, 160)), EImageLoadError);
     EXPECT_LT(peak.riseMegabytes(), 100);
+}
+
+TEST_F(ImageLoadTest, APreviewIsScaledDownToItsBoxAndRefusesWhatLoadRefuses)
+{
+    const QByteArray jpeg = noisyJpeg(); // 300 x 200
+    const QString photo = write(QStringLiteral("photo.jpg"), jpeg);
+    EXPECT_EQ(loadImagePreview(photo, QSize(160, 160)).size(), QSize(160, 106));
+    EXPECT_EQ(loadImagePreview(photo, QSize(400, 400)).size(), QSize(300, 200));
+    const QString half = write(QStringLiteral("half.jpg"), jpeg.left(jpeg.size() / 2));
+    EXPECT_THROW(loadImagePreview(half, QSize(160, 160)), EImageLoadError);
 }
 
 // Phone photos above Qt's default reader limit (128 MB, about 33 megapixels) open, each with a

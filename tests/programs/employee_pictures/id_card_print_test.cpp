@@ -207,6 +207,8 @@ TEST_F(FixtureCard, TheViewDrawsATooWideCentredLineWhereThePrintPutsIt)
         return false;
     };
     EXPECT_TRUE(inkBetween(lines.first().left(), 120));
+    EXPECT_TRUE(inkBetween(120, 200)); // over the block's own box
+    EXPECT_TRUE(block.autoFillBackground());
     EXPECT_TRUE(inkBetween(200, lines.first().right() + 1));
     EXPECT_FALSE(inkBetween(0, lines.first().left() - 1));
 }
