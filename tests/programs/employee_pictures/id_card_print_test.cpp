@@ -233,7 +233,9 @@ TEST_F(FixtureCard, NextEmployeesCorruptPhotoIsNeitherShownNorPrinted)
     ASSERT_TRUE(writeFileBytes(corrupt, "\xFF\xD8 broken"));
     prompts->clear();
     reopen(corrupt);
-    EXPECT_EQ(prompts->shownTexts(), QStringList{ "Employee Picture failed to load." });
+    EXPECT_EQ(prompts->shownTexts(),
+        QStringList{ "Employee Picture failed to load.\rThe file is damaged or incomplete "
+                     "(JPEG datastream contains no image)." });
     EXPECT_TRUE(ui().EmpView->isEmpty());
     printer->clearTranscript();
     clickPrint();
