@@ -59,13 +59,13 @@ QString damaged(const QString& decoderSays)
     return QStringLiteral("The file is damaged or incomplete (%1).").arg(decoderSays);
 }
 
-// The bytes a decoded picture of this reader takes; 4 a pixel when the reader cannot tell its
-// pixel format before decoding.
+// The bytes a decoded picture of this reader takes: at least 4 a pixel, as some readers announce a
+// narrower pixel format than they then allocate (a grey PNG decodes to 32 bits a pixel).
 qint64 decodedBytes(const QSize& size, QImage::Format format)
 {
     const int bits
         = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
-    return qint64(size.width()) * size.height() * std::max(bits, 8) / 8;
+    return qint64(size.width()) * size.height() * std::max(bits, 32) / 8;
 }
 
 QByteArray readFile(const QString& path)
@@ -149,7 +149,8 @@ QImage loadImagePreview(const QString& path, const QSize& box)
         reader.setScaledSize(size.scaled(box, Qt::KeepAspectRatio).expandedTo(QSize(1, 1)));
     QImage image;
     {
-        const AllocationLimit limit(need);
+        // Room above the estimate for rows padded to whole words, never past the bound.
+        const AllocationLimit limit(std::min(maxDecodedImageBytes(), need + need / 4 + kMegabyte));
         image = reader.read();
     }
     if (image.isNull()) {

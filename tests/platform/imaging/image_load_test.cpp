@@ -167,6 +167,12 @@ TEST_F(ImageLoadTest, OfferedFormatsLoadByContentAndStrayBytesAreNoDamage)
     }
     EXPECT_EQ(loadImage(write(QStringLiteral("stray.jpg"), jpegWithStrayBytes())).size(),
         QSize(300, 200));
+    // Just under 1 MB of grey pixels, which the PNG reader announces as 8 bits a pixel and
+    // decodes into 32: the reader's limit leaves room for what it allocates.
+    QImage grey(1021, 1027, QImage::Format_Grayscale8);
+    grey.fill(128);
+    EXPECT_EQ(loadImage(write(QStringLiteral("grey.png"), encoded(grey, "PNG"))).size(),
+        grey.size());
 }
 
 TEST_F(ImageLoadTest, TheMngDecoderIsNeverReached)
