@@ -1,8 +1,10 @@
 #include "platform/app/file_dialog.h"
 
+#include "platform/imaging/image_ops.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -67,12 +69,15 @@ private:
         preview->setFrameShape(QFrame::StyledPanel);
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
         connect(this, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
-            const QImage image = reader.read();
+            // The preview decodes by the pictures' own rules: a file merely highlighted must not
+            // reach a decoder that is never used to open pictures, nor take more memory.
+            QImage image;
+            if (QFileInfo(path).isFile()) {
+                try {
+                    image = loadImagePreview(path, QSize(kPreviewSide, kPreviewSide));
+                } catch (const EImageError&) {
+                }
+            }
             preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
         });
     }

@@ -317,7 +317,7 @@ void TEmpPixForm::LoadPicture()
                 FitPicture();
                 ShowSizes();
                 IsPicModified = false;
-            } catch (const EImageError& e) {
+            } catch (const EImageLoadError& error) {
                 // The file stays, and so does its record, until the user replaces or deletes it.
                 IsPicLoaded = false;
                 storedUnreadable_ = true;
@@ -325,7 +325,7 @@ void TEmpPixForm::LoadPicture()
                     ? QStringLiteral(
                           "\rOpen a picture and save it to replace it, or delete the picture.")
                     : QString();
-                Ask(PromptKind::Warning, StoredUnreadableText(e.message() + wayOut),
+                Ask(PromptKind::Warning, StoredUnreadableText(error.reason() + wayOut),
                     { PromptButton::Ok });
             }
         } else {

@@ -96,8 +96,10 @@ void TEmpPixForm::OpenPicture()
         return;
     try {
         ui.PMultiImage->loadFromFile(chosen->path);
-    } catch (const EImageError&) {
-        Ask(PromptKind::Warning, QStringLiteral("Cannot load picture: ") + FileNameOf(chosen->path),
+    } catch (const EImageLoadError& error) {
+        Ask(PromptKind::Warning,
+            QStringLiteral("Cannot load picture: ") + FileNameOf(chosen->path) + u'\r'
+                + error.reason(),
             { PromptButton::Ok });
         return;
     }

@@ -163,7 +163,9 @@ private:
     void ShowTextBlock(QLabel* block, const QStringList& lines, int just);
 
     void LoadImages();
-    static bool LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box);
+    // On failure `failure` says why, for the message that reports it.
+    static bool LoadImageToBox(
+        ImageView* view, const QString& fileName, const QWidget* box, QString& failure);
     QString EmpPictureFile() const;
     void ReportDefaultPrinter();
 

@@ -141,6 +141,20 @@ void writeCardDesign(const DemoPictureRequest& request)
     for (int i = 0; i < names.size(); ++i)
         ini.writeString(S, QStringLiteral("CompanyName%1").arg(i + 1), names[i]);
     ini.writeInteger(S, QStringLiteral("CompanyNameJust"), 1);
+    // The company name across the top of the card, its two lines centred; the photo and the logo
+    // side by side below it, above the captions of the id and the expiry date.
+    struct Box {
+        const char* stem;
+        int left, top, width, height;
+    };
+    for (const Box& box : { Box{ "LogoImg", 132, 46, 78, 75 },
+             Box{ "CompanyNameLb", 4, 4, 327, 40 }, Box{ "EmpImg", 25, 46, 79, 75 } }) {
+        const QString stem = QString::fromLatin1(box.stem);
+        ini.writeInteger(S, stem + QStringLiteral("Left"), box.left);
+        ini.writeInteger(S, stem + QStringLiteral("Top"), box.top);
+        ini.writeInteger(S, stem + QStringLiteral("Width"), box.width);
+        ini.writeInteger(S, stem + QStringLiteral("Height"), box.height);
+    }
     ini.writeString(S, QStringLiteral("LogoFileName"), QString::fromLatin1(kDemoLogoFileName));
     ini.writeInteger(S, QStringLiteral("NameFmtIndex"), 1);
     const QDate expires = request.lastDay.addYears(1);

@@ -262,9 +262,10 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
     bad.write("not a picture");
     bad.close();
     open();
-    ASSERT_EQ(db->messages().size(), 1);
-    EXPECT_TRUE(db->messages().first().startsWith(
-        QStringLiteral("The stored picture file cannot be read: bad.jpg\r")));
+    EXPECT_EQ(db->messages(),
+        (QStringList{ "The stored picture file cannot be read: bad.jpg\r"
+                      "The file is not a picture in a known format.\r"
+                      "Open a picture and save it to replace it, or delete the picture." }));
     EXPECT_EQ(storedName(1), QStringLiteral("bad.jpg"));
     EXPECT_FALSE(form->IsPicLoaded);
     EXPECT_TRUE(exists(QStringLiteral("bad.jpg")));
