@@ -65,6 +65,11 @@ void TEmpViewForm::LoadImages()
     const QString logoName = ui.LogoFileNameLb->text();
     if (logoName.isEmpty()) {
         ui.LogoView->clear();
+    } else if (!IsPlainFileName(logoName)) {
+        logoFailed = true;
+        ui.LogoView->clear();
+        ShowError(QStringLiteral("Company Logo failed to load.\rThe name ") + logoName
+            + QStringLiteral(" has a folder part: the logo is a file of ") + LogoDir());
     } else if (QString failure;
                !LoadImageToBox(ui.LogoView, LogoFile(logoName), ui.LogoImgBox, failure)) {
         logoFailed = true;

@@ -268,7 +268,9 @@ const ShownEntryCase kCases[] = {
             EXPECT_FALSE(logoShown);
             // The name stays as it was written: only its picture is not taken.
             EXPECT_EQ(logoName, QStringLiteral("../Outside.png"));
-            EXPECT_TRUE(t.db->messages().contains(QStringLiteral("Company Logo failed to load.")));
+            ASSERT_EQ(t.db->messages().size(), 1);
+            EXPECT_TRUE(t.db->messages().first().startsWith(
+                QStringLiteral("Company Logo failed to load.\rThe name ../Outside.png has a folder part")));
         } },
 };
 
