@@ -1,16 +1,22 @@
 // The Qt file and font dialogs of the prompt service, answered by a modal script.
 #include "platform/app/file_dialog.h"
 #include "platform/app/font_dialog.h"
+#include "support/database_locks.h"
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
 #include "support/temp_folder.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,106 @@ TEST(QtFileDialog, TheCanCloseCheckKeepsTheDialogOpenUntilItAcceptsAFile)
     ASSERT_EQ(asked.size(), 2);
     EXPECT_EQ(asked[0].path, folder.path("first.jpg"));
     EXPECT_EQ(asked[0].filterIndex, 2);
+}
+
+TEST(QtFileDialog, ADialogWithoutACaptionIsTitledAsTheDesktopsOwn)
+{
+    struct Case {
+        FileDialogRequest::Mode mode;
+        const char* caption;
+        const char* title;
+    };
+    const Case cases[] = {
+        { FileDialogRequest::Mode::Save, "", "Save As" },
+        { FileDialogRequest::Mode::Open, "", "Open" },
+        { FileDialogRequest::Mode::Save, "Save Picture", "Save Picture" },
+        { FileDialogRequest::Mode::Open, "Open Picture", "Open Picture" },
+    };
+    TempFolder folder;
+    ModalScript script;
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.mode = c.mode;
+        request.caption = QString::fromLatin1(c.caption);
+        request.folder = folder.path();
+        EXPECT_EQ(fileDialogTitle(request), QString::fromLatin1(c.title));
+        script.then([](QWidget& window) { dynamic_cast<QDialog&>(window).reject(); });
+        EXPECT_EQ(runFileDialog(request), std::nullopt);
+    }
+    QStringList titles;
+    for (const Case& c : cases)
+        titles << QString::fromLatin1(c.title);
+    EXPECT_EQ(script.seen(), titles);
+}
+
+// A file dialog lists a folder, in both views, and walks its cursor over every file: the files
+// are never opened, so a POSIX lock this process holds on each stays in place (the close of any
+// descriptor of a file would drop it). Only a file named as a picture is read, for the preview.
+TEST(QtFileDialog, ListingAFolderOpensNoFileOfIt)
+{
+    TempFolder folder;
+    const QStringList locked = { "VYX.db", "VYX.db-wal", "VYX.db-shm", "notes.txt", "report.pdf",
+        "table.csv", "script.sh", "noextension", "archive.zip", "page.html" };
+    QList<int> descriptors;
+    for (const QString& name : locked) {
+        // Content that a sniffer would look into: a database header, a script, a picture.
+        ASSERT_TRUE(writeFileBytes(folder.path(name),
+            name.startsWith(QLatin1String("VYX")) ? QByteArray("SQLite format 3\0", 16)
+                                                   : QByteArray("#!/bin/sh\n\x89PNG\r\n")));
+        const int fd = ::open(QFile::encodeName(folder.path(name)).constData(), O_RDWR);
+        ASSERT_GE(fd, 0);
+        struct flock lock {};
+        lock.l_type = F_RDLCK;
+        lock.l_whence = SEEK_SET;
+        lock.l_start = 0;
+        lock.l_len = 1;
+        ASSERT_EQ(::fcntl(fd, F_SETLK, &lock), 0);
+        descriptors << fd;
+    }
+    ASSERT_TRUE(writeFileBytes(folder.path(QStringLiteral("photo.jpg")), "not really"));
+    ASSERT_TRUE(QDir().mkpath(folder.path(QStringLiteral("Pictures"))));
+
+    struct Case {
+        FileDialogRequest::Mode mode;
+        const char* filter;
+        bool preview;
+    };
+    const Case cases[] = {
+        { FileDialogRequest::Mode::Open, "", false },
+        { FileDialogRequest::Mode::Open, "Pictures (*.jpg)", true },
+        { FileDialogRequest::Mode::Save, "", true },
+        { FileDialogRequest::Mode::Save, "PDF Files (*.pdf)", false },
+    };
+    ModalScript script;
+    for (const Case& c : cases) {
+        FileDialogRequest request;
+        request.mode = c.mode;
+        request.folder = folder.path();
+        request.filter = QString::fromLatin1(c.filter);
+        request.preview = c.preview;
+        script.then([&](QWidget& window) {
+            auto& dialog = dynamic_cast<QFileDialog&>(window);
+            auto* model = dialog.findChild<QFileSystemModel*>();
+            ASSERT_TRUE(model);
+            const QModelIndex root = model->index(folder.path());
+            for (const auto mode : { QFileDialog::Detail, QFileDialog::List }) {
+                dialog.setViewMode(mode);
+                // The folder and at least one file pass every filter here.
+                EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) >= 2; }, 10000));
+                for (const QString& name : locked + QStringList{ "photo.jpg" })
+                    dialog.selectFile(name);
+                QTest::qWait(150);
+            }
+            dialog.reject();
+        });
+        runFileDialog(request);
+        for (const QString& name : locked)
+            EXPECT_TRUE(holdsPosixLock(::getpid(), folder.path(name)))
+                << name.toStdString() << " was opened by the dialog " << c.filter;
+    }
+    EXPECT_EQ(script.unexpected(), 0);
+    for (int fd : descriptors)
+        ::close(fd);
 }
 
 TEST(QtFontDialog, EditsFaceSizeStyleAndKeepsAnUnchangedColourCode)
