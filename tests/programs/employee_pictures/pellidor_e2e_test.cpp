@@ -301,7 +301,10 @@ TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWrit
     ChainedStart start(folders_, QStringLiteral("Pellidor"));
     ASSERT_TRUE(start.Start());
     const QString design = folders_.dataFolder + QStringLiteral("EmpPix.ini");
-    QByteArray databaseBefore, designBefore;
+    // Taken before the program opens the database: reading the file beside its connection
+    // would drop SQLite's locks.
+    const QByteArray databaseBefore = fileHash(database());
+    QByteArray designBefore;
     bool designerClosed = false;
     {
         Application app;
@@ -312,7 +315,6 @@ TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWrit
             // The designer holds a change of the card that a save would write.
             EmpViewForm->ui()->CoordGrid->setCurrentCell(2, 3);
             EmpViewForm->ui()->GridScrollBar->setValue(150);
-            databaseBefore = fileHash(database());
             designBefore = fileHash(design);
             PostAppMsg(SysCloseMsg, 0, 0);
             designerClosed = QTest::qWaitFor([&] { return !designer.isVisible(); }, 5000);
