@@ -2,7 +2,7 @@
 // no-ops, and the records found by their id when the numbers on file have gaps or change.
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
-#include "support/full_disk_vfs.h"
+#include "support/write_fault_vfs.h"
 #include "platform/table/sqlite_statement.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
@@ -305,7 +305,7 @@ namespace {
 
 // The data folder on a disk with no space left: the file layer refuses every write from the
 // start, before the fixture's database is connected.
-class PixListFullDiskTest : protected FullDiskVfs, public PixFormFixture { };
+class PixListFullDiskTest : protected WriteFaultVfs, public PixFormFixture { };
 
 TEST_F(PixListFullDiskTest, AModifyOnAFullDiskSaysSoAndTheNextModifyStoresTheText)
 {
@@ -313,7 +313,7 @@ TEST_F(PixListFullDiskTest, AModifyOnAFullDiskSaysSoAndTheNextModifyStoresTheTex
     addRecord(10, 2, QStringLiteral("Side"));
     open();
     selectEntry(1);
-    setFull(true);
+    failWrites();
     typeDescription(QStringLiteral("Profile"));
     click(ui().SaveBtn);
     EXPECT_GT(refusedWrites(), 0);
@@ -326,7 +326,7 @@ TEST_F(PixListFullDiskTest, AModifyOnAFullDiskSaysSoAndTheNextModifyStoresTheTex
     EXPECT_FALSE(db->database.inTransaction());
     EXPECT_EQ(listTexts(), (QStringList{ "Front", "Side" })) << "the list as stored";
 
-    setFull(false);
+    heal();
     selectEntry(1);
     typeDescription(QStringLiteral("Profile"));
     click(ui().SaveBtn);

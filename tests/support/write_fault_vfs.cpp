@@ -1,4 +1,4 @@
-#include "support/full_disk_vfs.h"
+#include "support/write_fault_vfs.h"
 
 #include <sqlite3.h>
 
@@ -7,10 +7,10 @@
 
 namespace {
 
-std::atomic<bool> diskFull{ false };
+std::atomic<int> failWith{ SQLITE_OK }; // the code every write fails with; OK: none
 std::atomic<int> refused{ 0 };
 sqlite3_vfs* systemVfs = nullptr;
-sqlite3_vfs fullDiskVfs;
+sqlite3_vfs faultVfs;
 
 // The file as SQLite sees it, followed by the system layer's own file.
 struct ShimFile {
@@ -34,9 +34,9 @@ int shimRead(sqlite3_file* f, void* buffer, int amount, sqlite3_int64 offset)
 }
 int shimWrite(sqlite3_file* f, const void* buffer, int amount, sqlite3_int64 offset)
 {
-    if (diskFull) {
+    if (const int code = failWith; code != SQLITE_OK) {
         ++refused;
-        return SQLITE_FULL;
+        return code;
     }
     return realOf(f)->pMethods->xWrite(realOf(f), buffer, amount, offset);
 }
@@ -118,32 +118,36 @@ int shimOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags,
 
 } // namespace
 
-FullDiskVfs::FullDiskVfs()
+WriteFaultVfs::WriteFaultVfs()
 {
     systemVfs = sqlite3_vfs_find(nullptr);
-    fullDiskVfs = *systemVfs;
-    fullDiskVfs.zName = "full_disk_test";
-    fullDiskVfs.pNext = nullptr;
-    fullDiskVfs.szOsFile = int(sizeof(ShimFile)) + systemVfs->szOsFile;
-    fullDiskVfs.xOpen = shimOpen;
-    diskFull = false;
-    sqlite3_vfs_register(&fullDiskVfs, 1);
+    faultVfs = *systemVfs;
+    faultVfs.zName = "write_fault_test";
+    faultVfs.pNext = nullptr;
+    faultVfs.szOsFile = int(sizeof(ShimFile)) + systemVfs->szOsFile;
+    faultVfs.xOpen = shimOpen;
+    failWith = SQLITE_OK;
+    sqlite3_vfs_register(&faultVfs, 1);
 }
 
-FullDiskVfs::~FullDiskVfs()
+WriteFaultVfs::~WriteFaultVfs()
 {
-    sqlite3_vfs_unregister(&fullDiskVfs);
-    diskFull = false;
+    sqlite3_vfs_unregister(&faultVfs);
+    failWith = SQLITE_OK;
 }
 
-void FullDiskVfs::setFull(bool full)
+void WriteFaultVfs::failWrites(int sqliteCode)
 {
-    diskFull = full;
-    if (full)
-        refused = 0;
+    refused = 0;
+    failWith = sqliteCode;
 }
 
-int FullDiskVfs::refusedWrites() const
+void WriteFaultVfs::heal()
+{
+    failWith = SQLITE_OK;
+}
+
+int WriteFaultVfs::refusedWrites() const
 {
     return refused;
 }
