@@ -291,7 +291,10 @@ TEST_F(PixFilesTest, TheDatabaseFilesChosenAsAPictureAreNotOpened)
         const QString name = QFileInfo(database).fileName() + suffix;
         db->prompts().scriptFile(database + suffix);
         click(ui().btnOpen);
-        EXPECT_EQ(lastMessage(), QStringLiteral("Cannot load picture: ") + name);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Cannot load picture: ") + name + u'\r'))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("The file belongs to the open database.")))
+            << lastMessage().toStdString();
         EXPECT_FALSE(form->IsPicLoaded);
         EXPECT_TRUE(holdsPosixLock(::getpid(), database)) << name.toStdString();
     }

@@ -268,7 +268,9 @@ const ShownEntryCase kCases[] = {
             EXPECT_FALSE(logoShown);
             // The name stays as it was written: only its picture is not taken.
             EXPECT_EQ(logoName, QStringLiteral("../Outside.png"));
-            EXPECT_TRUE(t.db->messages().contains(QStringLiteral("Company Logo failed to load.")));
+            // The message goes on with the loader's reason.
+            EXPECT_EQ(t.db->messages().filter(QStringLiteral("Company Logo failed to load.\r")).size(),
+                1);
         } },
 };
 
