@@ -138,10 +138,13 @@ private:
     // reason, what the user can do) on the lines after it.
     QString StoredUnreadableText(const QString& details) const;
 
-    // Records: each write runs in one transaction; a record that is gone or a number that is
-    // taken rolls it back, says so and reads the list again. False when it was rolled back.
+    // Records: each write runs in one transaction; a record that is gone, a number that is
+    // taken or a database file that cannot be written (a full disk) rolls it back, says so and
+    // reads the list again. False when it was rolled back.
     bool WriteRecords(const std::function<void()>& write);
     void ListChanged(const QString& reason);
+    // Says what happened and why, then reads the list again from the database.
+    void ShowListAgain(const QString& what, const QString& reason);
     // Puts EmpPics on the record of the entry; false when it is gone.
     bool LocateEntry(int index);
     // LocateEntry inside a write: a record that is gone raises EDatabaseError.

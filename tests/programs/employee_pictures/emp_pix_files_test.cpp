@@ -4,11 +4,15 @@
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
+#include "support/database_locks.h"
 #include "support/sqlite_rows.h"
 #include "ui_emp_pix_form.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
@@ -274,6 +278,27 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
 } // namespace
 
 namespace {
+
+// The database's own files chosen as a picture: never opened beside SQLite, whose locks on them
+// stay; the user is told the picture cannot be loaded.
+TEST_F(PixFilesTest, TheDatabaseFilesChosenAsAPictureAreNotOpened)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    const QString database = db->database.filePath();
+    ASSERT_TRUE(holdsPosixLock(::getpid(), database));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        const QString name = QFileInfo(database).fileName() + suffix;
+        db->prompts().scriptFile(database + suffix);
+        click(ui().btnOpen);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Cannot load picture: ") + name + u'\r'))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("The file belongs to the open database.")))
+            << lastMessage().toStdString();
+        EXPECT_FALSE(form->IsPicLoaded);
+        EXPECT_TRUE(holdsPosixLock(::getpid(), database)) << name.toStdString();
+    }
+}
 
 TEST_F(PixFilesTest, TheDialogsStartWhereTheyShould)
 {

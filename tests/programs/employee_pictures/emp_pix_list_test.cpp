@@ -2,6 +2,7 @@
 // no-ops, and the records found by their id when the numbers on file have gaps or change.
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
+#include "support/write_fault_vfs.h"
 #include "platform/table/sqlite_statement.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
@@ -296,6 +297,42 @@ TEST_F(PixListTest, StoringADescriptionStoresNoFileName)
     EXPECT_TRUE(QDir(folder(10)).entryList(QDir::Files).isEmpty());
     db->exec(QStringLiteral("UPDATE EmployeePictures SET Description = FileName"));
     EXPECT_EQ(rows(10), (QList<PicRow>{ { 1, QString() } }));
+}
+
+} // namespace
+
+namespace {
+
+// The data folder on a disk with no space left: the file layer refuses every write from the
+// start, before the fixture's database is connected.
+class PixListFullDiskTest : protected WriteFaultVfs, public PixFormFixture { };
+
+TEST_F(PixListFullDiskTest, AModifyOnAFullDiskSaysSoAndTheNextModifyStoresTheText)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    addRecord(10, 2, QStringLiteral("Side"));
+    open();
+    selectEntry(1);
+    failWrites();
+    typeDescription(QStringLiteral("Profile"));
+    click(ui().SaveBtn);
+    EXPECT_GT(refusedWrites(), 0);
+    ASSERT_FALSE(db->messages().isEmpty());
+    const QString message = db->messages().last();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The database file cannot be written")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("database or disk is full")))
+        << message.toStdString();
+    EXPECT_FALSE(db->database.inTransaction());
+    EXPECT_EQ(listTexts(), (QStringList{ "Front", "Side" })) << "the list as stored";
+
+    heal();
+    selectEntry(1);
+    typeDescription(QStringLiteral("Profile"));
+    click(ui().SaveBtn);
+    EXPECT_EQ(rows(10),
+        (QList<PicRow>{ { 1, QStringLiteral("Front") }, { 2, QStringLiteral("Profile") } }));
+    EXPECT_EQ(listTexts(), (QStringList{ "Front", "Profile" }));
 }
 
 } // namespace
