@@ -1,8 +1,11 @@
 #include "platform/app/file_dialog.h"
 
+#include "platform/app/file_icons_by_name.h"
+#include "platform/imaging/image_ops.h"
+
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QPixmap>
 
@@ -10,14 +13,21 @@ namespace {
 
 constexpr int kPreviewSide = 160;
 
+// The icon provider outlives the dialog's model, whose thread asks it until the model is gone.
+struct IconsOfDialog {
+    FileIconsByName icons_;
+};
+
 // A file dialog whose accept asks the request's can-close check first.
-class CheckedFileDialog : public QFileDialog {
+class CheckedFileDialog : private IconsOfDialog, public QFileDialog {
 public:
     explicit CheckedFileDialog(const FileDialogRequest& request)
         : request_(request)
     {
         setOption(QFileDialog::DontUseNativeDialog);
-        setWindowTitle(request.caption);
+        // Set before the dialog lists a folder: its model asks the provider about every entry.
+        setIconProvider(&icons_);
+        setWindowTitle(fileDialogTitle(request));
         const bool save = request.mode == FileDialogRequest::Mode::Save;
         setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -67,12 +77,16 @@ private:
         preview->setFrameShape(QFrame::StyledPanel);
         grid->addWidget(preview, 1, grid->columnCount(), grid->rowCount() - 1, 1);
         connect(this, &QFileDialog::currentChanged, preview, [preview](const QString& path) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            const QSize size = reader.size();
-            if (size.isValid())
-                reader.setScaledSize(size.scaled(kPreviewSide, kPreviewSide, Qt::KeepAspectRatio));
-            const QImage image = reader.read();
+            // The preview decodes by the pictures' own rules: a file merely highlighted must not
+            // reach a decoder that is never used to open pictures, nor take more memory. It reads
+            // through the file system, which refuses the files of an open database.
+            QImage image;
+            if (QFileInfo(path).isFile()) {
+                try {
+                    image = loadImagePreview(path, QSize(kPreviewSide, kPreviewSide));
+                } catch (const EImageError&) {
+                }
+            }
             preview->setPixmap(image.isNull() ? QPixmap() : QPixmap::fromImage(image));
         });
     }
@@ -82,6 +96,14 @@ private:
 };
 
 } // namespace
+
+QString fileDialogTitle(const FileDialogRequest& request)
+{
+    if (!request.caption.isEmpty())
+        return request.caption;
+    return request.mode == FileDialogRequest::Mode::Save ? QStringLiteral("Save As")
+                                                         : QStringLiteral("Open");
+}
 
 std::optional<ChosenFile> runFileDialog(const FileDialogRequest& request)
 {

@@ -5,4 +5,10 @@
 
 #include <optional>
 
+// The title of the dialog: the request's caption, else "Save As" or "Open" as the desktop's own
+// dialogs are titled.
+QString fileDialogTitle(const FileDialogRequest& request);
+
+// Shows the dialog modally. It finds the type of each file it lists from the file's name alone
+// and never opens a file to look at it: the program's database files may be in the folder.
 std::optional<ChosenFile> runFileDialog(const FileDialogRequest& request);

@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include "platform/files/open_database_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,14 @@ QString reason(int error)
 [[noreturn]] void raise(const QString& what, const QString& path, int error)
 {
     throw EStreamError(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason(error)));
+}
+
+// Only SQLite opens, replaces or deletes the files of an open database (see OpenDatabaseFiles).
+void refuseDatabaseFile(const QString& what, const QString& path)
+{
+    if (OpenDatabaseFiles::contains(path))
+        throw EStreamError(
+            QStringLiteral("%1 \"%2\". The file belongs to the open database.").arg(what, path));
 }
 
 // Retries a system call that a signal interrupted.
@@ -188,6 +198,7 @@ public:
 
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot open file"), path);
         const int fd
             = retrying([&] { return ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC); });
         if (fd < 0)
@@ -212,6 +223,10 @@ public:
     std::unique_ptr<RandomAccessFile> openRandomAccess(
         const QString& path, RandomAccessMode mode, int& error) override
     {
+        if (OpenDatabaseFiles::contains(path)) {
+            error = EBUSY;
+            return nullptr;
+        }
         return openPosixRandomAccess(
             path, mode == RandomAccessMode::ReadOnly ? O_RDONLY : O_RDWR, 0, error);
     }
@@ -233,12 +248,15 @@ public:
 
     void rename(const QString& from, const QString& to) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot rename file"), from);
+        refuseDatabaseFile(QStringLiteral("Cannot replace file"), to);
         if (::rename(nativeName(from).constData(), nativeName(to).constData()) != 0)
             raise(QStringLiteral("Cannot rename file"), from, errno);
     }
 
     void remove(const QString& path) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot delete file"), path);
         if (::unlink(nativeName(path).constData()) != 0 && errno != ENOENT)
             raise(QStringLiteral("Cannot delete file"), path, errno);
     }
@@ -270,6 +288,7 @@ public:
 
     std::unique_ptr<FileLock> lock(const QString& path, LockMode mode) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot lock"), path);
         const int fd
             = retrying([&] { return ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC); });
         if (fd < 0)

@@ -14,6 +14,7 @@ FormBase::FormBase(QWidget* parent)
 {
     // A form with no parent is a top-level window of its own (not a transient child).
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setBorderStyle(BorderStyle::Sizeable);
 }
 
 void FormBase::created()
@@ -24,11 +25,16 @@ void FormBase::created()
 void FormBase::setBorderStyle(BorderStyle style)
 {
     m_borderStyle = style;
-    if (style == BorderStyle::Dialog) {
-        setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-        setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    const bool sizeable = style == BorderStyle::Sizeable;
+    setMinMaxButtons(sizeable, sizeable);
+    if (!sizeable)
         setSizeGripEnabled(false);
-    }
+}
+
+void FormBase::setMinMaxButtons(bool minimize, bool maximize)
+{
+    setWindowFlag(Qt::WindowMinimizeButtonHint, minimize);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, maximize);
 }
 
 void FormBase::hideTitleBarButtons()

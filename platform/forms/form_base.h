@@ -39,9 +39,12 @@ public:
 
     // Place of the window when it is shown: where it was designed, or in the screen's centre.
     void setPosition(Position position) { m_position = position; }
-    // Dialog: fixed size at the designed size, no minimise or maximise buttons. Sizeable: a
-    // normal window.
+    // Dialog: fixed size at the designed size, no minimise or maximise buttons. Sizeable (a new
+    // form's style): a normal window with both.
     void setBorderStyle(BorderStyle style);
+    // The title bar's minimise and maximise buttons, beside the system menu and the close button;
+    // set after the border style, which gives each style its own.
+    void setMinMaxButtons(bool minimize, bool maximize);
     // Hides every title-bar button (close included); the title stays.
     void hideTitleBarButtons();
 

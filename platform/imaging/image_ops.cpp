@@ -1,10 +1,10 @@
 #include "platform/imaging/image_ops.h"
 
+#include "platform/core/qt_message_capture.h"
 #include "platform/files/file_system.h"
 
 #include <QBuffer>
 #include <QFileInfo>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QTransform>
 
@@ -32,29 +32,6 @@ const char* formatName(ImageFileFormat format)
 
 } // namespace
 
-QImage loadImage(const QString& path)
-{
-    if (!FileSystem::current().exists(path))
-        fail(
-            QStringLiteral("Cannot load picture"), path, QStringLiteral("the file does not exist"));
-    // Read through the file seam, then decoded by content: the name's extension does not count.
-    QByteArray bytes;
-    try {
-        bytes = FileSystem::current().readAll(path);
-    } catch (const EStreamError& error) {
-        fail(QStringLiteral("Cannot load picture"), path, error.message());
-    }
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setDecideFormatFromContent(true);
-    reader.setAutoTransform(true);
-    QImage image = reader.read();
-    if (image.isNull())
-        fail(QStringLiteral("Cannot load picture"), path, reader.errorString());
-    return image;
-}
-
 bool imageFormatOfName(const QString& path, ImageFileFormat& format)
 {
     const QString suffix = QFileInfo(path).suffix().toLower();
@@ -78,6 +55,7 @@ QByteArray encodeImage(const QImage& image, ImageFileFormat format)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, formatName(format));
+    const QtMessageCapture log;
     bool written = false;
     switch (format) {
     case ImageFileFormat::Bmp:
@@ -93,8 +71,12 @@ QByteArray encodeImage(const QImage& image, ImageFileFormat format)
         written = writer.write(image);
         break;
     }
-    if (!written)
-        throw EImageError(QStringLiteral("Cannot encode picture: %1").arg(writer.errorString()));
+    if (!written) {
+        // The JPEG encoder gives its reason (a side over 65500 pixels) only as a warning.
+        const QString said = log.first(QStringLiteral("qt.gui.imageio.jpeg"));
+        throw EImageError(QStringLiteral("Cannot encode picture: %1")
+                              .arg(said.isEmpty() ? writer.errorString() : said));
+    }
     return bytes;
 }
 

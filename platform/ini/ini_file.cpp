@@ -108,7 +108,11 @@ public:
         if (at < 0)
             return std::nullopt;
         const QString& text = lines_[at].text;
-        return text.mid(text.indexOf(QLatin1Char('=')) + 1).trimmed();
+        QString value = text.mid(text.indexOf(QLatin1Char('=')) + 1);
+        // The profile functions hand values over as C strings: a NUL ends the value.
+        if (const qsizetype nul = value.indexOf(QChar(0)); nul >= 0)
+            value.truncate(nul);
+        return value.trimmed();
     }
 
     void setValue(const QString& section, const QString& key, const QString& value)

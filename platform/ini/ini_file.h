@@ -16,7 +16,7 @@ VYX_DECLARE_EXCEPTION(EIniFileError, Exception);
 // Windows programs read and write their setup files with:
 // - section and key names are trimmed and compared without regard to case; the first matching
 //   section, and in it the first matching key, wins;
-// - values are read trimmed; a key that is present with an empty value differs from a missing
+// - values are read up to a NUL, if any, and trimmed; a key that is present with an empty value differs from a missing
 //   one; lines starting with ";" are comments; a missing file reads as empty;
 // - a write changes only the line of its key (a new key goes after the last line of its section,
 //   a new section at the end of the file) and keeps the bytes of every other line, comment and

@@ -13,6 +13,22 @@ namespace {
 // Guards against rounding when whole lines are counted.
 constexpr double kEpsilon = 1e-9;
 
+// Sets a flag for a scope and clears it when the scope is left, also by an exception.
+class FlagScope {
+public:
+    FlagScope(bool& flag, bool value)
+        : flag_(flag)
+    {
+        flag_ = value;
+    }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
 } // namespace
 
 ReportPrinter::ReportPrinter(PageSetup setup, std::shared_ptr<const TextMetrics> metrics)
@@ -84,22 +100,87 @@ void ReportPrinter::NewPage()
         throw EReportError(QStringLiteral(
             "The page heading does not fit on one page: it asked for a new page on page %1")
                                .arg(CurrentPage()));
+    std::optional<HeldItems> held = takeHeldLines();
     beginPage();
-    RunPageHeading();
+    {
+        const FlagScope carrying(carrying_, held.has_value());
+        RunPageHeading();
+    }
+    if (held)
+        putHeldLines(std::move(*held));
 }
 
 void ReportPrinter::RunPageHeading()
 {
-    if (!pageHeading_)
-        return;
-    inPageHeading_ = true;
-    try {
+    if (pageHeading_) {
+        const FlagScope heading(inPageHeading_, true);
         pageHeading_();
-    } catch (...) {
-        inPageHeading_ = false;
-        throw;
     }
-    inPageHeading_ = false;
+    bodyFirstItem_ = currentPage().items.size();
+    bodyTop_ = lineTop_;
+}
+
+void ReportPrinter::HoldLines()
+{
+    if (!held_)
+        held_ = ItemPlace{ model_.pages.size(), currentPage().items.size(), lineTop_ };
+}
+
+namespace {
+
+void moveDown(PageItem& item, double dy)
+{
+    if (auto* run = std::get_if<TextRun>(&item)) {
+        run->baseline += dy;
+    } else if (auto* cell = std::get_if<TabCell>(&item)) {
+        cell->top += dy;
+        cell->text.baseline += dy;
+    } else {
+        auto& line = std::get<PageLine>(item);
+        line.y1 += dy;
+        line.y2 += dy;
+    }
+}
+
+} // namespace
+
+std::optional<ReportPrinter::HeldItems> ReportPrinter::takeHeldLines()
+{
+    const std::optional<ItemPlace> mark = std::exchange(held_, std::nullopt);
+    if (!mark || mark->page != model_.pages.size())
+        return std::nullopt;
+    const double height = lineTop_ - mark->lineTop;
+    // At the top of the body already, or taller than this page's body: a new page would leave
+    // them just as they are, a line or a page further on.
+    if (mark->item <= bodyFirstItem_ || height > SectionBottom() - bodyTop_)
+        return std::nullopt;
+    std::vector<PageItem>& items = currentPage().items;
+    HeldItems held;
+    held.cursorOffset = height;
+    if (lastCell_ && lastCell_->page == mark->page && lastCell_->item >= mark->item)
+        held.lastCell
+            = ItemPlace{ 0, lastCell_->item - mark->item, lastCell_->lineTop - mark->lineTop };
+    const auto first = items.begin() + static_cast<std::ptrdiff_t>(mark->item);
+    held.items.assign(std::make_move_iterator(first), std::make_move_iterator(items.end()));
+    items.erase(first, items.end());
+    // Each item's distance from the first held line is kept: they are moved by the same amount.
+    for (PageItem& item : held.items)
+        moveDown(item, -mark->lineTop);
+    return held;
+}
+
+void ReportPrinter::putHeldLines(HeldItems held)
+{
+    const double top = lineTop_;
+    held_ = ItemPlace{ model_.pages.size(), currentPage().items.size(), top };
+    if (held.lastCell)
+        lastCell_ = ItemPlace{ model_.pages.size(),
+            currentPage().items.size() + held.lastCell->item, top + held.lastCell->lineTop };
+    for (PageItem& item : held.items) {
+        moveDown(item, top);
+        addItem(std::move(item));
+    }
+    lineTop_ = top + held.cursorOffset;
 }
 
 void ReportPrinter::beginPage()
@@ -111,6 +192,8 @@ void ReportPrinter::beginPage()
     model_.pages.push_back(std::move(page));
     pageHasItems_ = false;
     lineTop_ = SectionTop();
+    bodyFirstItem_ = 0;
+    bodyTop_ = lineTop_;
     x_ = SectionLeft();
     nextTab_ = 0;
     if (pageBegun_)
@@ -246,7 +329,7 @@ void ReportPrinter::PrintTab(const QString& text)
     // The rightmost text of the line so far, a run-on text included.
     lineTextRight_ = std::max(
         previous ? std::max(lineTextRight_, textRightOf(*previous)) : 0.0, textRightOf(cell));
-    lastCell_ = LastCell{ model_.pages.size(), currentPage().items.size(), lineTop_ };
+    lastCell_ = ItemPlace{ model_.pages.size(), currentPage().items.size(), lineTop_ };
     addItem(std::move(cell));
 }
 

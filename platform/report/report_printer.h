@@ -84,6 +84,21 @@ public:
     void NewPage();
     int CurrentPage() const { return static_cast<int>(model_.pages.size()); }
 
+    // --- Lines kept with the next one ---------------------------------------------------------
+    // Holds what is printed from here on (a section title, a column heading) with the line it
+    // heads: a page break while lines are held, asked for or automatic, takes them along to the
+    // top of the new page, under its page heading, instead of leaving them alone at the foot of
+    // this one. Lines held from the top of a page's body, or taller than a page's body, stay
+    // where they are: a new page would give them no more room. Holding again while lines are
+    // held keeps the first mark.
+    void HoldLines();
+    // The line the held lines head has been printed: from here on they stand where they are.
+    void ReleaseLines() { held_.reset(); }
+    bool HoldsLines() const { return held_.has_value(); }
+    // True while the page heading of a page that receives held lines runs: the held lines bring
+    // their own title and column heading, which the page heading need not print.
+    bool CarriesHeldLines() const { return carrying_; }
+
     // --- Fonts and measures -----------------------------------------------------------------
     void SetFont(const QString& name, double points);
     void SetBold(bool on) { font_.bold = on; }
@@ -144,6 +159,7 @@ public:
     void SetPageHeadingHandler(std::function<void()> handler);
     // Runs the page-heading handler for the current page (the report shell's first page).
     void RunPageHeading();
+    bool InPageHeading() const { return inPageHeading_; }
     // Called whenever a page begins, with its number; a status window uses it.
     void SetPageBegunHandler(std::function<void(int page)> handler);
 
@@ -196,13 +212,14 @@ private:
     double lineTop_ = 0;
     std::vector<Tab> tabs_;
     size_t nextTab_ = 0;
-    // The tab cell printed last: the page (counted from 1), its item there, and its line.
-    struct LastCell {
+    // An item printed: the page (counted from 1), its index there, and its line.
+    struct ItemPlace {
         size_t page;
         size_t item;
         double lineTop;
     };
-    std::optional<LastCell> lastCell_;
+    // The tab cell printed last.
+    std::optional<ItemPlace> lastCell_;
     double lineTextRight_ = 0;
     std::map<int, SavedPos> saved_;
     QColor penColor_ = Qt::black;
@@ -213,6 +230,22 @@ private:
     std::function<void()> pageHeading_;
     std::function<void(int)> pageBegun_;
     bool inPageHeading_ = false;
+    // Where the body of the current page begins: the first item and line after its heading.
+    size_t bodyFirstItem_ = 0;
+    double bodyTop_ = 0;
+    // The first item held with the line that follows them.
+    std::optional<ItemPlace> held_;
+    bool carrying_ = false;
+    // The items held since HoldLines, taken off the current page, with their positions and the
+    // cursor's measured from their first line; nothing when they are to stay where they are.
+    struct HeldItems {
+        std::vector<PageItem> items;
+        double cursorOffset = 0;
+        std::optional<ItemPlace> lastCell; // the last tab cell when it is held, as measured so
+    };
+    std::optional<HeldItems> takeHeldLines();
+    // Puts held items at the current line of the new page and holds them there again.
+    void putHeldLines(HeldItems held);
 };
 
 // A report printer for tests: fixed metrics (FixedTextMetrics), US Letter, half-inch margins.

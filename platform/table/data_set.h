@@ -40,6 +40,8 @@ public:
     virtual void refresh() = 0;
     bool active() const { return state_ != DataSetState::Inactive; }
     void setActive(bool value) { value ? open() : close(); }
+    // Raises the closed-dataset error (EDatabaseError) unless the dataset is open.
+    void checkActive() const;
     DataSetState state() const { return state_; }
 
     virtual void first() = 0;
@@ -98,7 +100,6 @@ protected:
     // A field made from the table's columns when the data module declared none.
     Field* addDynamicField(const QString& name, FieldType type, int size);
     void dropDynamicFields();
-    void checkActive() const;
 
     bool eof_ = true;
     bool bof_ = true;

@@ -7,3 +7,8 @@
 // operation not allowed in the dataset's state. Distinct from EConvertError, which a value that
 // cannot be read as the wanted type raises.
 VYX_DECLARE_EXCEPTION(EDatabaseError, Exception);
+
+// The database file could not be read or written: no space left on the disk, an I/O error, a
+// file that has become read-only or damaged. Nothing about the data was wrong; the same write may
+// work once the cause is gone.
+VYX_DECLARE_EXCEPTION(EDatabaseStorageError, EDatabaseError);

@@ -1,5 +1,6 @@
 #include "platform/table/sqlite_statement.h"
 
+#include "platform/files/open_database_files.h"
 #include "platform/table/database_error.h"
 
 #include <sqlite3.h>
@@ -41,6 +42,8 @@ SqliteConnection::SqliteConnection(const QString& fileName)
         db_ = nullptr;
         throw EDatabaseError(QStringLiteral("Cannot open database %1: %2").arg(fileName, message));
     }
+    fileName_ = fileName;
+    OpenDatabaseFiles::add(fileName_);
 }
 
 SqliteConnection::~SqliteConnection()
@@ -48,6 +51,7 @@ SqliteConnection::~SqliteConnection()
     for (auto& entry : cache_)
         sqlite3_finalize(entry.second);
     sqlite3_close_v2(db_);
+    OpenDatabaseFiles::remove(fileName_);
 }
 
 sqlite3_stmt* SqliteConnection::statement(const QByteArray& sql)
@@ -68,14 +72,40 @@ sqlite3_stmt* SqliteConnection::statement(const QByteArray& sql)
     return prepared;
 }
 
+namespace {
+
+// Raises the error that fits SQLite's result code: a failure of the file itself, or another.
+[[noreturn]] void raiseFor(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_READONLY:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+        throw EDatabaseStorageError(message);
+    default:
+        throw EDatabaseError(message);
+    }
+}
+
+} // namespace
+
 void SqliteConnection::exec(const char* sql)
 {
     char* error = nullptr;
-    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+    const int code = sqlite3_exec(db_, sql, nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : "");
         sqlite3_free(error);
-        throw EDatabaseError(message);
+        raiseFor(code, message);
     }
+}
+
+bool SqliteConnection::inTransaction() const
+{
+    return sqlite3_get_autocommit(db_) == 0;
 }
 
 void SqliteConnection::fail(const QString& context) const
@@ -86,7 +116,7 @@ void SqliteConnection::fail(const QString& context) const
         message = QStringLiteral("Key violation. ") + message;
     if (!context.isEmpty())
         message += QStringLiteral(" [%1]").arg(context);
-    throw EDatabaseError(message);
+    raiseFor(code, message);
 }
 
 StatementScope::~StatementScope()

@@ -103,11 +103,16 @@ void TableDatabase::rollback()
 {
     if (transactionDepth_ == 0)
         throw EDatabaseError(QStringLiteral("No transaction is active"));
-    if (transactionDepth_ == 1) {
-        connection().exec("ROLLBACK");
-    } else {
-        connection().exec("ROLLBACK TO nested");
-        connection().exec("RELEASE nested");
+    // SQLite ends the whole transaction itself on some failures (a full disk, an I/O error):
+    // then nothing is left to undo, and the failure the caller is handling is the one to report,
+    // not a failed rollback. The count goes down either way, so that the next write starts anew.
+    if (connection().inTransaction()) {
+        if (transactionDepth_ == 1) {
+            connection().exec("ROLLBACK");
+        } else {
+            connection().exec("ROLLBACK TO nested");
+            connection().exec("RELEASE nested");
+        }
     }
     --transactionDepth_;
     ++writeGeneration_;

@@ -27,7 +27,9 @@ private:
 
 // The database component: one SQLite file in a data folder. The alias is the folder; the file
 // name inside it is given by the program. Tables find their database by its name, as the
-// programs' data modules name it, or are given it directly.
+// programs' data modules name it, or are given it directly. While it is connected, only SQLite
+// opens the database's files (see SqliteConnection): nothing else may open, copy, hash, watch or
+// replace them, or SQLite's locks on them are lost.
 class TableDatabase : public QObject {
     Q_OBJECT
 public:

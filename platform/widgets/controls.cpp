@@ -54,11 +54,34 @@ ListBox::ListBox(QWidget* parent)
 {
 }
 
+void ListBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->accept();
+        return;
+    }
+    rowAtPress_ = currentRow();
+    QListWidget::mousePressEvent(event);
+}
+
 void ListBox::mouseReleaseEvent(QMouseEvent* event)
 {
     QListWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && itemAt(event->position().toPoint()))
+    if (event->button() != Qt::LeftButton)
+        return;
+    // A press dragged off the items has moved the highlight all the same.
+    if (itemAt(event->position().toPoint()) || currentRow() != rowAtPress_)
         OnClick.fire();
+}
+
+QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
+    const QModelIndex& index, const QEvent* event) const
+{
+    const QItemSelectionModel::SelectionFlags command
+        = QListWidget::selectionCommand(index, event);
+    if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect))
+        return QItemSelectionModel::NoUpdate;
+    return command;
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)

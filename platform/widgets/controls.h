@@ -9,7 +9,9 @@
 // | RadioButton | OnClick  | it becomes checked, by the user or by code                        |
 // | ComboBox    | OnChange | the user chooses an item or types; never on setCurrentIndex      |
 // | ComboBox    | OnClick  | the user chooses an item; never on setCurrentIndex                |
-// | ListBox     | OnClick  | the user clicks an item or moves with the keys; never from code  |
+// | ListBox     | OnClick  | the user clicks an item, releases the left button after moving   |
+// |             |          | the highlight off the items, or moves with the keys; never from  |
+// |             |          | code                                                             |
 // | Edit        | OnChange | its text changes in any way, typing or setText                    |
 #include "platform/forms/event.h"
 #include "platform/forms/form_base.h"
@@ -62,6 +64,10 @@ protected:
     virtual void change();
 };
 
+// As a Windows list box: only the left button chooses an item (a right or middle click moves
+// no highlight), a press dragged over the items moves the highlight and its release anywhere
+// fires OnClick, and a single-choice list never clears its highlight (Ctrl with a click or the
+// space bar), so that the highlighted item is always the current one.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:
@@ -69,8 +75,14 @@ public:
     Event<> OnClick;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(
+        const QModelIndex& index, const QEvent* event = nullptr) const override;
+
+private:
+    int rowAtPress_ = -1;
 };
 
 class Edit : public QLineEdit {

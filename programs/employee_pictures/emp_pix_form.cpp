@@ -65,6 +65,10 @@ TEmpPixForm::TEmpPixForm(TPellidor_Dm& dm, TEmpViewForm& viewForm, QWidget* pare
     setObjectName(QStringLiteral("EmpPixForm"));
     Ui::TEmpPixForm& ui = *m_ui;
     ui.SaveAsJpgCb->hide();
+    // The picture keeps its place when the tool bar above it hides.
+    QSizePolicy toolBarPolicy = ui.ILMultiImageToolBar->sizePolicy();
+    toolBarPolicy.setRetainSizeWhenHidden(true);
+    ui.ILMultiImageToolBar->setSizePolicy(toolBarPolicy);
     ui.PicSizeGrid->horizontalHeader()->hide();
     ui.PicSizeGrid->verticalHeader()->hide();
     ui.PicSizeGrid->setColumnWidth(0, 100);
@@ -127,7 +131,7 @@ bool TEmpPixForm::HasRight() const
 
 bool TEmpPixForm::CanEdit() const
 {
-    return HasRight() && folderReady_;
+    return HasRight() && employeeShown_ && folderReady_;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -232,22 +236,26 @@ void TEmpPixForm::ShowEmployee(std::int32_t EmpID, std::int32_t Order)
         mast.findKey({ EmpID });
     if (Order > 0)
         CurrPicIndex = toSmallInt(Order - 1);
-    const bool any = !mast.isEmpty();
+    employeeShown_ = !mast.isEmpty();
     auto text = [&](const char* field) {
-        return any ? mast.fieldByName(QString::fromLatin1(field))->asString() : QString();
+        return employeeShown_ ? mast.fieldByName(QString::fromLatin1(field))->asString()
+                              : QString();
     };
-    MasterEmpID = any ? mast.fieldByName(QStringLiteral("EmpID"))->asInteger() : 0;
-    Pix_EmpIdText = QString::number(MasterEmpID);
+    MasterEmpID = employeeShown_ ? mast.fieldByName(QStringLiteral("EmpID"))->asInteger() : 0;
+    Pix_EmpIdText = employeeShown_ ? QString::number(MasterEmpID) : QString();
     Pix_FirstNameText = text("FirstName");
     Pix_LastNameText = text("LastName");
     Pix_MiddleInitialText = text("MiddleInitial");
-    setWindowTitle(QStringLiteral("Employee ") + Pix_EmpIdText + QStringLiteral(" - ")
-        + Pix_FirstNameText.trimmed() + u' ' + Pix_LastNameText.trimmed());
+    setWindowTitle(employeeShown_
+            ? QStringLiteral("Employee ") + Pix_EmpIdText + QStringLiteral(" - ")
+                + Pix_FirstNameText.trimmed() + u' ' + Pix_LastNameText.trimmed()
+            : QStringLiteral("Employee Pictures"));
 
-    PicDirectory = EmpPictureFolder(MasterEmpID);
+    // Without an employee there is no folder to make and no record to show.
+    PicDirectory = employeeShown_ ? EmpPictureFolder(MasterEmpID) : QString();
     entries_.clear();
     ui.DescList->clear();
-    folderReady_ = MakeFolder(PicDirectory);
+    folderReady_ = employeeShown_ && MakeFolder(PicDirectory);
     if (folderReady_) {
         Table& pics = *dm_.EmpPics;
         pics.refresh();
@@ -257,7 +265,7 @@ void TEmpPixForm::ShowEmployee(std::int32_t EmpID, std::int32_t Order)
                 pics.fieldByName(QStringLiteral("FileName"))->asString() });
             ui.DescList->addItem(pics.fieldByName(QStringLiteral("Description"))->asString());
         }
-    } else {
+    } else if (employeeShown_) {
         // The list of another employee must not stay in front of this one's records.
         Ask(PromptKind::Error, QStringLiteral("Cannot create the picture folder:\r") + PicDirectory,
             { PromptButton::Ok });
@@ -309,10 +317,15 @@ void TEmpPixForm::LoadPicture()
                 FitPicture();
                 ShowSizes();
                 IsPicModified = false;
-            } catch (const EImageError&) {
-                // The file stays, and so does its record: only this showing goes without it.
+            } catch (const EImageLoadError& error) {
+                // The file stays, and so does its record, until the user replaces or deletes it.
                 IsPicLoaded = false;
-                Ask(PromptKind::Warning, QStringLiteral("Cannot load picture: ") + PicFileName,
+                storedUnreadable_ = true;
+                const QString wayOut = CanEdit()
+                    ? QStringLiteral(
+                          "\rOpen a picture and save it to replace it, or delete the picture.")
+                    : QString();
+                Ask(PromptKind::Warning, StoredUnreadableText(error.reason() + wayOut),
                     { PromptButton::Ok });
             }
         } else {
@@ -337,7 +350,7 @@ void TEmpPixForm::UpdatePicButtons()
     ui.SaveBtn->setEnabled(IsDescDirty && edit);
     const QListWidgetItem* item = ui.DescList->item(CurrPicIndex);
     ui.ILMultiImageToolBar->setVisible(!IsDescDirty && item && !item->text().isEmpty() && edit);
-    ui.DelPicBtn->setEnabled(IsPicSaved && edit);
+    ui.DelPicBtn->setEnabled((IsPicSaved || storedUnreadable_) && edit);
     FocusControl(ui.DescEdit);
     update();
 }
@@ -354,7 +367,7 @@ void TEmpPixForm::ShowChangeStamp()
     Table& pics = *dm_.EmpPics;
     ui.StatusPanel1->setText(pics.fieldByName(QStringLiteral("ChangedBy"))->asString());
     ui.StatusPanel2->setText(pics.fieldByName(QStringLiteral("ChangedDt"))->displayText());
-    ui.StatusPanel3->setText(pics.fieldByName(QStringLiteral("ChangedTime"))->asString());
+    ui.StatusPanel3->setText(pics.fieldByName(QStringLiteral("ChangedTime"))->displayText());
 }
 
 void TEmpPixForm::ShowPicFileName()
@@ -370,6 +383,16 @@ void TEmpPixForm::SetCropped(bool cropped)
 void TEmpPixForm::ClearPicture()
 {
     m_ui->PMultiImage->clear();
+    // The undo copy and the changed state belong to the picture that was shown.
+    undoCopy_ = QImage();
+    IsPicModified = false;
+    storedUnreadable_ = false;
+}
+
+QString TEmpPixForm::StoredUnreadableText(const QString& details) const
+{
+    return QStringLiteral("The stored picture file cannot be read: ") + PicFileName
+        + QStringLiteral("\r") + details;
 }
 
 void TEmpPixForm::FitPicture()

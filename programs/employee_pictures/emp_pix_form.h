@@ -92,7 +92,7 @@ private:
     void SetUpOnce();
     void WriteSaveAsJpg();
     bool HasRight() const;
-    // The user may change pictures and the employee's folder is there.
+    // The user may change pictures, an employee is shown and the employee's folder is there.
     bool CanEdit() const;
     void ApplyEditRights();
 
@@ -134,11 +134,17 @@ private:
     bool SaveUndoCopy();
     void UndoPicture();
     void ShowModifyMessage();
+    // The stored picture of the entry could not be read: what the user is told, the details (the
+    // reason, what the user can do) on the lines after it.
+    QString StoredUnreadableText(const QString& details) const;
 
-    // Records: each write runs in one transaction; a record that is gone or a number that is
-    // taken rolls it back, says so and reads the list again. False when it was rolled back.
+    // Records: each write runs in one transaction; a record that is gone, a number that is
+    // taken or a database file that cannot be written (a full disk) rolls it back, says so and
+    // reads the list again. False when it was rolled back.
     bool WriteRecords(const std::function<void()>& write);
     void ListChanged(const QString& reason);
+    // Says what happened and why, then reads the list again from the database.
+    void ShowListAgain(const QString& what, const QString& reason);
     // Puts EmpPics on the record of the entry; false when it is gone.
     bool LocateEntry(int index);
     // LocateEntry inside a write: a record that is gone raises EDatabaseError.
@@ -168,6 +174,10 @@ private:
     QImage undoCopy_;
     int focusHolds_ = 0;
     bool folderReady_ = true;
+    // EmpMast stands on an employee: without one nothing can be edited or written.
+    bool employeeShown_ = false;
+    // The entry's file is there but could not be read: it can be replaced or deleted.
+    bool storedUnreadable_ = false;
     bool reloading_ = false;
     // After a failed printer choice, refreshing the grid leaves the printer rows until the user
     // chooses a printer or prints, so its message shows once.

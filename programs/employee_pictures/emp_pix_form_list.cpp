@@ -113,7 +113,7 @@ void TEmpPixForm::DeleteBtnClick()
     delete ui.DescList->takeItem(at);
     PicCount = toSmallInt(PicCount - 1);
     // The file goes after its record, so that a failed write leaves a record with its file.
-    if (IsPicLoaded) {
+    if (IsPicLoaded || storedUnreadable_) {
         DeleteEntryFile(fileName, -1);
         PicFileName.clear();
         IsPicLoaded = false;
@@ -182,6 +182,12 @@ bool TEmpPixForm::WriteRecords(const std::function<void()>& write)
         write();
         db.commit();
         return true;
+    } catch (const EDatabaseStorageError& e) {
+        CancelEditing(pics);
+        db.rollback();
+        ShowListAgain(QStringLiteral("The database file cannot be written; nothing was stored."),
+            e.message());
+        return false;
     } catch (const EDatabaseError& e) {
         CancelEditing(pics);
         db.rollback();
@@ -197,10 +203,14 @@ bool TEmpPixForm::WriteRecords(const std::function<void()>& write)
 
 void TEmpPixForm::ListChanged(const QString& reason)
 {
-    Ask(PromptKind::Warning,
-        QStringLiteral("The pictures of this employee were changed meanwhile; nothing was "
-                       "stored.\rThe list is shown again.\r")
-            + reason,
+    ShowListAgain(QStringLiteral("The pictures of this employee were changed meanwhile; nothing "
+                                 "was stored."),
+        reason);
+}
+
+void TEmpPixForm::ShowListAgain(const QString& what, const QString& reason)
+{
+    Ask(PromptKind::Warning, what + QStringLiteral("\rThe list is shown again.\r") + reason,
         { PromptButton::Ok });
     // A list that fails again while it is read back is left as it is then.
     if (reloading_)

@@ -96,11 +96,16 @@ void TEmpPixForm::OpenPicture()
         return;
     try {
         ui.PMultiImage->loadFromFile(chosen->path);
-    } catch (const EImageError&) {
-        Ask(PromptKind::Warning, QStringLiteral("Cannot load picture: ") + FileNameOf(chosen->path),
+    } catch (const EImageLoadError& error) {
+        Ask(PromptKind::Warning,
+            QStringLiteral("Cannot load picture: ") + FileNameOf(chosen->path) + u'\r'
+                + error.reason(),
             { PromptButton::Ok });
         return;
     }
+    // The picture shows at 100 per cent, not fitted.
+    PMultiImageViewChange();
+    storedUnreadable_ = false;
     PicFileName = FileNameOf(chosen->path);
     undoCopy_ = ui.PMultiImage->image();
     IsPicLoaded = true;
@@ -116,6 +121,10 @@ bool TEmpPixForm::SavePicture()
     Ui::TEmpPixForm& ui = *m_ui;
     if (CurrPicIndex >= PicCount)
         return false;
+    if (storedUnreadable_) {
+        Inform(StoredUnreadableText(QStringLiteral("Open a picture to replace it.")));
+        return false;
+    }
     SetCropped(false);
     // Renames act on the file the record names, never on a file opened from elsewhere.
     const QString oldName = entries_[size_t(CurrPicIndex)].fileName;
@@ -200,7 +209,7 @@ void TEmpPixForm::SavePictureFile(const QString& path)
 
 void TEmpPixForm::DelPicBtnClick()
 {
-    if (!IsPicLoaded)
+    if (!IsPicLoaded && !storedUnreadable_)
         return;
     if (Ask(PromptKind::Confirmation, QStringLiteral("Delete Picture File?"),
             { PromptButton::Yes, PromptButton::No })
@@ -280,6 +289,8 @@ void TEmpPixForm::CancelPicBtnClick()
         else
             view.setImage(undoCopy_);
     }
+    // The picture shows at 100 per cent, not fitted.
+    PMultiImageViewChange();
     view.update();
     IsPicSaved = false;
     IsPicModified = false;

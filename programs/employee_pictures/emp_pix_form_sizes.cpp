@@ -109,6 +109,12 @@ void TEmpPixForm::PrintersComboChange()
 
 void TEmpPixForm::PrintIdCard()
 {
+    if (storedUnreadable_) {
+        Ask(PromptKind::Error,
+            StoredUnreadableText(QStringLiteral("Replace or delete the picture before printing.")),
+            { PromptButton::Ok });
+        return;
+    }
     if (!PicFileName.isEmpty() && !IsPicSaved) {
         Ask(PromptKind::Error, QStringLiteral("You must save picture before printing."),
             { PromptButton::Ok });

@@ -149,7 +149,8 @@ private:
     CardFontId FontOf(const QLabel* label) const;
     double CurrentExpDate() const;
     QString LogoDir() const;
-    // The logo file of that name in the logo folder, found ignoring case as on Windows.
+    // The logo file of that name in the logo folder, found ignoring case as on Windows; empty for
+    // a name with a folder part.
     QString LogoFile(const QString& name) const;
 
     void ShowEmpName();
@@ -162,7 +163,9 @@ private:
     void ShowTextBlock(QLabel* block, const QStringList& lines, int just);
 
     void LoadImages();
-    static bool LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box);
+    // On failure `failure` says why, for the message that reports it.
+    static bool LoadImageToBox(
+        ImageView* view, const QString& fileName, const QWidget* box, QString& failure);
     QString EmpPictureFile() const;
     void ReportDefaultPrinter();
 

@@ -5,11 +5,11 @@
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
+#include "programs/employee_pictures/pix_files.h"
 #include "programs/employee_pictures/pix_sizes.h"
 #include "ui_emp_view_form.h"
 
 #include <QFileInfo>
-
 
 namespace {
 
@@ -35,14 +35,20 @@ QString TEmpViewForm::EmpPictureFile() const
 
 QString TEmpViewForm::LogoFile(const QString& name) const
 {
-    return findFileIgnoringCase(LogoDir(), name);
+    // The logo lies in the logo folder: a name with a folder part names no logo.
+    return IsPlainFileName(name) ? findFileIgnoringCase(LogoDir(), name) : QString();
 }
 
-bool TEmpViewForm::LoadImageToBox(ImageView* view, const QString& fileName, const QWidget* box)
+bool TEmpViewForm::LoadImageToBox(
+    ImageView* view, const QString& fileName, const QWidget* box, QString& failure)
 {
     try {
         view->loadFromFile(fileName);
-    } catch (const Exception&) {
+    } catch (const EImageLoadError& error) {
+        failure = error.reason();
+        return false;
+    } catch (const Exception& error) {
+        failure = error.message();
         return false;
     }
     view->resize(FitRatioIntoBox(
@@ -59,19 +65,25 @@ void TEmpViewForm::LoadImages()
     const QString logoName = ui.LogoFileNameLb->text();
     if (logoName.isEmpty()) {
         ui.LogoView->clear();
-    } else if (!LoadImageToBox(ui.LogoView, LogoFile(logoName), ui.LogoImgBox)) {
+    } else if (!IsPlainFileName(logoName)) {
         logoFailed = true;
         ui.LogoView->clear();
-        ShowError(QStringLiteral("Company Logo failed to load."));
+        ShowError(QStringLiteral("Company Logo failed to load.\rThe name ") + logoName
+            + QStringLiteral(" has a folder part: the logo is a file of ") + LogoDir());
+    } else if (QString failure;
+               !LoadImageToBox(ui.LogoView, LogoFile(logoName), ui.LogoImgBox, failure)) {
+        logoFailed = true;
+        ui.LogoView->clear();
+        ShowError(QStringLiteral("Company Logo failed to load.\r") + failure);
     }
     bool pictureFailed = false;
     const QString picture = EmpPictureFile();
     if (picture.isEmpty()) {
         ui.EmpView->clear();
-    } else if (!LoadImageToBox(ui.EmpView, picture, ui.EmpImgBox)) {
+    } else if (QString failure; !LoadImageToBox(ui.EmpView, picture, ui.EmpImgBox, failure)) {
         pictureFailed = true;
         ui.EmpView->clear();
-        ShowError(QStringLiteral("Employee Picture failed to load."));
+        ShowError(QStringLiteral("Employee Picture failed to load.\r") + failure);
     }
     if (!logoFailed)
         PlaceLogoImage();
@@ -108,8 +120,8 @@ void TEmpViewForm::LogoPathBtnClick()
         ui.LogoView->setGeometry(previousPlace);
         ui.LogoView->fit();
     };
-    if (!LoadImageToBox(ui.LogoView, *chosen, ui.LogoImgBox)) {
-        ShowError(QStringLiteral("Company Logo failed to load."));
+    if (QString failure; !LoadImageToBox(ui.LogoView, *chosen, ui.LogoImgBox, failure)) {
+        ShowError(QStringLiteral("Company Logo failed to load.\r") + failure);
         return;
     }
     const QString extension = QStringLiteral(".") + QFileInfo(name).suffix();

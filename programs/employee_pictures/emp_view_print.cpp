@@ -6,6 +6,7 @@
 #include "platform/imaging/image_view.h"
 #include "platform/ini/ini_file.h"
 #include "platform/printing/printer.h"
+#include "programs/employee_pictures/card_text_block.h"
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "ui_emp_view_form.h"
@@ -190,13 +191,7 @@ void TEmpViewForm::PrintLines(
     printer.setFont(fonts_[static_cast<int>(FontOf(block))]);
     const int lineStep = printer.textHeight(lines.first());
     for (const QString& line : lines) {
-        const int textWidth = printer.textWidth(line);
-        int x = x0;
-        if (just == 2)
-            x = x0 + width - textWidth;
-        else if (just == 1)
-            x = x0 + (width - textWidth) / 2;
-        printer.textOut(x, y, line);
+        printer.textOut(CardLineLeft(x0, width, printer.textWidth(line), just), y, line);
         y += lineStep;
     }
 }

@@ -54,7 +54,9 @@ TPellidor_Dm::TPellidor_Dm(QObject* parent)
     declare(EmpPics, "FileName", T::String, 40);
     declare(EmpPics, "ChangedBy", T::String, 7);
     declare(EmpPics, "ChangedDt", T::Date, 0)->setOnGetText(EmpPicsChangedDtGetText);
-    declare(EmpPics, "ChangedTime", T::Time, 0);
+    // The time of day as the suite shows times, without seconds.
+    declare(EmpPics, "ChangedTime", T::Time, 0)
+        ->setOnGetText([](Field& field, QString& text, bool) { text = TimeFieldGetText(field); });
     EmpPics->setMasterSource(EmpMastDataSource);
     EmpPics->setMasterFields(QStringLiteral("EmpID"));
     EmpPics->setBeforePost([this](DataSet& dataSet) { EmpPicsBeforePost(dataSet); });

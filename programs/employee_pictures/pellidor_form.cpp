@@ -41,7 +41,12 @@ void TPellidorForm::FormActivate()
         return;
     BindEmployees();
     EmbedPixForm();
-    Application::instance().processMessages();
+    Application& app = Application::instance();
+    app.processMessages();
+    // A click that came during start-up runs in there, a modal card designer with it, and the
+    // suite's close may end the program meanwhile: its tables are closed then, nothing to show.
+    if (app.terminated() || !isVisible())
+        return;
     EmpPixForm->DisplayCurrentEmpPics();
 }
 
@@ -72,8 +77,14 @@ void TPellidorForm::EmbedPixForm()
     pixForm.embedIn(m_ui->EmpPixPanel);
     pixForm.ui()->ExitBtn->hide();
     // An embedded form gets no activation of its own: its set-up opens the tables and shows the
-    // employee the table stands on.
-    pixForm.FormActivate();
+    // employee the table stands on. When the set-up fails (a table that cannot be opened), the
+    // picture form takes no input: its controls work on tables and pictures it never got.
+    try {
+        pixForm.FormActivate();
+    } catch (...) {
+        pixForm.setEnabled(false);
+        throw;
+    }
 }
 
 bool TPellidorForm::SelectEmployee()

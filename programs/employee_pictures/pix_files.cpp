@@ -5,10 +5,15 @@
 #include <QDir>
 #include <QFileInfo>
 
-bool IsPlainPictureName(const QString& name)
+bool IsPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')
-        && !name.contains(QStringLiteral("..")) && name.size() <= kMaxPictureFileName;
+        && !name.contains(QStringLiteral(".."));
+}
+
+bool IsPlainPictureName(const QString& name)
+{
+    return IsPlainFileName(name) && name.size() <= kMaxPictureFileName;
 }
 
 bool IsJpgName(const QString& path)

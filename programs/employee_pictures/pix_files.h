@@ -6,8 +6,11 @@
 // The longest file name a picture record holds.
 inline constexpr int kMaxPictureFileName = 40;
 
-// A name a record may point to: a plain name in the employee's folder, with no folder part and
-// no "..". Anything else counts as no picture: it is never loaded, replaced or deleted.
+// A plain name of a file in a given folder: not empty, with no folder part and no "..".
+bool IsPlainFileName(const QString& name);
+
+// A name a record may point to: a plain name in the employee's folder, no longer than the field.
+// Anything else counts as no picture: it is never loaded, replaced or deleted.
 bool IsPlainPictureName(const QString& name);
 
 // The extension is ".JPG", trimmed and ignoring case.

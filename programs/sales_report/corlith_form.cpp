@@ -54,7 +54,9 @@ TCorlithForm::TCorlithForm(const tProjectVar& projectVar, QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("CorlithForm"));
     setPosition(Position::ScreenCenter);
+    // The program's only window: fixed in size, it can be minimised but not maximised.
     setBorderStyle(BorderStyle::Dialog);
+    setMinMaxButtons(true, false);
     Ui::TCorlithForm& ui = *m_ui;
     ui.XEd_StartDateBtn->setAttachedControl(ui.XEd_StartDate);
     ui.XEd_EndDateBtn->setAttachedControl(ui.XEd_EndDate);
@@ -115,10 +117,7 @@ void TCorlithForm::FormActivate()
 
 void TCorlithForm::FirstActivate()
 {
-    Corlith_Dm->setInvoiceFilter([this](const Table& inv) { return selection_.Accepts(inv); });
-    if (!report_)
-        report_ = std::make_unique<SalesReport>(*Corlith_Dm, selection_);
-    report_->BindTo(ReportSystem1);
+    ConnectedReport();
     const QDate today = toQDate(currentDateTime());
     m_ui->XEd_StartDate->setDate(today);
     m_ui->XEd_EndDate->setDate(today);
@@ -128,6 +127,16 @@ void TCorlithForm::FirstActivate()
     m_ui->XEd_TaxJurisdiction1->setLookupField(QStringLiteral("State"));
     m_ui->XEd_TaxJurisdiction1->setLookupTable(Corlith_Dm->TxrMast);
     UpdateSelection();
+}
+
+SalesReport& TCorlithForm::ConnectedReport()
+{
+    if (!report_) {
+        Corlith_Dm->setInvoiceFilter([this](const Table& inv) { return selection_.Accepts(inv); });
+        report_ = std::make_unique<SalesReport>(*Corlith_Dm, selection_);
+        report_->BindTo(ReportSystem1);
+    }
+    return *report_;
 }
 
 void TCorlithForm::FormClose()
@@ -289,14 +298,15 @@ bool TCorlithForm::PrepareRun(SalesRun& run)
         return false;
     ReportName = QStringLiteral("Sales Report");
     SetReportWindowTitles(ReportSystem1, ReportName);
-    report_->ReportName = ReportName;
-    report_->Settings = SalesReportSettings::fromProjectVar(projectVar_);
+    SalesReport& report = ConnectedReport();
+    report.ReportName = ReportName;
+    report.Settings = SalesReportSettings::fromProjectVar(projectVar_);
     return true;
 }
 
 void TCorlithForm::RunReport(SalesRun& run)
 {
-    LendRun lend(*report_, run);
+    LendRun lend(ConnectedReport(), run);
     ReportSystem1.Execute();
 }
 
@@ -312,7 +322,7 @@ void TCorlithForm::PrintBtnClick()
 QString TCorlithForm::BuildAndExport()
 {
     SalesRun run(*Corlith_Dm, selection_, TempPath);
-    LendRun lend(*report_, run);
+    LendRun lend(ConnectedReport(), run);
     return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
 }
 

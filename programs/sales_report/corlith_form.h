@@ -59,6 +59,9 @@ private:
     void FormCreate();
     void FormActivate();
     void FirstActivate();
+    // The report and the invoice filter over the data module, made once: by the first
+    // activation, or by a run that comes before it (a run opens the tables it reads itself).
+    SalesReport& ConnectedReport();
     void FormClose();
     void UpdateSelection();
     void XEd_TaxJurisdiction1Change();

@@ -16,6 +16,12 @@ Currency money(const Table& table, const char* field)
 
 } // namespace
 
+double AdjustmentDay(const Table& invAdjt)
+{
+    const Field* date = invAdjt.fieldByName(QStringLiteral("AdjustmentDate"));
+    return date->isNull() ? kUndatedAdjustmentDay : std::trunc(date->asDateTime());
+}
+
 Currency RoundToCents(Currency value)
 {
     const std::int64_t v = value.raw();
@@ -38,11 +44,10 @@ InvoiceAmounts GetInvoiceAmounts(TCorlith_Dm& dm, double fromDt, double toDt, bo
     Table& adj = *dm.InvAdjt;
     if (adj.isEmpty())
         return amounts;
-    const Field* date = adj.fieldByName(QStringLiteral("AdjustmentDate"));
     Currency inRange, t1, t2;
     for (adj.first(); !adj.eof(); adj.next()) {
         // The filter already passes only non-zero amounts.
-        const double d = std::trunc(date->asDateTime());
+        const double d = AdjustmentDay(adj);
         if (d < fromDt || d > toDt) {
             t1 += money(adj, "InvTaxes1ChgAmt");
             t2 += money(adj, "InvTaxes2ChgAmt");

@@ -9,6 +9,15 @@ class TCorlith_Dm;
 // cent (-1.2399 gives -1.23).
 Currency RoundToCents(Currency value);
 
+class Table;
+
+// The day of the adjustment on which InvAdjt stands. An undated adjustment counts as dated on
+// day 0 (30 Dec 1899), before any date the form takes: a date range open at its start
+// ("Beginning of File") holds it, any other leaves it out, in the invoice rows and in the
+// adjustments section alike.
+inline constexpr double kUndatedAdjustmentDay = 0;
+double AdjustmentDay(const Table& invAdjt);
+
 // An invoice as the report's period sees it.
 struct InvoiceAmounts {
     Currency Total;

@@ -32,8 +32,6 @@ const QString kLeft = QStringLiteral("L");
 const QString kRight = QStringLiteral("R");
 const QString kAll = QStringLiteral("All");
 const QString kBlank = QStringLiteral(" ");
-// A blank line, the section title and two blank lines, the two heading rows and one row.
-constexpr int kAdjustmentHeadingLines = 7;
 
 QString text(const Table& table, const char* field)
 {
@@ -245,12 +243,24 @@ void SalesReport::ReportShell1PageHeader(ReportPrinter& p)
     p.CrLf();
     if (InReportSummary)
         return;
+    // Lines held with the row below them and carried to this page bring their section's title
+    // and column heading along: the page heading leaves those to them.
+    const bool headingCarried = p.CarriesHeldLines();
     if (IsPrintingAdjustments) {
-        if (!PrintedAdjtHdg)
-            Rp->PrintGrpHdg(kHdg6);
-        PrintedAdjtHdg = true;
+        if (!PrintedAdjtHdg && !headingCarried) {
+            // A page begun by the break after a row may get no further row: the next row, if
+            // one comes, prints the heading above itself.
+            if (afterAdjustmentRow_) {
+                adjustmentHeadingDue_ = true;
+            } else {
+                Rp->PrintGrpHdg(kHdg6);
+                PrintedAdjtHdg = true;
+            }
+        }
     } else if (!FirstPass) {
-        PrintJurisdictionHeading();
+        // The breakdown's heading belongs under its title: not before the title is printed.
+        if (!BreakdownByJuris && !headingCarried)
+            PrintJurisdictionHeading();
     } else {
         Rp->PrintGrpHdg(kHdg1);
     }
@@ -333,19 +343,24 @@ void SalesReport::PrintSectionTitle(const QString& title)
 void SalesReport::PrintJurisdictionTotals(const QString& label)
 {
     ReportPrinter& p = *printer_;
+    // The caption line, or the breakdown's title and heading, stand with the subtotal line.
     if (FirstPass) {
         p.CrLf();
-        Rp->ClearRowText(kData2);
-        Rp->SetFldText(kData2, QStringLiteral("InvDate"), QStringLiteral("Jurisdiction"));
-        Rp->SetFldText(kData2, QStringLiteral("ClnName"), QStringLiteral("Non-Taxable Sales"));
-        Rp->SetFldText(kData2, QStringLiteral("SiteName"), QStringLiteral("Taxable Sales"));
-        Rp->PrintRow(kData2);
+        Rp->KeepWithNext([this] {
+            Rp->ClearRowText(kData2);
+            Rp->SetFldText(kData2, QStringLiteral("InvDate"), QStringLiteral("Jurisdiction"));
+            Rp->SetFldText(kData2, QStringLiteral("ClnName"), QStringLiteral("Non-Taxable Sales"));
+            Rp->SetFldText(kData2, QStringLiteral("SiteName"), QStringLiteral("Taxable Sales"));
+            Rp->PrintRow(kData2);
+        });
     } else if (BreakdownByJuris) {
         BreakdownByJuris = false;
         p.CrLf();
-        PrintSectionTitle(QStringLiteral("Breakdown by Jurisdiction"));
-        p.SetFont(Data1Font, Data1Fontsize);
-        PrintJurisdictionHeading();
+        Rp->KeepWithNext([this, &p] {
+            PrintSectionTitle(QStringLiteral("Breakdown by Jurisdiction"));
+            p.SetFont(Data1Font, Data1Fontsize);
+            PrintJurisdictionHeading();
+        });
     }
     Rp->ClearRowText(kData2);
     Rp->SetFldText(
@@ -425,7 +440,7 @@ void SalesReport::PrintSummary()
     ReportPrinter& p = *printer_;
     p.CrLf();
     InReportSummary = true;
-    PrintSectionTitle(QStringLiteral("Report Summary"));
+    Rp->KeepWithNext([this] { PrintSectionTitle(QStringLiteral("Report Summary")); });
     const bool tax2 = Settings.Tax2Enabled;
     Rp->SetFldText(QStringLiteral("Tot1.0"), QStringLiteral("TRec"), QString::number(NRec));
     Rp->SetFldText(
@@ -491,6 +506,7 @@ void SalesReport::PrintAdjustmentRows()
     const bool tax2 = Settings.Tax2Enabled;
     IsPrintingAdjustments = true;
     PrintedAdjtHdg = false;
+    adjustmentHeadingDue_ = false;
     bool printed = false;
     QString group = kBlank;
     QString groupLabel;
@@ -514,8 +530,11 @@ void SalesReport::PrintAdjustmentRows()
     inv.cancelRange();
     adj.setIndexName(QStringLiteral("2"));
     adj.cancelRange();
-    adj.setRange(
-        { selection_.FromDt, 0 }, { selection_.ToDt, std::numeric_limits<std::int32_t>::max() });
+    // Undated adjustments sort first and belong to a range open at its start: a null start
+    // takes them in.
+    const QVariant from
+        = selection_.FromDt <= kUndatedAdjustmentDay ? QVariant() : QVariant(selection_.FromDt);
+    adj.setRange({ from, 0 }, { selection_.ToDt, std::numeric_limits<std::int32_t>::max() });
     if (adj.isEmpty())
         return;
     TzTempDbIndex* index = Run->SortAdjustments();
@@ -527,9 +546,10 @@ void SalesReport::PrintAdjustmentRows()
     for (; !index->Eof(); index->Next(), SkipToSelectedAdjustment()) {
         const std::int32_t invId = invIdField->asInteger();
         Rp->SetFldText(kData6, QStringLiteral("InvId"), QString::number(invId));
+        const Field* date = adj.fieldByName(QStringLiteral("AdjustmentDate"));
         Rp->SetFldText(kData6, QStringLiteral("InvDate"),
-            formatDateTime(QStringLiteral("ddmmmyyyy"),
-                std::trunc(adj.fieldByName(QStringLiteral("AdjustmentDate"))->asDateTime())));
+            date->isNull() ? QString()
+                           : formatDateTime(QStringLiteral("ddmmmyyyy"), AdjustmentDay(adj)));
         if (inv.findKey({ invId })) {
             if (!c.AllClients
                 && inv.fieldByName(QStringLiteral("ClnId"))->asInteger() != c.ClientID)
@@ -568,9 +588,8 @@ void SalesReport::PrintAdjustmentRows()
             }
             group = j;
         }
-        Rp->PrintRow(kData6);
+        PrintAdjustmentRow();
         printed = true;
-        PrintedAdjtHdg = false;
         GrandTotAdjt += amount;
         if (SortByJurisdiction()) {
             sumAmount += amount;
@@ -584,6 +603,28 @@ void SalesReport::PrintAdjustmentRows()
     }
 }
 
+void SalesReport::PrintAdjustmentRow()
+{
+    ReportPrinter& p = *printer_;
+    // The row's own page break before it: the new page's heading prints "Hdg6" (or the heading
+    // kept with the row comes along).
+    if (p.LinesLeft() < Rp->LinesleftBeforeNewpage())
+        p.NewPage();
+    if (adjustmentHeadingDue_) {
+        Rp->PrintGrpHdg(kHdg6);
+        adjustmentHeadingDue_ = false;
+    }
+    // Every page begun from here on needs "Hdg6" above the rows it gets, also the one the row's
+    // own break after it begins.
+    PrintedAdjtHdg = false;
+    afterAdjustmentRow_ = true;
+    struct Done {
+        bool& after;
+        ~Done() { after = false; }
+    } done{ afterAdjustmentRow_ };
+    Rp->PrintRow(kData6);
+}
+
 void SalesReport::SkipToSelectedAdjustment()
 {
     TzTempDbIndex& index = *Run->AdjustmentSort();
@@ -594,22 +635,21 @@ void SalesReport::SkipToSelectedAdjustment()
 void SalesReport::PrintAdjustmentHeading()
 {
     ReportPrinter& p = *printer_;
-    // The title, its column heading and the first row stay together: a title at the foot of a
-    // page would leave the heading to the next page's heading and print it twice there.
-    if (!PrintedAdjtHdg && p.LinesLeft() < kAdjustmentHeadingLines)
-        p.NewPage();
     if (PrintedAdjtHdg)
         return;
     p.CrLf();
-    PrintSectionTitle(QStringLiteral("Adjustments"));
-    PrintedAdjtHdg = true;
-    p.SetFont(Data1Font, Data1Fontsize);
-    for (const char* cell : { "Taxes1", "Taxes2", "AdjustmentAmount", "Total" }) {
-        if (!Settings.Tax2Enabled && qstrcmp(cell, "Taxes2") == 0)
-            continue;
-        Rp->SetFldBoxLn(kData6, QString::fromLatin1(cell), 0);
-    }
-    Rp->PrintGrpHdg(kHdg6);
+    // The title and its column heading stand with the first row.
+    Rp->KeepWithNext([this, &p] {
+        PrintSectionTitle(QStringLiteral("Adjustments"));
+        PrintedAdjtHdg = true;
+        p.SetFont(Data1Font, Data1Fontsize);
+        for (const char* cell : { "Taxes1", "Taxes2", "AdjustmentAmount", "Total" }) {
+            if (!Settings.Tax2Enabled && qstrcmp(cell, "Taxes2") == 0)
+                continue;
+            Rp->SetFldBoxLn(kData6, QString::fromLatin1(cell), 0);
+        }
+        Rp->PrintGrpHdg(kHdg6);
+    });
 }
 
 void SalesReport::PrintAdjJurisdictionTotals(

@@ -88,6 +88,8 @@ private:
     void PrintAdjustmentRows();
     void MakeAdjustmentRows();
     void PrintAdjustmentHeading();
+    // One adjustment row under "Hdg6" on whatever page it lands.
+    void PrintAdjustmentRow();
     void PrintAdjJurisdictionTotals(
         const QString& label, Currency amount, Currency taxes1, Currency taxes2);
     void SkipToSelectedAdjustment();
@@ -102,4 +104,8 @@ private:
     // A row was read in the current pass; the current group's label (its first row's text).
     bool rowRead_ = false;
     QString groupLabel_;
+    // An adjustment row is being printed (its page break after it may begin a page); the page
+    // begun so still lacks "Hdg6", which the next row prints above itself.
+    bool afterAdjustmentRow_ = false;
+    bool adjustmentHeadingDue_ = false;
 };

@@ -128,12 +128,22 @@ void TVarnsey_Dm::InvMastFilterRecord(Table& invMast, bool& accept)
     accept = !invoiceFilter_ || invoiceFilter_(invMast);
 }
 
+std::array<Table*, 8> TVarnsey_Dm::OpenOrder() const
+{
+    return { SitMastLu, ClnMastLu, ClnMast, InvMast, PymMast, PymDetl, InvAdjt, DpsMastLu };
+}
+
 void TVarnsey_Dm::OpenAll()
 {
-    for (Table* t :
-        { SitMastLu, ClnMastLu, ClnMast, InvMast, PymMast, PymDetl, InvAdjt, DpsMastLu })
+    for (Table* t : OpenOrder())
         if (!t->active())
             t->open();
+}
+
+void TVarnsey_Dm::CheckOpen() const
+{
+    for (const Table* t : OpenOrder())
+        t->checkActive();
 }
 
 void TVarnsey_Dm::CloseAll()

@@ -2,6 +2,7 @@
 
 #include "platform/forms/data_module.h"
 
+#include <array>
 #include <functional>
 
 class DataSource;
@@ -33,8 +34,13 @@ public:
     // Every table, in the order the main form opens them at its first activation.
     void OpenAll();
     void CloseAll();
+    // A run reads every table: raises the closed-dataset error of the first one not open (before
+    // the first activation, or after one whose opening failed).
+    void CheckOpen() const;
 
 private:
+    // The tables in the order they open.
+    std::array<Table*, 8> OpenOrder() const;
     void InvMastFilterRecord(Table& invMast, bool& accept);
     std::function<bool(Table&)> invoiceFilter_;
 };

@@ -84,16 +84,29 @@ void TVarnseyForm::FormActivate()
 
 void TVarnseyForm::FirstActivate()
 {
-    Varnsey_Dm->setInvoiceFilter([this](Table& invMast) { return selection_.Accepts(invMast); });
+    ConnectReport();
     Varnsey_Dm->OpenAll();
-    if (!report_)
-        report_ = std::make_unique<StatementReport>(*Varnsey_Dm, selection_);
-    report_->BindTo(ReportSystem1);
     m_ui->Xe_StatementDate->setDate(toQDate(std::trunc(currentDateTime())));
     UnapplDpsEnabled = IniReadFlag(SysVarsIniFileName, kAgingReport, kUnappliedDeposits);
     m_ui->UnapplDpsCb->setChecked(UnapplDpsEnabled);
     IsDirty = false;
     UpdateSelection();
+}
+
+void TVarnseyForm::ConnectReport()
+{
+    if (report_)
+        return;
+    Varnsey_Dm->setInvoiceFilter([this](Table& invMast) { return selection_.Accepts(invMast); });
+    report_ = std::make_unique<StatementReport>(*Varnsey_Dm, selection_);
+    report_->BindTo(ReportSystem1);
+}
+
+StatementReport& TVarnseyForm::ReadyReport()
+{
+    Varnsey_Dm->CheckOpen();
+    ConnectReport();
+    return *report_;
 }
 
 void TVarnseyForm::FormCloseQuery(bool& canClose)
@@ -229,7 +242,7 @@ bool TVarnseyForm::PrepareRun(StatementRun& run)
 void TVarnseyForm::PrintBtnClick()
 {
     runGuard_.Run([this] {
-        StatementRun run(*Varnsey_Dm, selection_, *report_);
+        StatementRun run(*Varnsey_Dm, selection_, ReadyReport());
         if (PrepareRun(run))
             ReportSystem1.Execute();
     });
@@ -251,7 +264,7 @@ bool TVarnseyForm::ChooseOutputFile()
 
 QString TVarnseyForm::BuildAndExport()
 {
-    StatementRun run(*Varnsey_Dm, selection_, *report_);
+    StatementRun run(*Varnsey_Dm, selection_, ReadyReport());
     return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
 }
 

@@ -56,6 +56,13 @@ private:
     void FormCreate();
     void FormActivate();
     void FirstActivate();
+    // The report and the invoice filter over the data module, made once: by the first activation
+    // before it opens the tables, or by a run that comes first.
+    void ConnectReport();
+    // The report of a run; the tables the first activation opens must be open (else the
+    // closed-dataset error, before anything is made: a click before the window was ever
+    // activated, or after an activation whose opening failed).
+    StatementReport& ReadyReport();
     void FormCloseQuery(bool& canClose);
     void FormClose();
     void UpdateSelection();

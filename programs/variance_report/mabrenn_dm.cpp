@@ -141,15 +141,26 @@ void TMabrenn_Dm::BllMastFilterRecord(DataSet& dataSet, bool& accept)
     accept = !recordFilter_ || recordFilter_(static_cast<const Table&>(dataSet));
 }
 
+std::array<Table*, 7> TMabrenn_Dm::Tables() const
+{
+    return { BllDetl, BllMastLu, SitMastLu, ClnMast, PrlMast, BllDetlDebug, PrlMastDebug };
+}
+
 void TMabrenn_Dm::OpenAll()
 {
-    for (Table* t : { BllDetl, BllMastLu, SitMastLu, ClnMast, PrlMast, BllDetlDebug, PrlMastDebug })
+    for (Table* t : Tables())
         if (!t->active())
             t->open();
 }
 
 void TMabrenn_Dm::CloseAll()
 {
-    for (Table* t : { BllDetl, BllMastLu, SitMastLu, ClnMast, PrlMast, BllDetlDebug, PrlMastDebug })
+    for (Table* t : Tables())
         t->close();
+}
+
+void TMabrenn_Dm::CheckOpen() const
+{
+    for (const Table* t : Tables())
+        t->checkActive();
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <functional>
 
 class DataSet;
@@ -38,8 +39,13 @@ public:
     // them when it closes.
     void OpenAll();
     void CloseAll();
+    // A run reads every table: raises the closed-dataset error of the first one not open (before
+    // the first activation, or after one whose opening failed).
+    void CheckOpen() const;
 
 private:
+    // The tables in the order they open and close.
+    std::array<Table*, 7> Tables() const;
     void BllMastFilterRecord(DataSet& dataSet, bool& accept);
     std::function<bool(const Table&)> recordFilter_;
 };

@@ -39,7 +39,9 @@ TMabrennForm::TMabrennForm(const tProjectVar& projectVar, QWidget* parent)
     m_ui->setupUi(this);
     setObjectName(QStringLiteral("MabrennForm"));
     setPosition(Position::ScreenCenter);
+    // The program's only window: a fixed dialog that can be minimised.
     setBorderStyle(BorderStyle::Dialog);
+    setMinMaxButtons(true, false);
     m_ui->XEd_StartDateBtn->setAttachedControl(m_ui->XEd_StartDate);
     m_ui->XEd_EndDateBtn->setAttachedControl(m_ui->Xed_EndDate);
     m_ui->RptDescMemo->setFocusPolicy(Qt::ClickFocus);
@@ -90,16 +92,29 @@ void TMabrennForm::FormActivate()
 
 void TMabrennForm::FirstActivate()
 {
-    Mabrenn_Dm->setRecordFilter([this](const Table& record) { return selection_.Accepts(record); },
-        VarianceSelection::AcceptsFields());
+    ConnectReport();
     Mabrenn_Dm->OpenAll();
-    if (!report_)
-        report_ = std::make_unique<VarianceReport>(*Mabrenn_Dm, selection_);
-    report_->BindTo(ReportSystem1);
     const QDate today = toQDate(currentDateTime());
     m_ui->XEd_StartDate->setDate(today);
     m_ui->Xed_EndDate->setDate(today);
     IsDebug = m_ui->DebugCb->isChecked();
+}
+
+void TMabrennForm::ConnectReport()
+{
+    if (report_)
+        return;
+    Mabrenn_Dm->setRecordFilter([this](const Table& record) { return selection_.Accepts(record); },
+        VarianceSelection::AcceptsFields());
+    report_ = std::make_unique<VarianceReport>(*Mabrenn_Dm, selection_);
+    report_->BindTo(ReportSystem1);
+}
+
+VarianceReport& TMabrennForm::ReadyReport()
+{
+    Mabrenn_Dm->CheckOpen();
+    ConnectReport();
+    return *report_;
 }
 
 void TMabrennForm::FormCloseQuery(bool& canClose)
@@ -240,7 +255,7 @@ bool TMabrennForm::PrepareRun(VarianceRun& run)
 void TMabrennForm::PrintBtnClick()
 {
     guard_.Run([this] {
-        VarianceRun run(*Mabrenn_Dm, selection_, *report_);
+        VarianceRun run(*Mabrenn_Dm, selection_, ReadyReport());
         if (PrepareRun(run))
             ReportSystem1.Execute();
     });
@@ -248,7 +263,7 @@ void TMabrennForm::PrintBtnClick()
 
 QString TMabrennForm::BuildAndExport()
 {
-    VarianceRun run(*Mabrenn_Dm, selection_, *report_);
+    VarianceRun run(*Mabrenn_Dm, selection_, ReadyReport());
     return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
 }
 

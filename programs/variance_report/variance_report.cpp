@@ -21,10 +21,17 @@ const QString kTot1 = QStringLiteral("Tot1");
 const QString kLeft = QStringLiteral("L");
 const QString kRight = QStringLiteral("R");
 const QString kAll = QStringLiteral("All");
-// Display length of the figures' columns. Cells cut what does not fit, and a cut figure is a
-// wrong one: 13 characters hold "99,999,999.99" and its negative, where 10 cut every amount
-// from a million up.
-constexpr int kFigureLen = 13;
+// The longest figure the columns hold: the 14 characters of "-99,999,999.99" and of the longer
+// figures FormatAmount writes without separators. Cells cut what does not fit, and a cut figure
+// is a wrong one.
+constexpr int kFigureLen = 14;
+// The display length the layout gives the figures' columns before they are measured.
+constexpr int kFigureDisplayLen = 10;
+// The widest figure of kFigureLen characters: digits are the widest characters a figure has.
+const QString kWidestFigure(kFigureLen, u'9');
+
+// The space between two columns, in inches.
+constexpr double kGutter = 0.05;
 
 const char* const kFigureCells[]
     = { "BillHrs", "PaidHrs", "DiffHrs", "BillAmt", "PaidAmt", "DiffAmt" };
@@ -69,8 +76,8 @@ void VarianceReport::BindTo(ReportSystem& reportSystem)
 }
 
 // A figure longer than its column would be cut, and a cut figure is a wrong one: such a figure
-// (a total beyond a billion) is written without its thousands separators, and if that is still
-// too long, in whole units.
+// (from minus a hundred million down, or from a billion up) is written without its thousands
+// separators, and if that is still too long, in whole units.
 QString VarianceReport::FormatAmount(double value)
 {
     QString text;
@@ -99,30 +106,49 @@ void VarianceReport::ReportShell1ReportBefore(ReportPrinter& printer)
     Rp->SetReportPrinter(printer);
     printer.SetFont(kArial, 8);
     Rp->SetDefaultFont(kArial, 8);
-    Rp->MakeDataRow(kData1, 0, 0.05, 0, 0, Data1Font, Data1Fontsize, QString());
+    Rp->MakeDataRow(kData1, 0, kGutter, 0, 0, Data1Font, Data1Fontsize, QString());
     Rp->AddNamedFld(kData1, QStringLiteral("SitNam"), QString(), kLeft, siteLen);
     for (const char* cell : kFigureCells)
-        Rp->AddNamedFld(kData1, QString::fromLatin1(cell), QString(), kRight, kFigureLen);
+        Rp->AddNamedFld(kData1, QString::fromLatin1(cell), QString(), kRight, kFigureDisplayLen);
 
-    Rp->MakeGrpHdg(kHdg1, 2, 0, 0.05, 8, 0, Hdg1Font, Hdg1Fontsize, QString());
+    Rp->MakeGrpHdg(kHdg1, 2, 0, kGutter, 8, 0, Hdg1Font, Hdg1Fontsize, QString());
     const QString hdg0 = QStringLiteral("Hdg1.0");
     const QString hdg1 = QStringLiteral("Hdg1.1");
     Rp->AddSimpleFld(hdg0, QString(), kLeft, siteLen);
     for (const char* text : { "Hrs.", "Hrs.", "Variant", "Amt.", "Amt.", "Variant" })
-        Rp->AddSimpleFld(hdg0, QString::fromLatin1(text), kRight, kFigureLen);
+        Rp->AddSimpleFld(hdg0, QString::fromLatin1(text), kRight, kFigureDisplayLen);
     Rp->AddSimpleFld(hdg1, QStringLiteral("Client/Site"), kLeft, siteLen);
     for (const char* text : { "Billed", "Paid", "Hrs.", "Billed", "Paid", "Amt." })
-        Rp->AddSimpleFld(hdg1, QString::fromLatin1(text), kRight, kFigureLen);
+        Rp->AddSimpleFld(hdg1, QString::fromLatin1(text), kRight, kFigureDisplayLen);
     Rp->AlignDataRowAndGrpHdg(kHdg1, kData1);
     Rp->CalculateRowWidths(kData1);
+    FitFigureColumns(printer);
 
-    Rp->MakeGrpHdg(kTot1, 1, 0, 0.05, 0, 0, Hdg1Font, Hdg1Fontsize, QString());
+    Rp->MakeGrpHdg(kTot1, 1, 0, kGutter, 0, 0, Hdg1Font, Hdg1Fontsize, QString());
     const QString tot0 = QStringLiteral("Tot1.0");
     Rp->AddSimpleFld(tot0, QStringLiteral("Total records: "), kRight, 20);
     Rp->AddNamedFld(tot0, QStringLiteral("TRec"), QString(), kLeft, 10);
     Rp->CalculateGrpHdgWidths(kTot1);
 
     Merge->Begin();
+}
+
+void VarianceReport::FitFigureColumns(ReportPrinter& printer)
+{
+    // Each figure column as wide as the widest figure it holds, measured in its font, in either
+    // orientation; the site column gives up what the page then lacks, since a row wider than the
+    // page would be shrunk to it and its figures cut.
+    printer.SetFont(Data1Font, Data1Fontsize);
+    const double figureWidth = printer.TextWidth(kWidestFigure);
+    double figuresWidth = 0;
+    for (const char* cell : kFigureCells) {
+        Rp->SetGHDRFldWidth(kHdg1, kData1, QString::fromLatin1(cell), figureWidth);
+        figuresWidth += kGutter + figureWidth;
+    }
+    const QString site = QStringLiteral("SitNam");
+    const double room = printer.SectionRight() - printer.SectionLeft() - figuresWidth;
+    if (Rp->GetFldWidth(kData1, site) > room)
+        Rp->SetGHDRFldWidth(kHdg1, kData1, site, room);
 }
 
 void VarianceReport::ReportShell1PageHeader(ReportPrinter& p)
@@ -179,8 +205,11 @@ void VarianceReport::ReportShell1PageHeader(ReportPrinter& p)
 void VarianceReport::PrintClientName(ReportPrinter& p, const SiteRow& row)
 {
     p.CrLf();
-    p.Print(row.ClientName);
-    p.CrLf();
+    // The client line stands with the client's first site.
+    Rp->KeepWithNext([&p, &row] {
+        p.Print(row.ClientName);
+        p.CrLf();
+    });
 }
 
 void VarianceReport::PrintDataRow(const QString& siteName, double hrsBilled, double hrsPaid,
@@ -227,13 +256,16 @@ void VarianceReport::ReportShell1ReportAfter(ReportPrinter& p)
     p.CrLf();
     p.SetBold(true);
     p.SetUnderline(true);
-    p.Print(QStringLiteral("Report Summary:"));
-    p.SetUnderline(false);
-    p.CrLf();
     Rp->SetFldText(
         kTot1 + QStringLiteral(".0"), QStringLiteral("TRec"), QString::number(Merge->NRec()));
-    p.SetBold(true);
-    p.CrLf();
+    // The title stands with the summary's line.
+    Rp->KeepWithNext([&p] {
+        p.Print(QStringLiteral("Report Summary:"));
+        p.SetUnderline(false);
+        p.CrLf();
+        p.SetBold(true);
+        p.CrLf();
+    });
     Rp->PrintGrpHdg(kTot1);
     p.SetUnderline(false);
 }

@@ -53,6 +53,7 @@ private:
     void ReportSystem1Print(ReportPrinter& printer);
     void ReportShell1ReportBefore(ReportPrinter& printer);
     void ReportShell1PageHeader(ReportPrinter& printer);
+    void FitFigureColumns(ReportPrinter& printer);
     void ReportShell1RowPrint(ReportPrinter& printer, bool& valid);
     void ReportShell1RowAfter(ReportPrinter& printer, bool& valid);
     void ReportShell1ReportAfter(ReportPrinter& printer);

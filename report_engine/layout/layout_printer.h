@@ -20,6 +20,10 @@ public:
     // rows of the same layout object.
     virtual void NewPage() = 0;
     virtual void CrLf() = 0;
+    // Holds what is printed from here on with the line it heads: a page break while lines are
+    // held takes them along to the new page. Released once that line is printed.
+    virtual void HoldLines() = 0;
+    virtual void ReleaseLines() = 0;
 
     virtual void SetFont(const QString& name, double points) = 0;
     virtual void SetBold(bool on) = 0;

@@ -44,6 +44,16 @@ void ReportPrinterAdapter::CrLf()
     printer_.CrLf();
 }
 
+void ReportPrinterAdapter::HoldLines()
+{
+    printer_.HoldLines();
+}
+
+void ReportPrinterAdapter::ReleaseLines()
+{
+    printer_.ReleaseLines();
+}
+
 void ReportPrinterAdapter::SetFont(const QString& name, double points)
 {
     printer_.SetFont(name, points);

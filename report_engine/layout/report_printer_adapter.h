@@ -17,6 +17,8 @@ public:
     int LinesLeft() const override;
     void NewPage() override;
     void CrLf() override;
+    void HoldLines() override;
+    void ReleaseLines() override;
     void SetFont(const QString& name, double points) override;
     void SetBold(bool on) override;
     void SetItalic(bool on) override;

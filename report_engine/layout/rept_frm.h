@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -164,6 +165,12 @@ public:
     void PrintRow(const QString& RowName);
     void PrintGrpHdg(const QString& GrpName);
     void DoCrLf(int NTimes);
+    // Keeps what `printHeading` prints (a section title, a column heading, a caption line, a
+    // client line; through this object or straight on the printer) with the row that PrintRow
+    // prints next: when the page-break rule sends that row to a new page, the heading goes along
+    // and stands above it, under the page heading, instead of alone at the foot of this page.
+    // Rows printed inside `printHeading` are part of the heading.
+    void KeepWithNext(const std::function<void()>& printHeading);
     void GetRowTableData(const QString& RowName);
     void ClearRowText(const QString& RowName);
     void SetFldText(const QString& RowName, const QString& FldName, const QString& NewText);
@@ -247,6 +254,8 @@ private:
     ObjStates objState_ = osReady;
     LayoutPrinter* reportPrinter_ = nullptr;
     SmallInt linesLeftBeforeNewPage_ = 3;
+    // KeepWithNext calls under way: the rows they print belong to a heading.
+    int headingDepth_ = 0;
     std::unique_ptr<LayoutPrinter> ownedAdapter_; // over the report layer's printer
     std::map<const DataSet*, std::unique_ptr<ReptFieldSource>> dataSetSources_;
 };

@@ -51,8 +51,25 @@ void ReptFrmObj::PrintRow(const QString& RowName)
         printCell(cell, x, kPrintRow);
         x += cell.WidthInches + cell.CommProp.ColGutter;
     }
+    // A row that no heading is being printed for stands on the page now, and with it the heading
+    // kept with it; a page break from here on leaves both where they are.
+    if (headingDepth_ == 0)
+        printer.ReleaseLines();
     printer.CrLf();
     newPageWhenFewLinesLeft(printer);
+}
+
+void ReptFrmObj::KeepWithNext(const std::function<void()>& printHeading)
+{
+    const QString routine = QStringLiteral("KeepWithNext");
+    requireReady(routine);
+    requireCanPrint(routine).HoldLines();
+    ++headingDepth_;
+    struct Leave {
+        int& depth;
+        ~Leave() { --depth; }
+    } leave{ headingDepth_ };
+    printHeading();
 }
 
 void ReptFrmObj::PrintGrpHdg(const QString& GrpName)

@@ -31,7 +31,7 @@ QList<PdfWord> pdfWords(const QString& file)
 {
     const QString xhtml = runPdfToText({ QStringLiteral("-bbox") }, file);
     static const QRegularExpression tag(QStringLiteral(
-        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+        R"re(<page |<word xMin="(-?[\d.]+)" yMin="(-?[\d.]+)" xMax="(-?[\d.]+)" yMax="(-?[\d.]+)">([^<]*)</word>)re"));
     QList<PdfWord> words;
     int page = 0;
     for (auto it = tag.globalMatch(xhtml); it.hasNext();) {
@@ -44,4 +44,17 @@ QList<PdfWord> pdfWords(const QString& file)
             m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5) });
     }
     return words;
+}
+
+QList<QSizeF> pdfPageSizes(const QString& file)
+{
+    const QString xhtml = runPdfToText({ QStringLiteral("-bbox") }, file);
+    static const QRegularExpression page(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)")re"));
+    QList<QSizeF> sizes;
+    for (auto it = page.globalMatch(xhtml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        sizes.append(QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()));
+    }
+    return sizes;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "programs/variance_report/variance_report.h"
-
 #include <QString>
 #include <QStringList>
+
+#include <cmath>
+#include <cstdlib>
 
 // The variance report computed by SQLite alone, for the end-to-end test and the benchmark: per
 // client and site, the hours and amounts billed (BillingDetails by BillDate) and paid
@@ -29,6 +30,19 @@ inline QString variancePeerSql(const QString& from, const QString& to)
         .arg(from, to);
 }
 
+// A figure as the report prints it, "#,##0.00", written here digit by digit from the rounded
+// cents, apart from the report's own formatting.
+inline QString varianceFigure(double value)
+{
+    const long long cents = std::llround(value * 100);
+    const unsigned long long whole = static_cast<unsigned long long>(std::llabs(cents));
+    QString units = QString::number(whole / 100);
+    for (qsizetype at = units.size() - 3; at > 0; at -= 3)
+        units.insert(at, u',');
+    return (cents < 0 ? QStringLiteral("-") : QString()) + units + u'.'
+        + QStringLiteral("%1").arg(whole % 100, 2, 10, QChar(u'0'));
+}
+
 // A row's six figures as the report prints them, separated by blanks: hours billed, paid and
 // their variance, amounts billed, paid and their variance.
 inline QString varianceFigures(double hrsBilled, double hrsPaid, double amtBilled, double amtPaid)
@@ -36,6 +50,6 @@ inline QString varianceFigures(double hrsBilled, double hrsPaid, double amtBille
     QStringList f;
     for (double v :
         { hrsBilled, hrsPaid, hrsBilled - hrsPaid, amtBilled, amtPaid, amtBilled - amtPaid })
-        f << VarianceReport::FormatAmount(v);
+        f << varianceFigure(v);
     return f.join(u' ');
 }

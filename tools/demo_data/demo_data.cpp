@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <map>
@@ -413,6 +414,27 @@ DemoCompanyIdentity demoCompanyIdentity()
         QStringLiteral("(212) 555-0140"), QStringLiteral("(212) 555-0141") };
 }
 
+// A program that has the database open holds SQLite's locks on it and goes on writing into its
+// write-ahead log: a file replaced under it would lose those changes and find the old log
+// beside the new file. SQLite grants its exclusive lock only while no other connection, of any
+// process, has the file; taken and given back through SQLite, the check opens nothing itself.
+void ensureDatabaseNotInUse(const QString& path)
+{
+    if (!QFileInfo::exists(path))
+        return;
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
+        nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr,
+            nullptr, nullptr);
+    sqlite3_close(db);
+    if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+        throw EDemoDataError(
+            QStringLiteral("The database %1 is open in a program; close the programs first")
+                .arg(QDir::toNativeSeparators(path)));
+}
+
 DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options)
 {
     if (options.invoiceCount < 1 || options.invoiceCount > kMaxDemoInvoiceCount)
@@ -427,6 +449,7 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
     summary.firstDay = options.lastDay.addYears(-2).addDays(1);
     summary.company = demoCompanyIdentity();
 
+    ensureDatabaseNotInUse(path); // before the long build, and again before the file is replaced
     // Built under a temporary name in the same folder and renamed when complete, so a failure
     // never leaves a half-written database under the real name.
     const QString temporary = path + QStringLiteral(".building");
@@ -454,6 +477,12 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
             const std::string table = tableName(statement);
             summary.tables.append({ QString::fromStdString(table), countRows(db, table) });
         }
+    } catch (...) {
+        QFile::remove(temporary);
+        throw;
+    }
+    try {
+        ensureDatabaseNotInUse(path);
     } catch (...) {
         QFile::remove(temporary);
         throw;

@@ -50,7 +50,11 @@ inline constexpr int kMaxDemoInvoiceCount = 5'000'000;
 
 DemoCompanyIdentity demoCompanyIdentity();
 
+// Raises EDemoDataError when a connection of any process has the database at `path` open (a
+// program of the suite running on the folder). Opens nothing but an SQLite connection of its own.
+void ensureDatabaseNotInUse(const QString& path);
+
 // Writes a new database at `path` (an existing file there is replaced only once the new one is
-// complete). Raises EDemoDataError when the options are out of range or the file cannot be
-// written.
+// complete). Raises EDemoDataError when the options are out of range, the file cannot be
+// written or the existing database is in use (see ensureDatabaseNotInUse).
 DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options = {});

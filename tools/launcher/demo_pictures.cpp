@@ -5,6 +5,7 @@
 #include "platform/ini/ini_file.h"
 #include "tools/demo_data/demo_random.h"
 #include "tools/demo_data/demo_sqlite.h"
+#include "tools/launcher/block_font.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -27,48 +28,6 @@ struct Employee {
     QString firstName;
     QString lastName;
 };
-
-// Letters and digits drawn as 3 x 5 blocks, row by row from the top, "#" for a block: the pictures
-// carry text without depending on the machine's fonts.
-const std::array<const char*, 36> kGlyphs = { "####.##.#####.#", "##.#.###.#.###.",
-    "####..#..#..###", "##.#.##.##.###.", "####..###.#..###", "####..###.#..#..", "####..#.##.####",
-    "#.##.#####.##.#", "###.#..#..#.###", "..#..#..##.####", "#.##.###.#.##.#", "#..#..#..#..###",
-    "#.#####.##.##.#", "###############", "####.##.##.####", "####.####..#..#", "####.##.####..#",
-    "####.####.##.#.#", ".###...#...#.###", "###.#..#..#..#.", "#.##.##.##.####", "#.##.##.##.#.#.",
-    "#.##.##.######.#", "#.##.#.#.#.##.#", "#.##.#.#..#..#.", "###..#.#.#..###", "####.##.##.####",
-    ".#.##..#..#.###", "###..#####..###", "###..####..####", "#.##.####..#..#", "####..###..####",
-    "####..####.####", "###..#..#..#..#", "####.#####.####", "####.####..####" };
-
-int glyphIndex(QChar c)
-{
-    const char letter = c.toUpper().toLatin1();
-    if (letter >= 'A' && letter <= 'Z')
-        return letter - 'A';
-    if (letter >= '0' && letter <= '9')
-        return 26 + letter - '0';
-    return -1;
-}
-
-// Draws `text` with its top-left corner at `at`, each block `scale` pixels square.
-void drawBlockText(QPainter& painter, const QString& text, QPoint at, int scale, QColor color)
-{
-    for (const QChar c : text) {
-        const int glyph = glyphIndex(c);
-        if (glyph >= 0) {
-            const char* rows = kGlyphs[static_cast<std::size_t>(glyph)];
-            for (int i = 0; i < 15 && rows[i]; ++i)
-                if (rows[i] == '#')
-                    painter.fillRect(
-                        at.x() + (i % 3) * scale, at.y() + (i / 3) * scale, scale, scale, color);
-        }
-        at.rx() += 4 * scale;
-    }
-}
-
-int blockTextWidth(const QString& text, int scale)
-{
-    return text.isEmpty() ? 0 : (4 * static_cast<int>(text.size()) - 1) * scale;
-}
 
 QColor drawnColor(DemoRandom& random, int low, int high)
 {
@@ -182,6 +141,20 @@ void writeCardDesign(const DemoPictureRequest& request)
     for (int i = 0; i < names.size(); ++i)
         ini.writeString(S, QStringLiteral("CompanyName%1").arg(i + 1), names[i]);
     ini.writeInteger(S, QStringLiteral("CompanyNameJust"), 1);
+    // The company name across the top of the card, its two lines centred; the photo and the logo
+    // side by side below it, above the captions of the id and the expiry date.
+    struct Box {
+        const char* stem;
+        int left, top, width, height;
+    };
+    for (const Box& box : { Box{ "LogoImg", 132, 46, 78, 75 },
+             Box{ "CompanyNameLb", 4, 4, 327, 40 }, Box{ "EmpImg", 25, 46, 79, 75 } }) {
+        const QString stem = QString::fromLatin1(box.stem);
+        ini.writeInteger(S, stem + QStringLiteral("Left"), box.left);
+        ini.writeInteger(S, stem + QStringLiteral("Top"), box.top);
+        ini.writeInteger(S, stem + QStringLiteral("Width"), box.width);
+        ini.writeInteger(S, stem + QStringLiteral("Height"), box.height);
+    }
     ini.writeString(S, QStringLiteral("LogoFileName"), QString::fromLatin1(kDemoLogoFileName));
     ini.writeInteger(S, QStringLiteral("NameFmtIndex"), 1);
     const QDate expires = request.lastDay.addYears(1);

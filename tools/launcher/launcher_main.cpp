@@ -11,6 +11,7 @@
 //       foundation, signs the user on, publishes the passed-variable block for the program (by
 //       default the program file's own name), starts the program with /CHAINED and the further
 //       arguments, keeps the block while the program runs, and exits with the program's exit code.
+//       A LoginBrnId set without LoginBrnName takes the branch's name from the branch table.
 //   vyx-launcher close | release
 //       Broadcasts "Zarc VyxV7 System Close" or "Zarc VyxV7 Release Resource".
 //   vyx-launcher show <program file>
@@ -32,6 +33,7 @@
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
 #include "platform/text/number_format.h"
+#include "tools/launcher/login_branch.h"
 #include "tools/launcher/suite_folders.h"
 
 #include <QCoreApplication>
@@ -189,11 +191,25 @@ int run(QStringList args)
     ProjectVar->AuthStr = rights;
     ProjectVar->UserFirstName = first;
     ProjectVar->UserLastName = last;
+    bool branchNamed = false;
     for (const QString& setting : settings) {
         const qsizetype equals = setting.indexOf(QLatin1Char('='));
         if (equals < 0
             || !SetPassedVariableText(*ProjectVar, setting.left(equals), setting.mid(equals + 1)))
             throw UsageError{ QStringLiteral("run: no such variable: ") + setting };
+        branchNamed
+            |= setting.left(equals).compare(QLatin1String("LoginBrnName"), Qt::CaseInsensitive)
+            == 0;
+    }
+    // A user held to a branch signs on with its name, from the branch table unless given.
+    if (ProjectVar->LoginBrnId != 0 && !branchNamed) {
+        const std::optional<QString> name
+            = LoginBranchName(ProjectVar->DataPath, ProjectVar->LoginBrnId);
+        if (!name)
+            throw UsageError{ QStringLiteral("run: no branch %1 in the branch table of %2")
+                                  .arg(ProjectVar->LoginBrnId)
+                                  .arg(ProjectVar->DataPath) };
+        ProjectVar->LoginBrnName = *name;
     }
     ProjectVar->SavePvar();
     return startAndWait(program, further);

@@ -92,6 +92,9 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
     SuiteFolders folders;
     folders.programFolder = makeFolder(request.root + QStringLiteral("/Program"));
     folders.dataFolder = makeFolder(request.root + QStringLiteral("/Data"));
+    // A program running on the folder keeps the database; nothing of the folder is rewritten.
+    if (request.database)
+        ensureDatabaseNotInUse(folders.dataFolder + QStringLiteral("VYX.db"));
     makeFolder(folders.programFolder + QStringLiteral("Temp"));
 
     IniFile(folders.programFolder + QStringLiteral("VYX.ini"))

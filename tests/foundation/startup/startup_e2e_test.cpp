@@ -2,6 +2,7 @@
 // as the suite runs its modules: alone, with /CHAINED, or through the launcher.
 #include "platform/ini/ini_file.h"
 #include "suite_run.h"
+#include "support/sqlite_rows.h"
 #include "support/temp_folder.h"
 
 #include <QDir>
@@ -223,6 +224,39 @@ TEST(StartupSuccess, ReportOutputFolderTurnsPreviewsIntoFiles)
     QFile transcript(output + "/1-preview.txt");
     ASSERT_TRUE(transcript.open(QIODevice::ReadOnly));
     EXPECT_TRUE(transcript.readAll().contains("Module Probe"));
+}
+
+// A user held to a branch: given only the branch's id, the launcher signs the user on with the
+// branch's name from the branch table; a name given stays; an id no branch has is refused before
+// any program starts.
+TEST(StartupSuccess, TheLaunchersLoginBranchTakesItsNameFromTheBranchTable)
+{
+    SuiteRun suite(true);
+    const SqliteHandle db = openSqlite(suite.folders().dataFolder + "VYX.db");
+    const QString second = sqliteValue(db.get(), "SELECT Name FROM BranchMaster WHERE BrnId = 2");
+    ASSERT_FALSE(second.isEmpty());
+    const struct {
+        QStringList sets;
+        int exitCode;
+        QString name; // empty: no program ran
+    } cases[] = {
+        { { "--set", "LoginBrnId=2" }, 0, second },
+        { { "--set", "loginbrnid=2", "--set", "LoginBrnName=Harbour" }, 0, "Harbour" },
+        { { "--set", "LoginBrnName=Harbour", "--set", "LoginBrnId=2" }, 0, "Harbour" },
+        { {}, 0, "All Branches Selection rights" },
+        { { "--set", "LoginBrnId=99" }, 2, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sets.join(' ').toStdString());
+        const auto result = suite.runLauncher(
+            QStringList{ "run", suite.program("Varnsey"), "--user", "DEMO" } + c.sets);
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.output.toStdString();
+        EXPECT_EQ(result.windowCreated, !c.name.isEmpty());
+        if (!c.name.isEmpty())
+            EXPECT_EQ(result.seen.value("LoginBrnName"), c.name);
+        else
+            EXPECT_TRUE(result.output.contains("no branch 99")) << result.output.toStdString();
+    }
 }
 
 // A module refused for want of a user must not overwrite the block of the session that runs:

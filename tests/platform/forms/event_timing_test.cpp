@@ -60,6 +60,37 @@ const TimingCase kCases[] = {
             QTest::keyClick(f.ui()->ItemsList, Qt::Key_Down);
         },
         { "ListBox.OnClick" } },
+    { "list box right-clicked: nothing chosen, the highlight stays",
+        [](ProbeForm& f) {
+            f.ui()->ItemsList->setCurrentRow(0);
+            const QRect row = f.ui()->ItemsList->visualItemRect(f.ui()->ItemsList->item(2));
+            QTest::mouseClick(f.ui()->ItemsList->viewport(), Qt::RightButton, {}, row.center());
+            if (f.ui()->ItemsList->currentRow() != 0 || !f.ui()->ItemsList->item(0)->isSelected())
+                f.log << "highlight moved";
+        },
+        {} },
+    { "list box pressed on an item and released below the items",
+        [](ProbeForm& f) {
+            ListBox* list = f.ui()->ItemsList;
+            list->setCurrentRow(0);
+            const QRect row = list->visualItemRect(list->item(1));
+            const QPoint below(row.center().x(),
+                list->visualItemRect(list->item(2)).bottom() + 10);
+            QTest::mousePress(list->viewport(), Qt::LeftButton, {}, row.center());
+            QTest::mouseMove(list->viewport(), below);
+            QTest::mouseRelease(list->viewport(), Qt::LeftButton, {}, below);
+        },
+        { "ListBox.OnClick" } },
+    { "list box: Ctrl with the space bar keeps the current item highlighted",
+        [](ProbeForm& f) {
+            ListBox* list = f.ui()->ItemsList;
+            list->setCurrentRow(1);
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Space, Qt::ControlModifier);
+            if (list->selectedItems() != QList<QListWidgetItem*>{ list->item(1) })
+                f.log << "highlight cleared";
+        },
+        {} },
     { "edit text set by code", [](ProbeForm& f) { f.ui()->NameEd->setText("Doe"); },
         { "Edit.OnChange:Doe" } },
     { "edit typed into: every key", [](ProbeForm& f) { QTest::keyClicks(f.ui()->NameEd, "ab"); },

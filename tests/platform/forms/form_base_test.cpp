@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 TEST(FormBase, OnCreateRunsOnceWhenTheFormIsBuilt)
 {
     ProbeForm form;
@@ -54,6 +57,42 @@ TEST(FormBase, CentredDialogKeepsItsDesignedSize)
     EXPECT_LE((form.frameGeometry().center() - screenCentre).manhattanLength(), 2);
     EXPECT_EQ(form.minimumSize(), form.maximumSize());
     EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// The title bar's minimise and maximise buttons of each border style, and a fixed dialog that
+// can be minimised (a program's only window) staying fixed in size.
+TEST(FormBase, TitleBarButtonsFollowTheBorderStyle)
+{
+    using Style = FormBase::BorderStyle;
+    const struct {
+        const char* name;
+        Style style;
+        std::optional<std::pair<bool, bool>> minMax; // set after the style
+        bool minimize;
+        bool maximize;
+        bool fixedSize;
+    } cases[] = {
+        { "new form", Style::Sizeable, std::nullopt, true, true, false },
+        { "dialog", Style::Dialog, std::nullopt, false, false, true },
+        { "dialog with minimise", Style::Dialog, std::pair{ true, false }, true, false, true },
+        { "sizeable without maximise", Style::Sizeable, std::pair{ true, false }, true, false,
+            false },
+    };
+    for (const auto& c : cases) {
+        ProbeForm form;
+        if (c.style != Style::Sizeable)
+            form.setBorderStyle(c.style);
+        if (c.minMax)
+            form.setMinMaxButtons(c.minMax->first, c.minMax->second);
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        const Qt::WindowFlags flags = form.windowFlags();
+        EXPECT_EQ(flags.testFlag(Qt::WindowMinimizeButtonHint), c.minimize) << c.name;
+        EXPECT_EQ(flags.testFlag(Qt::WindowMaximizeButtonHint), c.maximize) << c.name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << c.name;
+        EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint)) << c.name;
+        EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixedSize) << c.name;
+    }
 }
 
 TEST(FormBase, ValueLabelsKeepTheirWidthWhateverTheyShow)

@@ -123,8 +123,8 @@ TEST_F(ImageFileTest, LoadTakesTheFormatFromTheContent)
     ASSERT_TRUE(writeFileBytes(path("png.jpg"), encoded(source, "PNG")));
     EXPECT_EQ(loadImage(path("png.jpg")).convertToFormat(QImage::Format_RGB32), source);
 
-    // The formats of the image-format plugins load too.
-    for (const char* format : { "tiff", "webp", "wbmp" }) {
+    // The formats of the image-format plugins that the picture dialogs offer load too.
+    for (const char* format : { "tiff", "wbmp" }) {
         const QString name = path(QStringLiteral("picture.") + QLatin1String(format));
         ASSERT_TRUE(writeFileBytes(name, encoded(source, format))) << format;
         EXPECT_EQ(loadImage(name).size(), source.size()) << format;

@@ -29,6 +29,13 @@ QByteArray utf16(const QString& text, bool bigEndian = false)
     return bytes;
 }
 
+// All the bytes of a string literal, NUL bytes included.
+template <std::size_t N>
+QByteArray literal(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 // Dates the file an hour back, as a setup file that was written before the program started.
 void ageFile(const QString& name)
 {
@@ -108,6 +115,37 @@ TEST_F(IniFileTest, ReadsAsTheProfileFunctionsDo)
     }
     EXPECT_EQ(ini.readString("Schedule", "Empty", "fallback"), "");
     EXPECT_EQ(ini.readString("Schedule", "Missing", "fallback"), "fallback");
+}
+
+TEST_F(IniFileTest, AValueIsCutAtANulAsTheProfileFunctionsReadIt)
+{
+    const QString nul(QChar(0));
+    const struct {
+        const char* name;
+        QByteArray file;
+        QString value;
+    } cases[] = {
+        { "in the middle", literal("[EmpPix]\r\nCompanyName1=Hall\0oran\r\nNext=1\r\n"),
+            "Hall" },
+        { "after spaces", literal("[EmpPix]\r\nCompanyName1= Hall \0 oran\r\nNext=1\r\n"),
+            "Hall" },
+        { "first", literal("[EmpPix]\r\nCompanyName1=\0Halloran\r\nNext=1\r\n"), "" },
+        { "in a UTF-16 file",
+            utf16(QStringLiteral("[EmpPix]\r\nCompanyName1=Hall") + nul
+                + QStringLiteral("oran\r\nNext=1\r\n")),
+            "Hall" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.file.contains('\0'));
+        store(c.file);
+        EXPECT_EQ(ini.value("EmpPix", "CompanyName1"), c.value);
+        EXPECT_EQ(ini.value("EmpPix", "Next"), "1");
+        // What was read can be written back, and the file's other lines stay.
+        ini.writeString("EmpPix", "CompanyName1", ini.readString("EmpPix", "CompanyName1", {}));
+        EXPECT_EQ(ini.value("EmpPix", "CompanyName1"), c.value);
+        EXPECT_EQ(ini.value("EmpPix", "Next"), "1");
+    }
 }
 
 TEST_F(IniFileTest, AMissingFileReadsAsEmpty)

@@ -460,3 +460,64 @@ TEST(ReportPrinter, TranscriptListsEveryPageAndItemReadably)
                        "[Arial 10] \"9.99\"\n"
                        "  line 0.500,1.000 - 8.000,1.000 w=0.010\n"));
 }
+
+// Held lines go with a page break, asked for or automatic, to the top of the new page's body, in
+// their places relative to each other and to the cursor; the page heading knows it receives them;
+// held lines that already stand at the top of a body, and released ones, stay where they are.
+TEST(ReportPrinter, HeldLinesMoveWithAPageBreakUnderTheNewPagesHeading)
+{
+    auto printer = makeFixedMetricsPrinter();
+    printer->SetFont(QStringLiteral("Arial"), 10);
+    std::vector<bool> carried;
+    printer->SetPageHeadingHandler([&] {
+        carried.push_back(printer->CarriesHeldLines());
+        printer->PrintLeft(QStringLiteral("Heading"), printer->SectionLeft());
+        printer->CrLf();
+    });
+    printer->RunPageHeading();
+    for (int i = 0; i < 56; ++i) {
+        printer->PrintLeft(QStringLiteral("Row"), printer->SectionLeft());
+        printer->CrLf();
+    }
+    // Two lines held at the foot, a tab cell on the second; the automatic break of the third.
+    printer->HoldLines();
+    printer->PrintLeft(QStringLiteral("Title"), printer->SectionLeft());
+    printer->CrLf();
+    printer->ClearTabs();
+    printer->SetTab(1.0, TextJustify::Left, 0.5, 0, BoxBottom, 0);
+    printer->PrintTab(QStringLiteral("Column"));
+    printer->CrLf();
+    EXPECT_EQ(printer->CurrentPage(), 1);
+    printer->CrLf();
+    ASSERT_EQ(printer->CurrentPage(), 2);
+    EXPECT_EQ(carried, (std::vector<bool>{ false, true }));
+    EXPECT_TRUE(printer->HoldsLines());
+    EXPECT_EQ(printer->Pages().pages.at(0).items.size(), 57u); // heading and rows only
+    EXPECT_EQ(runAt(*printer, 2, 0).text, QStringLiteral("Heading"));
+    EXPECT_EQ(runAt(*printer, 2, 1).text, QStringLiteral("Title"));
+    EXPECT_NEAR(runAt(*printer, 2, 1).top(), 0.5 + kLine10, 1e-9);
+    const TabCell column = cellAt(*printer, 2, 2);
+    EXPECT_EQ(column.text.text, QStringLiteral("Column"));
+    EXPECT_NEAR(column.top, 0.5 + 2 * kLine10, 1e-9);
+    EXPECT_NEAR(column.text.baseline - column.top, runAt(*printer, 2, 1).ascent, 1e-9);
+    // The cursor stands where it stood below them: after the third line.
+    EXPECT_NEAR(printer->LineTop(), 0.5 + 4 * kLine10, 1e-9);
+
+    // Held from the top of the body: a break leaves them there.
+    printer->NewPage();
+    EXPECT_EQ(carried.back(), false);
+    EXPECT_FALSE(printer->HoldsLines());
+    EXPECT_EQ(printer->Pages().pages.at(1).items.size(), 3u);
+
+    // Released lines stay too.
+    printer->PrintLeft(QStringLiteral("Row"), printer->SectionLeft());
+    printer->CrLf();
+    printer->HoldLines();
+    printer->PrintLeft(QStringLiteral("Title"), printer->SectionLeft());
+    printer->CrLf();
+    printer->ReleaseLines();
+    printer->NewPage();
+    EXPECT_EQ(carried.back(), false);
+    EXPECT_EQ(printer->Pages().pages.at(2).items.size(), 3u);
+    EXPECT_EQ(printer->Pages().pages.at(3).items.size(), 1u);
+}

@@ -13,10 +13,14 @@
 #include "ui_emp_pix_form.h"
 #include "ui_emp_view_form.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QSet>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <functional>
 
 namespace {
 
@@ -109,6 +113,62 @@ TEST_F(PixEditorTest, CancelPictureChangesReturnsToTheSavedFile)
     EXPECT_EQ(view().image().size(), QSize(200, 100));
     EXPECT_FALSE(form->IsPicModified);
     EXPECT_FALSE(form->IsCropped);
+}
+
+TEST_F(PixEditorTest, APictureShownAtFullSizeLeavesFitUpSoThatItsClickFits)
+{
+    openWithPictures();
+    ASSERT_TRUE(ui().btnFit->isChecked());
+    const struct {
+        const char* name;
+        std::function<void()> act;
+    } cases[] = {
+        { "Open Picture",
+            [&] {
+                db->prompts().scriptFile(outsidePicture(QStringLiteral("big.png"), 800, 600));
+                click(ui().btnOpen);
+            } },
+        { "Cancel Picture Changes",
+            [&] {
+                crop(QRect(0, 0, 20, 10));
+                click(ui().CancelPicBtn);
+            } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        selectEntry(1);
+        selectEntry(0);
+        c.act();
+        ASSERT_EQ(view().zoom(), 100);
+        EXPECT_FALSE(ui().btnFit->isChecked());
+        click(ui().btnFit);
+        EXPECT_TRUE(ui().btnFit->isChecked());
+        EXPECT_NE(view().zoom(), 100); // fitted: zoomed until the picture meets the view
+    }
+}
+
+TEST_F(PixEditorTest, ThePictureKeepsItsPlaceWhenTheToolBarHides)
+{
+    openWithPictures();
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    const auto place = [&] { return view().mapTo(form.get(), QPoint(0, 0)); };
+    const QPoint shown = place();
+    QSet<bool> toolBar;
+    // Every entry (the empty one hides the tool bar) and a description being typed.
+    for (int entry = 0; entry < ui().DescList->count(); ++entry) {
+        selectEntry(entry);
+        QApplication::processEvents();
+        toolBar.insert(ui().ILMultiImageToolBar->isVisible());
+        EXPECT_EQ(place(), shown) << "entry " << entry;
+        typeDescription(QStringLiteral("typed"));
+        QApplication::processEvents();
+        toolBar.insert(ui().ILMultiImageToolBar->isVisible());
+        EXPECT_EQ(place(), shown) << "typing on entry " << entry;
+        click(ui().UndoBtn);
+    }
+    EXPECT_EQ(toolBar, (QSet<bool>{ true, false }));
+    form->hide();
 }
 
 TEST_F(PixEditorTest, PrintingIsRefusedWhileThePictureIsNotSaved)

@@ -4,25 +4,20 @@
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
+#include "support/database_locks.h"
 #include "support/sqlite_rows.h"
 #include "ui_emp_pix_form.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+
+#include <unistd.h>
 
 namespace {
 
 class PixFilesTest : public PixFormFixture {
 protected:
-    QString storedName(int order, int empId = 10) const
-    {
-        SqliteHandle handle = openSqlite(dataPath + QStringLiteral("VYX.db"));
-        return sqliteValue(handle.get(),
-            QStringLiteral("SELECT FileName FROM EmployeePictures WHERE EmpID = %1 AND "
-                           "PictureOrder = %2")
-                .arg(empId)
-                .arg(order));
-    }
     bool exists(const QString& name) const { return QFile::exists(folder(10) + name); }
     QByteArray head(const QString& name) const { return readFileBytes(folder(10) + name).left(2); }
     void openOutside(const QString& name = QStringLiteral("face.png"))
@@ -34,10 +29,6 @@ protected:
     {
         db->prompts().scriptFile(folder(10) + name, filter);
         click(ui().btnSave);
-    }
-    QString lastMessage() const
-    {
-        return db->messages().isEmpty() ? QString() : db->messages().last();
     }
 };
 
@@ -275,7 +266,10 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
     bad.write("not a picture");
     bad.close();
     open();
-    EXPECT_EQ(db->messages(), (QStringList{ "Cannot load picture: bad.jpg" }));
+    EXPECT_EQ(db->messages(),
+        (QStringList{ "The stored picture file cannot be read: bad.jpg\r"
+                      "The file is not a picture in a known format.\r"
+                      "Open a picture and save it to replace it, or delete the picture." }));
     EXPECT_EQ(storedName(1), QStringLiteral("bad.jpg"));
     EXPECT_FALSE(form->IsPicLoaded);
     EXPECT_TRUE(exists(QStringLiteral("bad.jpg")));
@@ -284,6 +278,27 @@ TEST_F(PixFilesTest, AnUnreadableFileIsReportedAndItsRecordKept)
 } // namespace
 
 namespace {
+
+// The database's own files chosen as a picture: never opened beside SQLite, whose locks on them
+// stay; the user is told the picture cannot be loaded.
+TEST_F(PixFilesTest, TheDatabaseFilesChosenAsAPictureAreNotOpened)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    const QString database = db->database.filePath();
+    ASSERT_TRUE(holdsPosixLock(::getpid(), database));
+    for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+        const QString name = QFileInfo(database).fileName() + suffix;
+        db->prompts().scriptFile(database + suffix);
+        click(ui().btnOpen);
+        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Cannot load picture: ") + name + u'\r'))
+            << lastMessage().toStdString();
+        EXPECT_TRUE(lastMessage().contains(QStringLiteral("The file belongs to the open database.")))
+            << lastMessage().toStdString();
+        EXPECT_FALSE(form->IsPicLoaded);
+        EXPECT_TRUE(holdsPosixLock(::getpid(), database)) << name.toStdString();
+    }
+}
 
 TEST_F(PixFilesTest, TheDialogsStartWhereTheyShould)
 {

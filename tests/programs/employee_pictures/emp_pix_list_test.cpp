@@ -1,6 +1,8 @@
 // The picture list: entries kept in PictureOrder 1..n through inserts, deletes and moves, the
 // no-ops, and the records found by their id when the numbers on file have gaps or change.
+#include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
+#include "support/write_fault_vfs.h"
 #include "platform/table/sqlite_statement.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
@@ -229,6 +231,40 @@ TEST_F(PixListTest, EveryChangedRecordCarriesTheStamp)
     EXPECT_EQ(ui().StatusPanel2->text().size(), 9);
 }
 
+TEST_F(PixListTest, TheChangeTimeShowsAsTheSuiteShowsTimesWithinItsPanel)
+{
+    // An entry changed at every hour, at the last millisecond of its minute 59.
+    for (int hour = 0; hour < 24; ++hour) {
+        addRecord(10, hour + 1, QStringLiteral("At %1").arg(hour));
+        db->exec(QStringLiteral("UPDATE EmployeePictures SET ChangedBy = 'DEMO', ChangedDt = "
+                                "'2026-12-28', ChangedTime = '%1:59:59.999' WHERE EmpID = 10 AND "
+                                "PictureOrder = %2")
+                     .arg(hour, 2, 10, QLatin1Char('0'))
+                     .arg(hour + 1));
+    }
+    const QString format = TimeDisplayFormat;
+    open();
+    form->show();
+    for (const bool military : { true, false }) {
+        TimeDisplayFormat = military ? QStringLiteral("hh:nn") : QStringLiteral("h:nnAM/PM");
+        for (int hour = 0; hour < 24; ++hour) {
+            SCOPED_TRACE(TimeDisplayFormat.toStdString() + " at " + std::to_string(hour));
+            selectEntry(hour);
+            const QString expected = military
+                ? QStringLiteral("%1:59").arg(hour, 2, 10, QLatin1Char('0'))
+                : QStringLiteral("%1:59%2").arg(hour % 12 == 0 ? 12 : hour % 12).arg(
+                      hour < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+            EXPECT_EQ(ui().StatusPanel3->text(), expected);
+            for (const QLabel* panel : { ui().StatusPanel2, ui().StatusPanel3 })
+                EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()),
+                    panel->contentsRect().width())
+                    << panel->objectName().toStdString();
+        }
+    }
+    TimeDisplayFormat = format;
+    form->hide();
+}
+
 } // namespace
 
 namespace {
@@ -261,6 +297,42 @@ TEST_F(PixListTest, StoringADescriptionStoresNoFileName)
     EXPECT_TRUE(QDir(folder(10)).entryList(QDir::Files).isEmpty());
     db->exec(QStringLiteral("UPDATE EmployeePictures SET Description = FileName"));
     EXPECT_EQ(rows(10), (QList<PicRow>{ { 1, QString() } }));
+}
+
+} // namespace
+
+namespace {
+
+// The data folder on a disk with no space left: the file layer refuses every write from the
+// start, before the fixture's database is connected.
+class PixListFullDiskTest : protected WriteFaultVfs, public PixFormFixture { };
+
+TEST_F(PixListFullDiskTest, AModifyOnAFullDiskSaysSoAndTheNextModifyStoresTheText)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    addRecord(10, 2, QStringLiteral("Side"));
+    open();
+    selectEntry(1);
+    failWrites();
+    typeDescription(QStringLiteral("Profile"));
+    click(ui().SaveBtn);
+    EXPECT_GT(refusedWrites(), 0);
+    ASSERT_FALSE(db->messages().isEmpty());
+    const QString message = db->messages().last();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("The database file cannot be written")))
+        << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("database or disk is full")))
+        << message.toStdString();
+    EXPECT_FALSE(db->database.inTransaction());
+    EXPECT_EQ(listTexts(), (QStringList{ "Front", "Side" })) << "the list as stored";
+
+    heal();
+    selectEntry(1);
+    typeDescription(QStringLiteral("Profile"));
+    click(ui().SaveBtn);
+    EXPECT_EQ(rows(10),
+        (QList<PicRow>{ { 1, QStringLiteral("Front") }, { 2, QStringLiteral("Profile") } }));
+    EXPECT_EQ(listTexts(), (QStringList{ "Front", "Profile" }));
 }
 
 } // namespace

@@ -426,7 +426,8 @@ TEST_F(LogoChoice, LogoThatFailsChangesNothing)
     chooseLogo(corrupt);
     chooseLogo(png);
     EXPECT_EQ(prompts->shownTexts(),
-        QStringList({ "Company Logo failed to load.",
+        QStringList({ "Company Logo failed to load.\rThe file is damaged or incomplete (JPEG "
+                      "datastream contains no image).",
             "Company Logo File Name: Wide.png\rhas invalid extension." }));
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.jpg");
     EXPECT_FALSE(form->IsDirty);

@@ -2,10 +2,12 @@
 // choice and its messages, the calls that draw a card, and what happens when drawing fails.
 #include "card_fixture.h"
 #include "platform/app/screen_cursor.h"
+#include "programs/employee_pictures/card_text_block.h"
 #include "support/golden_file.h"
 #include "support/qt_printers.h"
 #include "ui_emp_view_form.h"
 
+#include <QFontMetrics>
 #include <QTest>
 
 namespace {
@@ -159,6 +161,58 @@ TEST_F(FixtureCard, CentredLineWiderThanItsBlockStartsLeftOfIt)
     EXPECT_LT(x, 198) << texts.first().toStdString();
 }
 
+TEST(CardLinePlacement, OneRuleForTheViewAndThePrint)
+{
+    struct Case {
+        int left, width, textWidth, just, expected;
+    };
+    for (const Case& c : {
+             Case{ 132, 195, 100, 0, 132 }, // left
+             Case{ 132, 195, 100, 1, 179 }, // centre: 95 spare, 47 each side
+             Case{ 132, 195, 100, 2, 227 }, // right
+             Case{ 132, 195, 221, 1, 119 }, // too wide, centred: -26 / 2 starts 13 left of it
+             Case{ 132, 195, 222, 1, 119 }, // -27 / 2 truncates toward zero
+             Case{ 132, 195, 300, 2, 27 }, // too wide, right: ends at the block's right edge
+             Case{ 10, 50, 80, 7, 10 }, // an unknown justification is left
+         })
+        EXPECT_EQ(CardLineLeft(c.left, c.width, c.textWidth, c.just), c.expected)
+            << c.left << " " << c.width << " " << c.textWidth << " " << c.just;
+}
+
+// On screen a centred line wider than its block runs past both of the block's edges, as on the
+// page, instead of being cut at them.
+TEST_F(FixtureCard, TheViewDrawsATooWideCentredLineWhereThePrintPutsIt)
+{
+    ui().CompanyNameMemo->setPlainText(QStringLiteral("Harbour Watch Security Services"));
+    ui().CompanyNameCombo->setCurrentIndex(1);
+    CardTextBlock& block = *ui().CompanyNameLb;
+    block.setGeometry(120, 150, 80, 40);
+    const QList<QRect> lines = block.lineRects();
+    ASSERT_EQ(lines.size(), 1);
+    const int textWidth = QFontMetrics(block.font()).horizontalAdvance(block.lines().first());
+    EXPECT_EQ(lines.first().left(), CardLineLeft(120, 80, textWidth, 1));
+    ASSERT_LT(lines.first().left(), 120);
+
+    // The face alone with its block: every other element hidden.
+    for (QWidget* element : ui().CardPanel->findChildren<QWidget*>())
+        if (element != &block)
+            element->hide();
+    const QImage face = ui().CardPanel->grab().toImage();
+    // Ink in the block's rows left of the block and right of it.
+    const auto inkBetween = [&](int from, int to) {
+        for (int x = std::max(0, from); x < std::min(face.width(), to); ++x)
+            for (int y = 150; y < 150 + lines.first().height(); ++y)
+                if (qGray(face.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(inkBetween(lines.first().left(), 120));
+    EXPECT_TRUE(inkBetween(120, 200)); // over the block's own box
+    EXPECT_TRUE(block.autoFillBackground());
+    EXPECT_TRUE(inkBetween(200, lines.first().right() + 1));
+    EXPECT_FALSE(inkBetween(0, lines.first().left() - 1));
+}
+
 TEST_F(FixtureCard, BackPageOnlyWhenEnabled)
 {
     clickPrint();
@@ -179,7 +233,9 @@ TEST_F(FixtureCard, NextEmployeesCorruptPhotoIsNeitherShownNorPrinted)
     ASSERT_TRUE(writeFileBytes(corrupt, "\xFF\xD8 broken"));
     prompts->clear();
     reopen(corrupt);
-    EXPECT_EQ(prompts->shownTexts(), QStringList{ "Employee Picture failed to load." });
+    EXPECT_EQ(prompts->shownTexts(),
+        QStringList{ "Employee Picture failed to load.\rThe file is damaged or incomplete "
+                     "(JPEG datastream contains no image)." });
     EXPECT_TRUE(ui().EmpView->isEmpty());
     printer->clearTranscript();
     clickPrint();

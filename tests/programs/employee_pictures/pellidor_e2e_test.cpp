@@ -1,7 +1,8 @@
 // Pellidor end to end on the demo folders: a chained start through the passed-variable block, the
 // program body, and the forms driven through their own controls: the navigator, the search, the
 // selection dialog, a new picture opened from the samples, cropped, saved as JPG and printed on
-// the PDF card printer, each result read back from the database, the folder and the card. Without
+// the PDF card printer with a logo chosen in the designer, each result read back from the
+// database, the folder and the card, and the database's locks still held after each. Without
 // the right to change pictures, walking every employee leaves the database as it was; the
 // suite's close while the card designer is shown ends the run and writes nothing; and the real
 // program, started by the launcher, ends on the suite's close.
@@ -24,6 +25,7 @@
 #include "programs/employee_pictures/pellidor_program.h"
 #include "programs/employee_pictures/sel_emp01.h"
 #include "support/built_programs.h"
+#include "support/database_locks.h"
 #include "support/grid_clicks.h"
 #include "support/launcher_run.h"
 #include "support/modal_script.h"
@@ -185,19 +187,32 @@ TEST_F(PellidorEndToEnd, ANewPictureFromTheSamplesCroppedSavedAndPrintedOnACard)
         cropped = QSize(pix.PMultiImage->imageWidth(), pix.PMultiImage->imageHeight());
         EXPECT_TRUE(EmpPixForm->IsCropped);
         QTest::mouseClick(pix.btnSave, Qt::LeftButton);
+        // Nothing in the flow opened the database's files behind SQLite's back.
+        expectDatabaseLocksKept(
+            QCoreApplication::applicationPid(), database(), QStringLiteral("Save Picture"));
 
-        // Print Picture: the card designer, and Print there to the card printer.
+        // Print Picture: the card designer, a logo chosen there, and Print to the card printer.
         modals.then([&](QWidget&) {
             pictureBox = EmpViewForm->ui()->EmpView->geometry();
+            prompts->scriptFile(sample);
+            EmpViewForm->ui()->LogoPathBtn->click();
+            EXPECT_EQ(EmpViewForm->ui()->LogoFileNameLb->text(), QStringLiteral("Guard.jpg"));
+            expectDatabaseLocksKept(
+                QCoreApplication::applicationPid(), database(), QStringLiteral("the logo"));
             prompts->scriptButton(PromptButton::Yes);
             EmpViewForm->ui()->PrintBtn->click();
+            prompts->scriptButton(PromptButton::No); // the changed logo is not kept
             EmpViewForm->ui()->ExitBtn->click();
         });
         QTest::mouseClick(pix.btnPrint, Qt::LeftButton);
         EXPECT_EQ(modals.pending(), 0);
         EXPECT_EQ(modals.unexpected(), 0);
         EXPECT_EQ(prompts->pendingAnswers(), 0);
-        EXPECT_EQ(prompts->shownTexts(), QStringList{ "Print ID Card?" });
+        EXPECT_EQ(prompts->shownTexts(),
+            (QStringList{ "Print ID Card?",
+                "ID card settings have been modified.\r\rDo you want to save the changes?" }));
+        expectDatabaseLocksKept(
+            QCoreApplication::applicationPid(), database(), QStringLiteral("the card designer"));
         PellidorForm->close();
     }
 
@@ -286,7 +301,10 @@ TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWrit
     ChainedStart start(folders_, QStringLiteral("Pellidor"));
     ASSERT_TRUE(start.Start());
     const QString design = folders_.dataFolder + QStringLiteral("EmpPix.ini");
-    QByteArray databaseBefore, designBefore;
+    // Taken before the program opens the database: reading the file beside its connection
+    // would drop SQLite's locks.
+    const QByteArray databaseBefore = fileHash(database());
+    QByteArray designBefore;
     bool designerClosed = false;
     {
         Application app;
@@ -297,7 +315,6 @@ TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWrit
             // The designer holds a change of the card that a save would write.
             EmpViewForm->ui()->CoordGrid->setCurrentCell(2, 3);
             EmpViewForm->ui()->GridScrollBar->setValue(150);
-            databaseBefore = fileHash(database());
             designBefore = fileHash(design);
             PostAppMsg(SysCloseMsg, 0, 0);
             designerClosed = QTest::qWaitFor([&] { return !designer.isVisible(); }, 5000);

@@ -100,6 +100,12 @@ TEST_F(PellidorFormTest, OpensOnTheFirstEmployeeWithThePictureFormEmbedded)
     EXPECT_EQ(form->parentWidget(), main->ui()->EmpPixPanel);
 }
 
+TEST_F(PellidorFormTest, TheWindowCanBeMinimisedAndMaximised)
+{
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 TEST_F(PellidorFormTest, EveryNavigatorButtonShowsFromTheFirstPicture)
 {
     const struct {

@@ -121,6 +121,21 @@ QString PixFormFixture::gridCell(int column, int row) const
     return ui().PicSizeGrid->cellText(column, row);
 }
 
+QString PixFormFixture::storedName(int order, int empId) const
+{
+    SqliteHandle handle = openSqlite(dataPath + QStringLiteral("VYX.db"));
+    return sqliteValue(handle.get(),
+        QStringLiteral("SELECT FileName FROM EmployeePictures WHERE EmpID = %1 AND "
+                       "PictureOrder = %2")
+            .arg(empId)
+            .arg(order));
+}
+
+QString PixFormFixture::lastMessage() const
+{
+    return db->messages().isEmpty() ? QString() : db->messages().last();
+}
+
 void PixFormFixture::showEmployee(int empId)
 {
     ASSERT_TRUE(dm->EmpMast->findKey({ empId }));

@@ -46,6 +46,10 @@ protected:
     static void savePicture(const QString& path, int width, int height, const char* format);
     QString outsidePicture(const QString& name, int width = 200, int height = 100);
     QString gridCell(int column, int row) const;
+    // The FileName of the employee's record with that order, as the database holds it.
+    QString storedName(int order, int empId = 10) const;
+    // The last message shown, empty when none was.
+    QString lastMessage() const;
     // Moves to another employee, as the main form's navigator does.
     void showEmployee(int empId);
 

@@ -13,6 +13,7 @@
 #include "programs/sales_report/corlith_form.h"
 #include "programs/sales_report/corlith_program.h"
 #include "support/built_programs.h"
+#include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
 #include "support/report_programs/chained_start.h"
@@ -183,6 +184,9 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
         EXPECT_EQ(prompts->shownTexts(),
             (QStringList{ QStringLiteral("Export File: sales.xlsx\rcreated successfully."),
                 QStringLiteral("Export File: sales.csv\rcreated successfully.") }));
+        // Nothing in the run opened the database's files behind SQLite's back.
+        expectDatabaseLocksKept(QCoreApplication::applicationPid(),
+            folders_.dataFolder + QStringLiteral("VYX.db"), QStringLiteral("the report and its exports"));
         CorlithForm->close();
     }
 

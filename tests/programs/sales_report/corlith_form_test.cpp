@@ -233,6 +233,15 @@ INSTANTIATE_TEST_SUITE_P(Clicks, CorlithFormCases,
             } }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The program's only window can be minimised, not maximised.
+TEST(CorlithForm, TheWindowCanBeMinimisedButNotMaximised)
+{
+    tProjectVar vars;
+    TCorlithForm form(vars);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 // A login branch holds the user to it from the first activation; without branches the group is
 // gone and the form shorter by its height.
 TEST(CorlithForm, BranchSettingsOfTheSystem)

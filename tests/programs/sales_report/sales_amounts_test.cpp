@@ -46,6 +46,10 @@ protected:
         f.addAdjustment(10, "2026-04-05", 2, 0.16, 0.04);
         f.addAdjustment(10, "2026-03-15", 0, 9, 9);
         f.addInvoice({ 11, "2026-03-02", 1, 11, "O", "", 1, 100, 8, 2, 8, 2, 3 });
+        // One adjustment inside March and one without a date.
+        f.addInvoice({ 12, "2026-03-02", 1, 11, "O", "", 1, 100, 8, 2, 8, 2, 9 });
+        f.addAdjustment(12, "2026-03-10", 5, 0.4, 0.1);
+        f.addUndatedAdjustment(12, 4, 0.32, 0.08);
         f.open();
         f.dm().OpenRunTables();
         f.dm().InvMast->setIndexName(QStringLiteral("0"));
@@ -88,6 +92,10 @@ TEST_F(InvoiceAmountsTest, AdjustmentsInsideTheRangeCountAndTaxChangesOutsideItD
             { cur(100 + 8 + 5 - 0.16), cur(5), cur(7.84), cur(1.96) } },
         { "both ends open", 10, 0, MaxDate(), true, { cur(117), cur(7), cur(8), cur(2) } },
         { "no adjustment", 11, mar1, mar31, false, { cur(108), cur(3), cur(8), cur(2) } },
+        // An undated adjustment counts as dated on day 0: within a range open at its start only.
+        { "undated, from the beginning", 12, 0, mar31, true, { cur(119), cur(9), cur(8), cur(2) } },
+        { "undated, March", 12, mar1, mar31, true,
+            { cur(100 + 8 + 2 + 5 - 0.32 - 0.08), cur(5), cur(7.68), cur(1.92) } },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -8,6 +8,7 @@
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "programs/sales_report/sales_run.h"
+#include "tools/demo_data/demo_data.h"
 
 namespace {
 
@@ -82,12 +83,25 @@ void SalesFixture::addDetail(
 void SalesFixture::addAdjustment(
     int invId, const char* date, double amount, double taxes1Change, double taxes2Change)
 {
+    insertAdjustment(
+        invId, u'\'' + QString::fromLatin1(date) + u'\'', amount, taxes1Change, taxes2Change);
+}
+
+void SalesFixture::addUndatedAdjustment(
+    int invId, double amount, double taxes1Change, double taxes2Change)
+{
+    insertAdjustment(invId, QStringLiteral("NULL"), amount, taxes1Change, taxes2Change);
+}
+
+void SalesFixture::insertAdjustment(
+    int invId, const QString& dateSql, double amount, double taxes1Change, double taxes2Change)
+{
     exec(QStringLiteral("INSERT INTO InvoiceAdjustments (InvAdjtID, InvID, AdjustmentDate, "
                         "AdjustmentAmount, InvTaxes1ChgAmt, InvTaxes2ChgAmt, InvTotalChgAmt) "
-                        "VALUES ((SELECT COUNT(*) + 1 FROM InvoiceAdjustments), %1, '%2', %3, "
+                        "VALUES ((SELECT COUNT(*) + 1 FROM InvoiceAdjustments), %1, %2, %3, "
                         "%4, %5, %6)")
              .arg(invId)
-             .arg(QString::fromLatin1(date))
+             .arg(dateSql)
              .arg(money(amount), money(taxes1Change), money(taxes2Change),
                  money(amount + taxes1Change + taxes2Change)));
 }
@@ -97,6 +111,11 @@ void SalesFixture::addTaxRate(const QString& state, double rate)
     exec(QStringLiteral("INSERT INTO TaxRateMaster (TxrID, State, TaxRate) VALUES ((SELECT "
                         "COUNT(*) + 1 FROM TaxRateMaster), %1, %2)")
              .arg(quoted(state), money(rate)));
+}
+
+void SalesFixture::useDemoData()
+{
+    writeDemoDatabase(db_.filePath());
 }
 
 void SalesFixture::open()

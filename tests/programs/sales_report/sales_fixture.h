@@ -49,8 +49,13 @@ public:
     void addDetail(int invId, int lineNo, const char* tax1, const char* tax2, double charge);
     void addAdjustment(int invId, const char* date, double amount, double taxes1Change = 0,
         double taxes2Change = 0);
+    // An adjustment without a date (NULL AdjustmentDate).
+    void addUndatedAdjustment(int invId, double amount, double taxes1Change, double taxes2Change);
     void addTaxRate(const QString& state, double rate);
 
+    // Replaces the database with the demo's (seed 1, 500 invoices, as the demo opens it); call
+    // before open().
+    void useDemoData();
     // Creates the data module and the report; call after the rows.
     void open();
     TCorlith_Dm& dm() { return *dm_; }
@@ -70,6 +75,9 @@ public:
     QString databaseFile() const { return db_.filePath(); }
 
 private:
+    void insertAdjustment(
+        int invId, const QString& dateSql, double amount, double taxes1Change, double taxes2Change);
+
     SqliteFixture db_;
     QTemporaryDir temp_;
     ScopedScriptedPrompts prompts_;

@@ -324,9 +324,56 @@ TEST_F(SalesLayoutTest, RangeWithoutInvoicesStillListsItsAdjustments)
     }
 }
 
-// (c) Where the adjustments section starts on a new page, its heading prints once and the title
-// not at all; a page break in the summary carries no column heading; without branches no
-// "Branches:" line. The invoice counts are searched for the page breaks.
+// An adjustment without a date reads as dated on day 0 in the invoice row and in the section
+// alike: a range open at its start lists it (with a blank date) and counts it in the row, one
+// with a From date leaves it out of both, so "Adjustments:" always equals the rows' adjustments.
+TEST_F(SalesLayoutTest, UndatedAdjustmentReadsTheSameInTheRowAndTheSection)
+{
+    f.addInvoice({ 1, "2026-03-02", 1, 11, "O", "Ohio", 1, 100, 8, 0, 8, 0, 9 });
+    f.addAdjustment(1, "2026-03-10", 5, 0.4);
+    f.addUndatedAdjustment(1, 4, 0.32, 0);
+    f.open();
+    const struct {
+        const char* name;
+        bool fromBof;
+        const char* rowEnd; // taxes 1, adjustment and total of the invoice row
+        const char* adjustments; // the summary's
+        int listed;
+    } cases[] = {
+        { "from the beginning", true, "|8.00|9.00|117.00", "9.00", 2 },
+        { "March", false, "|7.68|5.00|112.68", "5.00", 1 },
+    };
+    for (const auto& c : cases) {
+        for (bool sorted : { false, true }) {
+            SCOPED_TRACE(
+                QStringLiteral("%1%2")
+                    .arg(QLatin1String(c.name), sorted ? QStringLiteral(" sorted") : QString())
+                    .toStdString());
+            SalesCriteria& criteria = f.selection.Criteria;
+            criteria.FromDtBof = c.fromBof;
+            criteria.StartDate = dayOf(2026, 3, 1);
+            criteria.ToDtEof = false;
+            criteria.EndDate = dayOf(2026, 3, 31);
+            criteria.SortByJurisdiction = sorted;
+            const QStringList lines = allLines(f.print());
+            const QStringList row
+                = lines.filter(QRegularExpression(QStringLiteral("^1\\|02Mar2026")));
+            ASSERT_EQ(row.size(), 1) << lines.join(u'\n').toStdString();
+            EXPECT_TRUE(row.first().endsWith(QLatin1String(c.rowEnd))) << row.first().toStdString();
+            // Adjustment rows: the invoice id, then the date (blank when undated).
+            const QStringList listed
+                = lines.filter(QRegularExpression(QStringLiteral("^1\\|(10Mar2026)?\\|1\\|")));
+            EXPECT_EQ(listed.size(), c.listed) << lines.join(u'\n').toStdString();
+            EXPECT_EQ(summary(lines).at(QStringLiteral("Adjustments:")),
+                QString::fromLatin1(c.adjustments));
+        }
+    }
+}
+
+// (c) Where the adjustments section starts on a new page, its heading prints once, and the title
+// only when it was carried over with the heading and the first row; a page break in the summary
+// carries no column heading; without branches no "Branches:" line. The invoice counts are searched
+// for the page breaks.
 TEST_F(SalesLayoutTest, SectionAndSummaryAcrossPageBreaks)
 {
     bool sectionOnNewPage = false, summaryBroken = false;
@@ -344,11 +391,18 @@ TEST_F(SalesLayoutTest, SectionAndSummaryAcrossPageBreaks)
             EXPECT_TRUE(lines.filter(QStringLiteral("Branches:")).isEmpty());
             const qsizetype criteriaEnd = lines.indexOf(QStringLiteral("Zones/Sectors: All"));
             const QString first = lines.value(criteriaEnd + 1);
-            if (first.startsWith(QStringLiteral("Inv|Adjustment"))) {
+            // The section starts on this page: it opens with its title (carried with the heading
+            // and the first row) or with the heading the page heading printed.
+            const bool opensSection = first == QStringLiteral("Adjustments")
+                || first.startsWith(QStringLiteral("Inv|Adjustment"));
+            if (opensSection
+                && !lines.filter(QRegularExpression(QStringLiteral("^1\\|05Mar2026"))).isEmpty()) {
                 sectionOnNewPage = true;
                 EXPECT_EQ(lines.filter(QStringLiteral("Inv|Adjustment")).size(), 1)
                     << n << pageTranscript(pages).toStdString();
-                EXPECT_FALSE(lines.contains(QStringLiteral("Adjustments"))) << n;
+                EXPECT_EQ(lines.count(QStringLiteral("Adjustments")),
+                    first == QStringLiteral("Adjustments") ? 1 : 0)
+                    << n;
                 EXPECT_EQ(
                     lines.filter(QRegularExpression(QStringLiteral("^[12]\\|0[56]Mar2026"))).size(),
                     2)

@@ -10,6 +10,7 @@
 #include "programs/statement_of_account/varnsey_form.h"
 #include "programs/statement_of_account/varnsey_program.h"
 #include "support/built_programs.h"
+#include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
 #include "support/report_programs/chained_start.h"
@@ -258,6 +259,9 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
                                .arg(QString::fromLatin1(c.file)) }
             : QStringList{};
         EXPECT_EQ(prompts->shownTexts(), success);
+        // Nothing in the run opened the database's files behind SQLite's back.
+        expectDatabaseLocksKept(QCoreApplication::applicationPid(),
+            folders_.dataFolder + QStringLiteral("VYX.db"), QStringLiteral("the report run"));
         VarnseyForm->close();
     }
 }

@@ -13,6 +13,7 @@
 #include "programs/variance_report/mabrenn_program.h"
 #include "programs/variance_report/variance_report.h"
 #include "support/built_programs.h"
+#include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
 #include "support/report_programs/chained_start.h"
@@ -208,6 +209,9 @@ TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
                                .arg(QString::fromLatin1(c.file)) }
             : QStringList{};
         EXPECT_EQ(prompts->shownTexts(), success);
+        // Nothing in the run opened the database's files behind SQLite's back.
+        expectDatabaseLocksKept(QCoreApplication::applicationPid(),
+            folders_.dataFolder + QStringLiteral("VYX.db"), QStringLiteral("the report run"));
         MabrennForm->close();
     }
     ReportUi::install(previousUi);

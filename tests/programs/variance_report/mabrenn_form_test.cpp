@@ -157,6 +157,15 @@ TEST(MabrennForm, BranchSettingsOfTheSystem)
     EXPECT_TRUE(ui.DebugCb->isHidden());
 }
 
+// The program's only window, a fixed dialog, can be minimised but not maximised.
+TEST(MabrennForm, TheWindowCanBeMinimisedButNotMaximised)
+{
+    tProjectVar vars;
+    TMabrennForm form(vars);
+    EXPECT_TRUE(form.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(form.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
 // The criteria a run takes from the form: a site id the dialog shows as no number filters and
 // ranges on site 0; the date strings of the first page follow the boxes and fields.
 TEST(MabrennForm, CriteriaOfARun)

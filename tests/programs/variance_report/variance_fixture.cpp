@@ -9,6 +9,7 @@
 #include "platform/table/table_database.h"
 #include "programs/variance_report/variance_run.h"
 #include "report_engine/sorting/temp_db_index.h"
+#include "tools/demo_data/demo_data.h"
 
 namespace {
 
@@ -45,6 +46,11 @@ VarianceFixture::~VarianceFixture()
     report_.reset();
     dm_.reset();
     database_.reset();
+}
+
+void VarianceFixture::useDemoData()
+{
+    writeDemoDatabase(db_.filePath());
 }
 
 void VarianceFixture::addClient(int clnId, const QString& name)
@@ -116,13 +122,13 @@ VarianceFixture::Streams VarianceFixture::sortedStreams()
         walk(run.TempPaidIndex(), *dm_->PrlMast, "PrlID") };
 }
 
-PageModel VarianceFixture::print()
+PageModel VarianceFixture::print(std::shared_ptr<const TextMetrics> metrics)
 {
     VarianceRun run(*dm_, selection, *report_);
     if (!run.Prepare(tempPath()))
         return {};
     ReportSystem system;
-    system.SetMetrics(std::make_shared<FixedTextMetrics>());
+    system.SetMetrics(std::move(metrics));
     if (selection.Criteria.IsDebug)
         system.Page.orientation = PageOrientation::Landscape;
     report_->BindTo(system);

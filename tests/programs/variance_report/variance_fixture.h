@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/report/page_model.h"
+#include "platform/report/text_metrics.h"
 #include "programs/variance_report/mabrenn_dm.h"
 #include "programs/variance_report/variance_report.h"
 #include "programs/variance_report/variance_selection.h"
@@ -43,6 +44,9 @@ public:
     void addBilled(const WorkRow& row);
     void addPaid(const WorkRow& row);
 
+    // Replaces the database with the demo's (seed 1, 500 invoices, as the demo opens it); call
+    // before open().
+    void useDemoData();
     // Creates the data module (it opens its tables) and the report; call after the rows.
     void open();
     TMabrenn_Dm& dm() { return *dm_; }
@@ -56,9 +60,10 @@ public:
         QList<int> paid;
     };
     Streams sortedStreams();
-    // Prepares a run and prints it against the printer with fixed metrics; no pages when the run
-    // stops.
-    PageModel print();
+    // Prepares a run and prints it against the printer with fixed metrics (or those given, such as
+    // the installed fonts' the PDF uses); no pages when the run stops.
+    PageModel print(
+        std::shared_ptr<const TextMetrics> metrics = std::make_shared<FixedTextMetrics>());
     QStringList messages() const { return prompts_->shownTexts(); }
     QString tempPath() const { return temp_.path() + u'/'; }
 

@@ -143,7 +143,7 @@ TEST(VarianceLayout, FiguresPrintWhole)
         { { { 1, "2026-06-10", 1, 11, 10, 4049656623.39 },
               { 2, "2026-06-11", 1, 12, 10, 99999999.99 } },
             { { 3, "2026-06-20", 1, 12, 7, 2514262846.46 } },
-            { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846", "4149656623.38",
+            { "4049656623.39", "99,999,999.99", "2514262846.46", "-2414262846.47", "4149656623.38",
                 "1635393776.92" } },
     };
     for (const Case& c : cases) {
@@ -165,6 +165,50 @@ TEST(VarianceLayout, FiguresPrintWhole)
             EXPECT_TRUE(texts.contains(QString::fromLatin1(figure))) << figure;
         EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
             << pageTranscript(pages).toStdString();
+    }
+}
+
+// The widest figures the columns hold keep their thousands separators and print whole, in
+// portrait and in the landscape debug layout, with fixed metrics and with the installed fonts:
+// one site billed the figure in hours and amount, nothing paid, so the row and the TOTAL row show
+// it in four columns (the debug layout's amount columns show the billed hours).
+TEST(VarianceLayout, WidestFiguresKeepTheirFormat)
+{
+    const struct {
+        double value;
+        const char* printed;
+    } cases[] = {
+        { -99999999.99, "-99,999,999.99" },
+        { -12345678.9, "-12,345,678.90" },
+        { 99999999.99, "99,999,999.99" },
+        { 100000000, "100,000,000.00" },
+        { 999999999.99, "999,999,999.99" },
+    };
+    for (const auto& c : cases) {
+        for (bool debug : { false, true }) {
+            for (bool installedFonts : { false, true }) {
+                SCOPED_TRACE(
+                    QStringLiteral("%1%2%3")
+                        .arg(QLatin1String(c.printed), debug ? QStringLiteral(" debug") : QString(),
+                            installedFonts ? QStringLiteral(" installed fonts") : QString())
+                        .toStdString());
+                VarianceFixture f;
+                f.addClient(1, QStringLiteral("Acme"));
+                f.addSite(11, 1, QStringLiteral("Dock"));
+                f.addBilled({ 1, "2026-06-10", 1, 11, c.value, c.value });
+                f.open();
+                f.selection.Criteria = criteriaOfTheForm();
+                f.selection.Criteria.IsDebug = debug;
+                const PageModel pages = f.print(installedFonts
+                        ? defaultTextMetrics()
+                        : std::shared_ptr<const TextMetrics>(std::make_shared<FixedTextMetrics>()));
+                const QStringList texts = pageTexts(pages.pages.at(0));
+                // The debug layout's billed amount column shows the debug hour sum instead.
+                EXPECT_EQ(texts.count(QString::fromLatin1(c.printed)), debug ? 7 : 8);
+                EXPECT_FALSE(pageTranscript(pages).contains(QStringLiteral(" cut from ")))
+                    << pageTranscript(pages).toStdString();
+            }
+        }
     }
 }
 

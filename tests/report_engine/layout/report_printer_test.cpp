@@ -2,6 +2,8 @@
 #include "layout_fixture.h"
 #include "platform/report/report_printer.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -129,3 +131,76 @@ TEST(ReptFrmOnReportPrinter, ExtraLinesAndMemosLandInsideTheirCells)
 }
 
 } // namespace
+
+namespace {
+
+// A section after a number of data rows: a blank line, a 12-point title and a blank line printed
+// straight on the printer and the two-row column heading, kept with the section's first row.
+// Returns the pages' printed lines as "page:text" of each line's first text.
+QStringList sectionAfterRows(int rowsBefore)
+{
+    PagesFixture f;
+    f.printer->RunPageHeading();
+    const QString data = QStringLiteral("Data1");
+    f.ds.columns[0].text = QStringLiteral("row");
+    f.rp.GetRowTableData(data);
+    for (int i = 0; i < rowsBefore; ++i)
+        f.rp.PrintRow(data);
+    f.printer->CrLf();
+    f.rp.KeepWithNext([&f] {
+        f.printer->SetFont(kArial, 12);
+        f.printer->PrintLeft(QStringLiteral("Title"), f.printer->SectionLeft());
+        f.printer->CrLf();
+        f.printer->CrLf();
+        f.printer->SetFont(kArial, 10);
+        f.rp.PrintGrpHdg(QStringLiteral("Hdg1"));
+    });
+    f.ds.columns[0].text = QStringLiteral("first");
+    f.rp.GetRowTableData(data);
+    f.rp.PrintRow(data);
+    QStringList lines;
+    const PageModel& pages = f.printer->Pages();
+    for (int p = 0; p < pages.pageCount(); ++p) {
+        double lastTop = -1;
+        for (const PageItem& item : pages.pages[size_t(p)].items) {
+            const TextRun* run = std::get_if<TextRun>(&item);
+            const TabCell* cell = std::get_if<TabCell>(&item);
+            const double top = run ? run->top() : cell ? cell->top : lastTop;
+            if (top != lastTop && (run || cell))
+                lines << QStringLiteral("%1:%2").arg(p + 1).arg(run ? run->text : cell->text.text);
+            lastTop = top;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+// Wherever the section starts, its title, its heading and its first row stand on one page, in
+// that order, with the page heading above them and nothing of them left on the page before.
+TEST(ReptFrmOnReportPrinter, HeadingKeptWithTheNextRowAtEveryPlaceOnThePage)
+{
+    int carried = 0;
+    for (int rows = 40; rows <= 70; ++rows) {
+        SCOPED_TRACE(rows);
+        const QStringList lines = sectionAfterRows(rows);
+        const qsizetype title = lines.indexOf(QRegularExpression(QStringLiteral("^\\d+:Title$")));
+        ASSERT_GE(title, 1);
+        const QString page = lines[title].section(u':', 0, 0);
+        ASSERT_EQ(lines.mid(title + 1, 3),
+            (QStringList{ page + QStringLiteral(":Invoice"), page + QStringLiteral(":Id"),
+                page + QStringLiteral(":first") }))
+            << lines.join(u' ').toStdString();
+        if (lines[title - 1].section(u':', 1) != QStringLiteral("row")) {
+            // Carried: the new page opens with its heading, then the title; the page before
+            // ends with a data row.
+            ++carried;
+            ASSERT_GE(title, 3);
+            EXPECT_EQ(lines.mid(title - 2, 2),
+                (QStringList{ page + QStringLiteral(":Invoice"), page + QStringLiteral(":Id") }));
+            EXPECT_EQ(lines[title - 3].section(u':', 1), QStringLiteral("row"));
+            EXPECT_NE(lines[title - 3].section(u':', 0, 0), page);
+        }
+    }
+    EXPECT_GE(carried, 3);
+}

@@ -34,6 +34,20 @@ void ScriptedPrinter::NewPage()
         onNewPage();
 }
 
+void ScriptedPrinter::HoldLines()
+{
+    if (!holding_)
+        transcript << QStringLiteral("Hold");
+    holding_ = true;
+}
+
+void ScriptedPrinter::ReleaseLines()
+{
+    if (holding_)
+        transcript << QStringLiteral("Release");
+    holding_ = false;
+}
+
 void ScriptedPrinter::CrLf()
 {
     transcript << QStringLiteral("CrLf");

@@ -31,6 +31,9 @@ public:
     int LinesLeft() const override { return linesPerPage - linesUsed; }
     void NewPage() override;
     void CrLf() override;
+    // "Hold" when lines begin to be held, "Release" when held lines are released.
+    void HoldLines() override;
+    void ReleaseLines() override;
 
     void SetFont(const QString& name, double points) override;
     void SetBold(bool on) override { bold_ = on; }
@@ -75,6 +78,7 @@ private:
     std::optional<Tab> tab_;
     double penX_ = 0;
     double penY_ = 0;
+    bool holding_ = false;
 };
 
 // An in-memory dataset for dataset cells: the descriptors, the current record's texts, a name

@@ -407,6 +407,35 @@ TEST(DemoDatabaseWriting, ReplacesAnOldDatabaseAndRefusesBadOptions)
     EXPECT_FALSE(QFile::exists(nowhere + QStringLiteral(".building")));
 }
 
+// A program holding the database keeps writing into its log: the writer replaces the file only
+// once no connection has it, and leaves the one in use as it is.
+TEST(DemoDatabaseWriting, ADatabaseAProgramHasOpenIsNotReplaced)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("VYX.db"));
+    writeDemoDatabase(path, { 1, 20, kLastDay });
+    {
+        const SqliteHandle program = openSqlite(path);
+        execSqlite(program.get(), QStringLiteral("PRAGMA journal_mode=WAL"));
+        execSqlite(program.get(), QStringLiteral("DELETE FROM InvoiceMaster WHERE rowid = 1"));
+        try {
+            writeDemoDatabase(path, { 2, 30, kLastDay });
+            ADD_FAILURE() << "the database in use was replaced";
+        } catch (const EDemoDataError& e) {
+            EXPECT_TRUE(e.message().contains(QStringLiteral("is open in a program")))
+                << e.message().toStdString();
+        }
+        EXPECT_TRUE(QFile::exists(path + QStringLiteral("-wal")));
+        EXPECT_FALSE(QFile::exists(path + QStringLiteral(".building")));
+        EXPECT_EQ(sqliteValue(program.get(), QStringLiteral("SELECT count(*) FROM InvoiceMaster")),
+            QStringLiteral("19"));
+    }
+    writeDemoDatabase(path, { 2, 30, kLastDay });
+    EXPECT_EQ(
+        sqliteValue(openSqlite(path).get(), QStringLiteral("SELECT count(*) FROM InvoiceMaster")),
+        QStringLiteral("30"));
+}
+
 // Regression test for the demo database's failed open: SQLite hands out a connection even when
 // it cannot open the file, and the constructor that raised left it open (its destructor never
 // runs). The failure must be told with SQLite's reason and give the connection back.

@@ -4,6 +4,7 @@
 #include "platform/ini/ini_file.h"
 #include "support/sqlite_rows.h"
 #include "support/temp_folder.h"
+#include "tools/demo_data/demo_sqlite.h"
 #include "tools/launcher/demo_pictures.h"
 #include "tools/launcher/suite_folders.h"
 
@@ -116,6 +117,28 @@ TEST_F(DemoPicturesTest, EveryRecordNamesAPictureThatLoadsButOne)
     const DemoCompanyIdentity company = demoCompanyIdentity();
     EXPECT_EQ(design.readString(section, QStringLiteral("CompanyName1"), {}), company.companyName1);
     EXPECT_EQ(design.readString(section, QStringLiteral("PrinterName"), {}), "PDF Card Printer");
+}
+
+} // namespace
+
+namespace {
+
+// The demo's folders written again while a program has the database open: refused before any
+// file of the data folder changes, and written once the program has closed it.
+TEST_F(DemoPicturesTest, AFolderWhoseDatabaseAProgramHasOpenIsLeftAsItIs)
+{
+    const SuiteFolders f = write(QStringLiteral("demo"), 1);
+    const QMap<QString, QByteArray> before = hashes(f.dataFolder);
+    {
+        const SqliteHandle program = openSqlite(f.dataFolder + QStringLiteral("VYX.db"));
+        execSqlite(program.get(), QStringLiteral("PRAGMA journal_mode=WAL"));
+        sqliteValue(program.get(), QStringLiteral("SELECT count(*) FROM EmployeePictures"));
+        EXPECT_THROW(write(QStringLiteral("demo"), 2), EDemoDataError);
+    }
+    // Looked at once the program is gone: reading the database beside it would drop its locks.
+    EXPECT_EQ(hashes(f.dataFolder), before);
+    write(QStringLiteral("demo"), 2);
+    EXPECT_NE(hashes(f.dataFolder), before);
 }
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "support/report_programs/early_clicks.h"
+
+#include "foundation/routines/register_msg.h"
+#include "foundation/startup/vyx_glb.h"
+#include "platform/app/application.h"
+#include "support/built_programs.h"
+#include "support/modal_script.h"
+#include "support/report_programs/chained_start.h"
+#include "support/scripted_prompts.h"
+#include "support/sqlite_rows.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPointer>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+QStringList filesUnder(const QStringList& folders)
+{
+    QStringList files;
+    for (const QString& folder : folders) {
+        QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            // SQLite's log files come and go with the connection.
+            if (!path.endsWith(QLatin1String("-wal")) && !path.endsWith(QLatin1String("-shm")))
+                files << path;
+        }
+    }
+    return files;
+}
+
+QStringList texts(const QList<ShownPrompt>& shown, bool errors)
+{
+    QStringList found;
+    for (const ShownPrompt& prompt : shown)
+        if (!prompt.isFileDialog && !prompt.isFontDialog
+            && (prompt.request.kind == PromptKind::Error) == errors)
+            found << prompt.request.text;
+    return found;
+}
+
+} // namespace
+
+void takeThePendingQuit()
+{
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+void takeStaleBroadcasts()
+{
+    QTest::qWait(100);
+}
+
+NoActivation::NoActivation(QWidget& window)
+{
+    window.installEventFilter(this);
+}
+
+bool NoActivation::eventFilter(QObject*, QEvent* event)
+{
+    return event->type() == QEvent::WindowActivate;
+}
+
+QStringList clickEveryButton(QWidget& form, const QStringList& skip)
+{
+    ModalScript closeEveryModal;
+    QStringList clicked;
+    QSet<const QAbstractButton*> done;
+    for (bool more = true; more;) {
+        more = false;
+        for (QPointer<QAbstractButton> button : form.findChildren<QAbstractButton*>()) {
+            if (!button || done.contains(button) || skip.contains(button->objectName())
+                || !button->isVisible() || !button->isEnabled())
+                continue;
+            done.insert(button);
+            clicked << (button->objectName().isEmpty() ? button->text() : button->objectName());
+            button->click();
+            more = true;
+        }
+    }
+    return clicked;
+}
+
+void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString programFile = builtProgram(program.pathInBuild);
+    const SuiteFolders folders = WriteSuiteFolders(
+        { dir.path(), { { programFile, {} } }, DemoDataOptions{ 1, 100, QDate(2026, 11, 30) } });
+    const QString failingTable = QString::fromLatin1(c.failingTable);
+    if (!failingTable.isEmpty())
+        execSqlite(openSqlite(folders.dataFolder + QStringLiteral("VYX.db")).get(),
+            QStringLiteral("DROP TABLE ") + failingTable);
+    const QStringList folderList{ folders.programFolder, folders.dataFolder };
+    const QStringList filesBefore = filesUnder(folderList);
+
+    ScopedScriptedPrompts prompts;
+    {
+        ChainedStart start(folders, QFileInfo(programFile).fileName());
+        ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
+        Application app;
+        takeStaleBroadcasts();
+        program.body(app);
+        QWidget& form = *program.mainForm();
+        std::optional<NoActivation> never;
+        if (failingTable.isEmpty())
+            never.emplace(form);
+        else
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
+        EXPECT_EQ(prompts->shownTexts(), c.started);
+        prompts->clear();
+
+        const QStringList clicked = clickEveryButton(form, { QStringLiteral("ExitBtn") });
+        for (const QString& name : program.mustClick)
+            EXPECT_TRUE(clicked.contains(name)) << clicked.join(u' ').toStdString();
+        EXPECT_EQ(texts(prompts->shown(), true), c.errors) << clicked.join(u' ').toStdString();
+        EXPECT_EQ(texts(prompts->shown(), false), c.others);
+
+        PostAppMsg(SysCloseMsg, 0, 0);
+        app.processMessages();
+        EXPECT_TRUE(app.terminated()) << "the suite's close is answered";
+        EXPECT_FALSE(form.isVisible());
+    }
+    takeThePendingQuit();
+    QStringList made;
+    for (const QString& file : filesUnder(folderList))
+        if (!filesBefore.contains(file))
+            made << file;
+    EXPECT_EQ(made, QStringList());
+}

@@ -1,0 +1,64 @@
+#pragma once
+// A program's main form driven by an impatient user, in this process on the launcher's folders:
+// every button clicked before the window was ever activated (a desktop without a window manager)
+// or after a first activation that failed, then the suite's close.
+#include "platform/app/prompt_service.h"
+#include "tools/launcher/suite_folders.h"
+
+#include <QList>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class Application;
+class QWidget;
+
+// A run ended by the suite's close leaves Qt's quit pending for the next loop of this process (a
+// real program exits there): one loop takes it, so later tests' dialogs run.
+void takeThePendingQuit();
+
+// A broadcast meant for an earlier test's program (the launcher's suite close) may still wait at
+// this process's message socket: call after the application object is made and before the
+// program body, so that it is read and dispatched while there is no form to act on it.
+void takeStaleBroadcasts();
+
+// Keeps a window from being activated while it lives: its activation events are swallowed.
+class NoActivation : public QObject {
+public:
+    explicit NoActivation(QWidget& window);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+// Clicks every button of `form` a user can reach (visible and enabled) except those named in
+// `skip`, once each, in passes until no newly reachable button is left. A modal window a click
+// opens is closed. Returns the buttons clicked, in order, by object name (by caption when they
+// have none).
+QStringList clickEveryButton(QWidget& form, const QStringList& skip);
+
+// A program as the early clicks start it.
+struct EarlyClickProgram {
+    QString pathInBuild; // the program file in the build folder
+    std::function<void(Application&)> body; // the program body
+    std::function<QWidget*()> mainForm; // the main form, once the body has run
+    QStringList mustClick; // buttons the clicks must have reached
+};
+
+// One way in, and what the user is shown.
+struct EarlyClickCase {
+    const char* name;
+    // Empty: the window is never activated. Else this table is dropped from the database before
+    // the start, so that the first activation fails to open it.
+    const char* failingTable;
+    QStringList started; // the texts of the boxes shown before the first click
+    QStringList errors; // the texts of the error boxes the clicks give, in order
+    QStringList others; // the texts of the other boxes the clicks give
+};
+
+// On the demo folders, starts the program chained in this process, runs its body, waits for the
+// first activation when the case has one, clicks every button of the main form but "ExitBtn",
+// and posts the suite's close. Checks the boxes shown, that the close ended the message loop and
+// hid the form, and that no file was made under the folders.
+void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c);
