@@ -390,17 +390,18 @@ TEST_F(PickDialogsTest, EveryGridShowsItsContentWhileItHasRoom)
 TEST_F(PickDialogsTest, TypingInTheZoneGridKeepsTheRecordOkTakes)
 {
     TSelZon01Form zones;
-    zones.ZonCode = QStringLiteral("queens");
+    zones.ZonCode = QStringLiteral("bergen"); // the first zone: the HOUSTON ones are on screen
     QString highlighted;
     modals.then([&](QWidget&) {
         DbGrid* grid = zones.ui()->ZonMastGrid;
         QApplication::processEvents();
+        ASSERT_TRUE(column(grid, 0).contains(QStringLiteral("HOUSTON NORTH")));
         QTest::keyClicks(grid->view(), QStringLiteral("HOU"));
         QApplication::processEvents();
         highlighted = grid->cellText(grid->view()->currentIndex().row(), 0);
         clickButton(zones.ui()->OKBtn);
     });
     ASSERT_TRUE(zones.Execute());
-    EXPECT_EQ(zones.ZonCode, QStringLiteral("QUEENS"));
-    EXPECT_EQ(highlighted, QStringLiteral("QUEENS"));
+    EXPECT_EQ(zones.ZonCode, QStringLiteral("BERGEN"));
+    EXPECT_EQ(highlighted, QStringLiteral("BERGEN"));
 }
