@@ -37,6 +37,34 @@ QString twoDigits(int value)
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
+QStringList trimmedUpperNames(const QStringList& names)
+{
+    QStringList upper;
+    upper.reserve(names.size());
+    for (const QString& name : names)
+        upper.append(TrimUpper(name));
+    return upper;
+}
+
+// The lock test of a schedule folder whose path is already spelt as on disk.
+bool scheduleLockedAt(const QString& path, double date)
+{
+    if (!DirExists(path)) {
+        PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ") + path
+            + QStringLiteral("does not exists"));
+        return true;
+    }
+    const QString controlFile = existingPathIgnoringCase(path + QStringLiteral("/Control.ini"));
+    FileSystem& files = FileSystem::current();
+    if (!files.exists(controlFile) || files.isDirectory(controlFile))
+        return true;
+    const int key
+        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockKey"));
+    const int value
+        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockValue"));
+    return DecodeLockValue(value, key, 7) != static_cast<long long>(std::trunc(date));
+}
+
 } // namespace
 
 void ParseSchDirName(const QString& name, double& date, QString& caption)
@@ -106,9 +134,14 @@ QString InvGenLogFileName(const QString& dirName)
 void LoadSchDirList(ScheduleList& list)
 {
     ClearObjectList(list);
-    QStringList names;
-    ListDirectories(dataPath() + QStringLiteral("*.sch"), names);
+    // One listing of the data folder serves the mask and every folder's look-up below, so that
+    // names spelt otherwise than upper case cost no listing each.
+    const FolderNamesIgnoringCase dataFolder(dataPath());
+    QStringList names = trimmedUpperNames(dataFolder.matching(QStringLiteral("*.sch")));
     std::sort(names.begin(), names.end());
+    // Folders spelt alike but for case (possible here, not on Windows) are one schedule: its
+    // look-up takes the spelling a path of that schedule leads to.
+    names.erase(std::unique(names.begin(), names.end()), names.end());
     checkListSize(static_cast<std::size_t>(names.size()));
     for (qsizetype i = names.size() - 1; i >= 0; --i) {
         double date = 0;
@@ -119,28 +152,14 @@ void LoadSchDirList(ScheduleList& list)
         auto record = std::make_unique<tSchDirRec>();
         record->DirName = TrimUpper(names[i]);
         record->Dt = date;
-        record->Locked = IsSchLocked(date);
+        record->Locked = scheduleLockedAt(dataFolder.pathOf(MakeSchDirName(date)), date);
         list.push_back({ caption, std::move(record) });
     }
 }
 
 bool IsSchLocked(double date)
 {
-    const QString path = SchDirPath(MakeSchDirName(date));
-    if (!SchDirExists(path)) {
-        PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ") + path
-            + QStringLiteral("does not exists"));
-        return true;
-    }
-    const QString controlFile = existingPathIgnoringCase(path + QStringLiteral("/Control.ini"));
-    FileSystem& files = FileSystem::current();
-    if (!files.exists(controlFile) || files.isDirectory(controlFile))
-        return true;
-    const int key
-        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockKey"));
-    const int value
-        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockValue"));
-    return DecodeLockValue(value, key, 7) != static_cast<long long>(std::trunc(date));
+    return scheduleLockedAt(SchDirPath(MakeSchDirName(date)), date);
 }
 
 bool SchDirExists(const QString& path)
@@ -193,8 +212,7 @@ void ListDirectories(const QString& mask, QStringList& list)
     list.clear();
     const qsizetype slash = mask.lastIndexOf(QLatin1Char('/'));
     const QString folder = slash < 0 ? QStringLiteral(".") : mask.left(slash + 1);
-    for (const QString& name : listByMaskIgnoringCase(folder, mask.mid(slash + 1)))
-        list.append(TrimUpper(name));
+    list = trimmedUpperNames(listByMaskIgnoringCase(folder, mask.mid(slash + 1)));
 }
 
 void FreeListObjects(ScheduleList& list)

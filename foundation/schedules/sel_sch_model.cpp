@@ -269,11 +269,12 @@ void ScheduleSelectionModel::LoadSchList()
     ScopedScreenCursor hourGlass(CursorShape::HourGlass);
     FreeSchList();
     // The view follows the list also when loading fails half-way, so that every item it shows
-    // has its entry.
+    // has its entry, and nothing can be taken from the list that failed.
     try {
         LoadSchDirList(schList_);
     } catch (...) {
         showSchList();
+        enableSelectButton(false);
         throw;
     }
     showSchList();
@@ -310,6 +311,8 @@ void ScheduleSelectionModel::RefreshBtnClick()
     const int index = SelectedIndex();
     LoadSchList();
     SetSelectedIndex(index);
+    // The button follows the list read again (one that failed to load before may load now).
+    UpdateSelectButton();
 }
 
 void ScheduleSelectionModel::UpdateSelectButton()

@@ -11,11 +11,12 @@ QChar asciiUpper(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
 }
 
-bool sameIgnoringAsciiCase(QStringView a, QStringView b)
+QString asciiUpperName(const QString& name)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](QChar x, QChar y) {
-        return asciiUpper(x) == asciiUpper(y);
-    });
+    QString upper = name;
+    for (QChar& c : upper)
+        c = asciiUpper(c);
+    return upper;
 }
 
 // Matches with backtracking to the last "*" only, which is enough for "*" and "?" masks and
@@ -48,16 +49,7 @@ bool matches(QStringView name, QStringView mask)
 
 std::optional<QString> findNameIgnoringCase(const QString& folder, const QString& name)
 {
-    QStringList found;
-    for (const QString& entry : FileSystem::current().entryNames(folder)) {
-        if (entry == name)
-            return entry;
-        if (sameIgnoringAsciiCase(entry, name))
-            found.append(entry);
-    }
-    if (found.isEmpty())
-        return std::nullopt;
-    return *std::min_element(found.begin(), found.end());
+    return FolderNamesIgnoringCase(folder).find(name);
 }
 
 QString existingPathIgnoringCase(const QString& path)
@@ -73,13 +65,43 @@ QString existingPathIgnoringCase(const QString& path)
 
 QStringList listByMaskIgnoringCase(const QString& folder, const QString& mask)
 {
-    QStringList names = FileSystem::current().entryNames(folder);
-    names.removeIf([&](const QString& name) { return !matches(name, mask); });
-    std::sort(names.begin(), names.end());
-    return names;
+    return FolderNamesIgnoringCase(folder).matching(mask);
 }
 
 bool matchesMaskIgnoringCase(const QString& name, const QString& mask)
 {
     return matches(name, mask);
+}
+
+FolderNamesIgnoringCase::FolderNamesIgnoringCase(const QString& folder)
+    : folder_(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'))
+    , names_(FileSystem::current().entryNames(folder))
+{
+    spellings_.reserve(names_.size());
+    for (const QString& entry : names_)
+        spellings_[asciiUpperName(entry)].append(entry);
+}
+
+std::optional<QString> FolderNamesIgnoringCase::find(const QString& name) const
+{
+    const auto found = spellings_.constFind(asciiUpperName(name));
+    if (found == spellings_.constEnd())
+        return std::nullopt;
+    // The exact spelling wins, else the first in code-unit order.
+    if (found->contains(name))
+        return name;
+    return *std::min_element(found->begin(), found->end());
+}
+
+QString FolderNamesIgnoringCase::pathOf(const QString& name) const
+{
+    return folder_ + find(name).value_or(name);
+}
+
+QStringList FolderNamesIgnoringCase::matching(const QString& mask) const
+{
+    QStringList found = names_;
+    found.removeIf([&](const QString& name) { return !matches(name, mask); });
+    std::sort(found.begin(), found.end());
+    return found;
 }

@@ -3,6 +3,7 @@
 #include "platform/files/atomic_file_writer.h"
 #include "platform/report/pdf_output.h"
 #include "platform/report/preview_window.h"
+#include "platform/report/print_dialog.h"
 #include "platform/report/setup_dialog.h"
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -151,11 +151,7 @@ public:
 
     bool choosePrinter(QPrinter& printer, int pageCount) override
     {
-        QPrintDialog dialog(&printer, QApplication::activeWindow());
-        // Told the report's pages, the dialog takes a page range such as "2-3".
-        dialog.setMinMax(1, std::max(1, pageCount));
-        dialog.setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
-            | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+        ReportPrintDialog dialog(&printer, pageCount, QApplication::activeWindow());
         return dialog.exec() == QDialog::Accepted;
     }
 };

@@ -3,6 +3,7 @@
 #include "platform/app/event_guard.h"
 #include "platform/table/data_set.h"
 #include "platform/table/table.h"
+#include "platform/widgets/column_widths.h"
 #include "platform/widgets/data/cursor_excursion.h"
 
 #include <QAbstractTableModel>
@@ -10,6 +11,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QWheelEvent>
@@ -122,6 +124,10 @@ DbGrid::DbGrid(QWidget* parent)
     m_view->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     m_view->horizontalHeader()->setHighlightSections(false);
     m_view->setWordWrap(false);
+    connect(m_view->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fittingColumns)
+            m_userSizedColumns = true;
+    });
     m_view->installEventFilter(this);
     m_view->viewport()->installEventFilter(this);
 
@@ -305,7 +311,8 @@ void DbGrid::readWindow(int row)
     m_model->topIsFirst = topIsFirst;
     m_model->bottomIsLast = bottomIsLast;
     if (!sameColumns)
-        rebuildColumns();
+        m_userSizedColumns = false; // new columns are fitted again
+    fitColumns();
     if (current >= 0)
         m_view->selectRow(current);
     const int bar = m_model->rows.empty()                            ? 0
@@ -315,11 +322,34 @@ void DbGrid::readWindow(int row)
     m_scrollBar->setValue(bar);
 }
 
-void DbGrid::rebuildColumns()
+void DbGrid::fitColumns()
 {
-    const int charWidth = m_view->fontMetrics().averageCharWidth();
-    for (size_t i = 0; i < m_model->columns.size(); ++i)
-        m_view->setColumnWidth(int(i), m_model->columns[i].widthChars * charWidth + kCellPaddingPx);
+    if (m_userSizedColumns || m_model->columns.empty())
+        return;
+    // A text shows in full when it fits between the style's margins, as the style elides it
+    // otherwise; a cell also leaves room for the grid line.
+    const QHeaderView& header = *m_view->horizontalHeader();
+    const int titleMargins
+        = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+    const int cellMargins
+        = 2 * (m_view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_view) + 1)
+        + (m_view->showGrid() ? 1 : 0);
+    std::vector<int> needs, shares;
+    for (size_t i = 0; i < m_model->columns.size(); ++i) {
+        int need = header.fontMetrics().horizontalAdvance(m_model->columns[i].title) + titleMargins;
+        for (const Model::Row& row : m_model->rows)
+            need = std::max(need,
+                m_view->fontMetrics().horizontalAdvance(row.texts.value(int(i))) + cellMargins);
+        needs.push_back(need);
+        shares.push_back(m_model->columns[i].widthChars);
+    }
+    const int minimum = 3 * m_view->fontMetrics().averageCharWidth() + kCellPaddingPx;
+    const std::vector<int> widths
+        = shareColumnWidths(needs, shares, m_view->viewport()->width(), minimum);
+    m_fittingColumns = true;
+    for (size_t i = 0; i < widths.size(); ++i)
+        m_view->setColumnWidth(int(i), widths[i]);
+    m_fittingColumns = false;
 }
 
 void DbGrid::followCursor()
@@ -422,7 +452,10 @@ bool DbGrid::eventFilter(QObject* watched, QEvent* event)
             };
             break;
         default:
-            return false;
+            // A typed character would move the view's highlight to a row that starts with it
+            // while the record stays where it is; the grid takes no typed search.
+            return !key->text().isEmpty() && key->text().at(0).isPrint()
+                && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
         }
         runEventHandler(action);
         return true;

@@ -10,6 +10,12 @@
 // - The scroll bar cannot know a record's place in a table it does not count: it shows the top at
 //   the first record, the bottom at the last and the middle otherwise; dragging it moves the
 //   cursor to about that share of the key range.
+// - The columns keep their order and share the grid's width: each is as wide as its title and the
+//   texts on the screen need, and the space to spare goes to them in proportion to their widths
+//   in characters (see shareColumnWidths). Once the user resizes a column, the widths are the
+//   user's until the columns change.
+// - Typing in the grid does not move its highlight: a search box, where a dialog has one, is the
+//   place to type, and the highlighted row is always the current record.
 // - OnDblClick runs when a row is double-clicked.
 #include "platform/forms/event.h"
 
@@ -70,7 +76,8 @@ private:
     void followCursor();
     void moveCursor(int distance);
     void scrollAction(int action);
-    void rebuildColumns();
+    // Gives the columns the widths their content needs within the grid's width.
+    void fitColumns();
     int rowsThatFit() const;
 
     std::unique_ptr<Link> m_link;
@@ -80,4 +87,6 @@ private:
     std::vector<Column> m_declaredColumns;
     bool m_reloadPending = false;
     bool m_reading = false;
+    bool m_fittingColumns = false;
+    bool m_userSizedColumns = false;
 };

@@ -2,6 +2,7 @@
 #include "foundation/routines/file_routines.h"
 #include "foundation/routines/string_routines.h"
 #include "schedule_fixture.h"
+#include "platform/files/file_system_wrapper.h"
 #include "support/faulty_file_system.h"
 
 #include <limits>
@@ -86,6 +87,102 @@ TEST_F(SchDirsTest, APlainFileNamedLikeAScheduleIsListedLocked)
     EXPECT_EQ(prompts->shownTexts(),
         QStringList{ "Actual Schedule directory " + dataPath() + "20240110.SCHdoes not exists" });
     EXPECT_FALSE(SchDirExists(dataPath() + "20240110.SCH"));
+}
+
+// Folders spelt alike but for case are one schedule, whose lock is the folder's that a path of
+// that schedule leads to: the upper-case spelling, else the first in code-unit order.
+TEST_F(SchDirsTest, FoldersSpeltAlikeButForCaseAreListedOnce)
+{
+    const struct {
+        const char* what;
+        QList<QPair<const char*, Lock>> folders;
+        bool locked;
+        const char* onDisk; // the folder the schedule's files are in
+    } cases[] = {
+        { "upper case wins", { { "20240105.sch", Lock::Unlocked }, { "20240105.SCH", Lock::Locked } },
+            true, "20240105.SCH" },
+        { "upper case wins, listed first",
+            { { "20240105.SCH", Lock::Unlocked }, { "20240105.sch", Lock::Locked } }, false,
+            "20240105.SCH" },
+        { "else the first in code-unit order",
+            { { "20240105.sch", Lock::Locked }, { "20240105.Sch", Lock::Unlocked } }, false,
+            "20240105.Sch" },
+        { "blanks around the name", { { " 20240105.sch", Lock::Unlocked }, { "20240105.sCH", Lock::Locked } },
+            true, "20240105.sCH" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dataPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataPath()));
+        for (const auto& [name, lock] : c.folders)
+            addSchedule(QDate(2024, 1, 5), lock, name);
+        addSchedule(QDate(2024, 1, 12), Lock::Unlocked, "20240112.sch");
+
+        ScheduleList list;
+        LoadSchDirList(list);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_EQ(list[0].object->DirName, "20240112.SCH");
+        EXPECT_EQ(list[1].object->DirName, "20240105.SCH");
+        EXPECT_EQ(list[1].caption, "Fri, January 5, 2024");
+        EXPECT_EQ(list[1].object->Locked, c.locked);
+        EXPECT_EQ(list[1].object->Locked, IsSchLocked(dayOf(2024, 1, 5)));
+        EXPECT_EQ(SchCurrFileName("20240105.SCH"),
+            dataPath() + c.onDisk + QStringLiteral("/SchCurr.Dat"));
+    }
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
+}
+
+// The data folder is read once per load, whatever the case of the names in it: a look-up per
+// folder would read it again for every name not spelt in upper case.
+TEST_F(SchDirsTest, ALoadListsTheDataFolderOnce)
+{
+    struct CountingFileSystem : FileSystemWrapper {
+        CountingFileSystem()
+            : FileSystemWrapper(FileSystem::standard())
+        {
+        }
+        QStringList entryNames(const QString& folder) override
+        {
+            listed.append(QDir::cleanPath(folder));
+            return FileSystemWrapper::entryNames(folder);
+        }
+        QStringList listed;
+    } counting;
+    for (int day = 1; day <= 20; ++day) {
+        const QDate date(2024, 2, day);
+        const QString name = date.toString("yyyyMMdd") + (day % 2 ? ".sch" : ".Sch");
+        addSchedule(date, day % 3 ? Lock::Unlocked : Lock::Locked, name);
+    }
+    ScheduleList list;
+    {
+        FileSystemOverride use(counting);
+        LoadSchDirList(list);
+    }
+    ASSERT_EQ(list.size(), 20u);
+    EXPECT_FALSE(list[0].object->Locked); // 20 February
+    EXPECT_TRUE(list[2].object->Locked); // 18 February
+    EXPECT_EQ(counting.listed.count(QDir::cleanPath(dataPath())), 1);
+}
+
+// More folders than a 16-bit index reaches raise the range error before any is listed.
+TEST_F(SchDirsTest, MoreThan32768FoldersRaiseTheRangeError)
+{
+    struct ManyFolders : FileSystemWrapper {
+        explicit ManyFolders(int count)
+            : FileSystemWrapper(FileSystem::standard())
+        {
+            for (int i = 0; i < count; ++i)
+                names.append(QString::number(20240101 + i) + ".sch");
+        }
+        QStringList entryNames(const QString&) override { return names; }
+        QStringList names;
+    };
+    ManyFolders tooMany(32769);
+    ScheduleList list;
+    list.push_back({ "stale", std::make_unique<tSchDirRec>() });
+    FileSystemOverride use(tooMany);
+    EXPECT_THROW(LoadSchDirList(list), ERangeError);
+    EXPECT_TRUE(list.empty());
 }
 
 TEST_F(SchDirsTest, ListDirectoriesUpperCasesFilesAndFoldersAlike)

@@ -1,5 +1,7 @@
 // The schedule selection without its window: a recording view, a fixed clock, scripted prompts
 // and a registry file of the test's own.
+#include "platform/core/exceptions.h"
+#include "platform/files/file_system_wrapper.h"
 #include "schedule_fixture.h"
 
 #include <functional>
@@ -240,6 +242,45 @@ TEST_F(SelSchModelTest, WithoutSchedulesNothingCanBeSelected)
     EXPECT_FALSE(model.SelCurrSchUsingRegistry());
     EXPECT_EQ(prompts->shownTexts(), QStringList{ "No schedules present to Select" });
     EXPECT_EQ(model.CurrSchCount(), 0);
+}
+
+// A list that fails to load (more folders than the list holds) leaves nothing to take: the
+// select button is off until a load succeeds.
+TEST_F(SelSchModelTest, AListThatFailedToLoadOffersNothingToTake)
+{
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 0 ? "activation" : "refresh");
+        model.FormActivate();
+        EXPECT_TRUE(model.selectEnabled);
+        ASSERT_EQ(model.items.size(), 3);
+        struct TooManyFolders : FileSystemWrapper {
+            TooManyFolders()
+                : FileSystemWrapper(FileSystem::standard())
+            {
+            }
+            QStringList entryNames(const QString&) override
+            {
+                QStringList names;
+                for (int n = 0; n < 32769; ++n)
+                    names.append(QString::number(20240101 + n) + ".SCH");
+                return names;
+            }
+        } tooMany;
+        {
+            FileSystemOverride use(tooMany);
+            if (i == 0)
+                EXPECT_THROW(model.FormActivate(), ERangeError);
+            else
+                EXPECT_THROW(model.RefreshBtnClick(), ERangeError);
+        }
+        EXPECT_TRUE(model.items.isEmpty());
+        EXPECT_FALSE(model.selectEnabled);
+        EXPECT_FALSE(model.SelCurrSchBtnClick()) << "nothing selected, nothing taken";
+        // The folder read again as it is now offers its schedules again.
+        model.RefreshBtnClick();
+        EXPECT_EQ(model.items.size(), 3);
+    }
+    EXPECT_FALSE(model.AnySchSelected());
 }
 
 TEST_F(SelSchModelTest, RefreshAfterTheListShrankSelectsNothing)

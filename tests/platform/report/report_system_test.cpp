@@ -1,22 +1,27 @@
 #include "platform/report/preview_window.h"
+#include "platform/report/print_dialog.h"
 #include "platform/report/report_output.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
 #include "support/faulty_file_system.h"
+#include "support/modal_script.h"
 #include "support/run_tool.h"
 #include "support/sample_report.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
 #include "support/temp_folder.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPageRanges>
 #include <QPainter>
 #include <QPrinter>
@@ -24,6 +29,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -669,6 +675,89 @@ TEST(ReportSystemPrinting, PrintsThePagesCopiesAndOrderChosenUnderTheReportsTitl
         EXPECT_EQ(report.ui->printPageCount, 5);
         EXPECT_EQ(report.ui->printJobName, QStringLiteral("Five Pages"));
         EXPECT_EQ(report.printedPages(file), c.pages);
+    }
+}
+
+// The pages typed under "Pages" in the system's print dialog are the pages printed: Qt's own
+// dialog refused every list there ("Invalid Pages Definition"). Qt offers the list for printers
+// of the print system only; the test prints through Qt's PDF target with the list switched on.
+TEST(ReportSystemPrinting, ThePrintDialogsPageListPrintsThePagesListed)
+{
+    struct RealPrintDialog : ScriptedReportUi {
+        bool choosePrinter(QPrinter& printer, int pageCount) override
+        {
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(printToPdf);
+            return widgetReportUi()->choosePrinter(printer, pageCount);
+        }
+    };
+    const struct {
+        const char* list;
+        QStringList pages;
+    } cases[] = {
+        { "2-3", { "Sheet 2", "Sheet 3" } },
+        { "2", { "Sheet 2" } },
+        { "1, 4-5", { "Sheet 1", "Sheet 4", "Sheet 5" } },
+        { "4-9", { "Sheet 4", "Sheet 5" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        FivePageReport report;
+        auto ui = std::make_shared<RealPrintDialog>();
+        ui->printToPdf = report.folder.path(QStringLiteral("printed.pdf"));
+        report.system.SetUi(ui);
+        ModalScript script;
+        QString refusal;
+        script.then([&](QWidget& dialog) {
+            auto* pages = dialog.findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+            auto* list = dialog.findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+            ASSERT_TRUE(pages && list);
+            pages->setEnabled(true);
+            list->setEnabled(true);
+            clickButton(pages);
+            list->setText(QString::fromLatin1(c.list));
+            auto* buttons = dialog.findChild<QDialogButtonBox*>();
+            ASSERT_NE(buttons, nullptr);
+            // A message over the print dialog ("Invalid Pages Definition") is noted and closed.
+            QTimer closeMessage;
+            QObject::connect(&closeMessage, &QTimer::timeout, [&] {
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) {
+                        refusal = box->windowTitle();
+                        box->reject();
+                    }
+            });
+            closeMessage.start(50);
+            clickButton(buttons->button(QDialogButtonBox::Ok));
+            // A dialog that refused the list stays open: close it, so that the case fails.
+            if (dialog.isVisible())
+                static_cast<QDialog&>(dialog).reject();
+        });
+        EXPECT_TRUE(report.system.Execute());
+        EXPECT_EQ(refusal.toStdString(), "") << "no message over the print dialog";
+        EXPECT_EQ(script.unexpected(), 0);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(report.printedPages(ui->printToPdf), c.pages);
+    }
+}
+
+// Odd or even pages of a page list count the report's page numbers.
+TEST(ReportSystemPrinting, OddOrEvenPagesOfAListAreTheReportsOddOrEvenPages)
+{
+    const struct {
+        const char* list;
+        PageParity parity;
+        const char* pages;
+    } cases[] = {
+        { "2-5", PageParity::Odd, "3,5" },
+        { "2-5", PageParity::Even, "2,4" },
+        { "1,4-7,10", PageParity::Even, "4,6,10" },
+        { "2", PageParity::Odd, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        EXPECT_EQ(pagesOfParity(QPageRanges::fromString(c.list), c.parity).toString(),
+            QString::fromLatin1(c.pages));
     }
 }
 

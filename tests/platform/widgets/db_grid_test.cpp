@@ -3,6 +3,7 @@
 #include "data_fixture.h"
 #include "platform/widgets/data/db_grid.h"
 #include "support/qt_printers.h"
+#include "support/shown_in_full.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -118,6 +119,53 @@ TEST_F(DbGridTest, KeysClicksAndDoubleClicksMoveTheCursor)
     QTest::keyClick(grid.view(), Qt::Key_Up);
     settle();
     EXPECT_EQ(screen(), (QStringList{ ">2", "3", "4" }));
+}
+
+// Typing in the grid moves nothing: the highlighted row stays the current record, which OK and
+// a double click take.
+TEST_F(DbGridTest, TypingKeepsTheHighlightOnTheCurrentRecord)
+{
+    Table* people = table("People", "1");
+    showGrid(people, 5);
+    const QStringList before = screen();
+    ASSERT_EQ(before.value(0), ">3"); // Adams
+    for (const char* typed : { "5", "S", "s", "c" }) {
+        SCOPED_TRACE(typed);
+        QTest::keyClicks(grid.view(), QString::fromLatin1(typed));
+        settle();
+        EXPECT_EQ(screen(), before);
+        EXPECT_EQ(grid.view()->currentIndex().row(), 0);
+        EXPECT_EQ(people->fieldByName("PerId")->asInteger(), 3);
+    }
+}
+
+// The columns keep their order and share the grid's width: nothing is cut while the grid has
+// room to spare, at every width from too narrow to wide, and as the screen shows other rows.
+TEST_F(DbGridTest, ColumnsShowTheirContentWhileTheGridHasRoom)
+{
+    Table* people = table("People", "0");
+    grid.setColumns({ { "PerId", 5, " ID" }, { "LastName", 4, "Last" },
+        { "FirstName", 2, "A long title for first names" }, { "Code", 1, "Code" } });
+    showGrid(people, 3);
+    const QStringList titles{ " ID", "Last", "A long title for first names", "Code" };
+    for (int width = 120; width <= 900; width += 26) {
+        SCOPED_TRACE(width);
+        grid.resize(width, grid.height());
+        settle();
+        EXPECT_EQ(gridFitFaults(grid, titles), QStringList());
+        if (width >= 500) {
+            EXPECT_EQ(cutGridTexts(grid), QStringList());
+        }
+    }
+    people->last();
+    settle();
+    EXPECT_EQ(gridFitFaults(grid, titles), QStringList());
+
+    // A column the user sizes keeps that width.
+    grid.view()->horizontalHeader()->resizeSection(1, 33);
+    people->first();
+    settle();
+    EXPECT_EQ(grid.columnWidth(1), 33);
 }
 
 TEST_F(DbGridTest, AMillionRowsOpenAndScrollToTheEndReadingOnlyWhatIsShown)

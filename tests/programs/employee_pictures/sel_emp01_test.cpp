@@ -7,11 +7,14 @@
 #include "platform/widgets/data/db_grid.h"
 #include "programs/employee_pictures/controls/db_index_select.h"
 #include "programs/employee_pictures/sel_emp01.h"
+#include "support/demo_vyx_database.h"
 #include "support/grid_clicks.h"
+#include "support/shown_in_full.h"
 #include "support/modal_script.h"
 #include "ui_sel_emp01.h"
 
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -170,6 +173,38 @@ TEST_F(SelEmp01Test, BranchRestrictionListsTheLoginBranchByItsIndexes)
     EXPECT_EQ(entries.size(), 8);
     EXPECT_EQ(listed.size(), 7);
     EXPECT_EQ(caption, "Select Employee");
+}
+
+} // namespace
+
+namespace {
+
+// "Select Employee" on the demo data, sorted by each index the chooser offers: the columns keep
+// their order and nothing ("Phone No", "SSN", the "Status" title) is cut while the grid has
+// room, on every screen.
+TEST(SelEmp01Fit, TheGridShowsItsContentWhileItHasRoom)
+{
+    DemoVyxDatabase demo;
+    TSelEmp01Form dialog;
+    ModalScript modals;
+    const QStringList titles{ "Status", "Emp ID", "First Name", "Last Name", "Address 1",
+        "Phone No", "SSN", "Other Emp Id", "Branch Id" };
+    QStringList faults;
+    modals.then([&](QWidget&) {
+        TzDbIndexSelect* chooser = dialog.ui()->EmpMastSortBy;
+        QTest::keyClick(chooser, Qt::Key_Home);
+        for (int index = 0; index < chooser->count(); ++index) {
+            if (index > 0)
+                QTest::keyClick(chooser, Qt::Key_Down); // the user's choice of the next index
+            for (const QString& fault :
+                gridFitFaultsOnEveryScreen(*dialog.ui()->EmpMastGrid, titles))
+                faults << chooser->currentText() + QStringLiteral(": ") + fault;
+        }
+        clickButton(dialog.ui()->CancelBtn);
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(modals.unexpected(), 0);
+    EXPECT_EQ(faults, QStringList());
 }
 
 } // namespace

@@ -6,16 +6,19 @@
 #include "platform/report/report_ui.h"
 #include "platform/table/table.h"
 #include "platform/widgets/controls.h"
+#include "platform/widgets/value_labels.h"
 #include "programs/sales_report/corlith_form.h"
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "sales_fixture.h"
 #include "support/qt_printers.h"
 #include "support/report_programs/scripted_criteria_dialogs.h"
 #include "support/scripted_report_ui.h"
+#include "support/shown_in_full.h"
 #include "ui_corlith_form.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -271,6 +274,38 @@ TEST(CorlithForm, BranchSettingsOfTheSystem)
 
 // Runs the form's Generate Report with the report windows scripted; `duringPreview` runs while
 // the preview is up.
+// Long choices keep the labels' widths: a value that does not fit shows its start and an
+// ellipsis, with the whole value in the tool tip, and the label still holds the whole value.
+TEST_F(CorlithFormTest, LongChoicesShowAnEllipsisAndTheWholeValueInTheToolTip)
+{
+    const QString client = QStringLiteral("Commonwealth Shopping Plaza Management Company");
+    const QString site = QStringLiteral("Commonwealth Shopping Plaza - East Entrance Gate");
+    dialogs.site = { 7, client, QStringLiteral("70012"), site };
+    dialogs.zone = { QStringLiteral("HOUSTON NORTH"),
+        QStringLiteral("Houston north of I-10 and the Ship Channel, Greenspoint and Aldine") };
+    dialogs.branch = { 3, QStringLiteral("Dallas-Fort Worth Metroplex and North Texas Branch") };
+    const int widthBefore = ui->SitNameLb->width();
+    click(ui->SelClnBtn);
+    click(ui->SelSitBtn);
+    click(ui->SelZonBtn);
+    click(ui->SelBrnBtn);
+    QApplication::processEvents();
+    EXPECT_EQ(valueLabelFaults(*form), QStringList());
+    EXPECT_EQ(ui->SitNameLb->width(), widthBefore);
+    EXPECT_EQ(ui->SitNameLb->text(), site);
+    EXPECT_EQ(ui->SitNameLb->toolTip(), site);
+    EXPECT_TRUE(shownValueText(ui->SitNameLb).endsWith(QChar(0x2026)));
+    // A value that fits again shows whole, without the tool tip.
+    click(ui->SelAllClnCb);
+    QApplication::processEvents();
+    EXPECT_EQ(valueLabelFaults(*form), QStringList());
+    EXPECT_EQ(ui->SitNameLb->text(), QStringLiteral("All Sites"));
+    EXPECT_EQ(ui->SitNameLb->toolTip(), QString());
+
+    // The same for every value label of the form, with texts short and long.
+    EXPECT_EQ(valueLabelFaultsForTexts(*form, kValueLabelTexts), QStringList());
+}
+
 class CorlithRunTest : public CorlithFormTest {
 protected:
     QStringList generate(const std::function<void()>& duringPreview = {})

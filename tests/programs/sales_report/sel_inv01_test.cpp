@@ -6,7 +6,9 @@
 #include "programs/sales_report/sel_inv01.h"
 #include "sales_fixture.h"
 #include "support/modal_script.h"
+#include "support/demo_vyx_database.h"
 #include "support/qt_printers.h"
+#include "support/shown_in_full.h"
 #include "ui_sel_inv01.h"
 
 #include <QApplication>
@@ -47,13 +49,11 @@ protected:
 
 TEST_F(SelInv01Test, OkAndDoubleClickTakeTheRowCancelGivesFalse)
 {
-    QStringList titles, listed;
-    int widthOfSeven = 0, widthOfTwentyFive = 0;
+    QStringList titles, listed, fitFaults;
     modals.then([&](QWidget&) {
         titles = grid()->titles();
         listed = ids();
-        widthOfSeven = grid()->columnWidth(0);
-        widthOfTwentyFive = grid()->columnWidth(4);
+        fitFaults = gridFitFaults(*grid(), titles);
         ASSERT_TRUE(dialog->InvMast->findKey({ 8 }));
         clickButton(dialog->ui()->OKBtn);
     });
@@ -63,7 +63,7 @@ TEST_F(SelInv01Test, OkAndDoubleClickTakeTheRowCancelGivesFalse)
         (QStringList{ "InvId", "Status", "InvDate", " ID", "ClnName", "SitId", "ContractNo",
             "SchDt", "Generated" }));
     EXPECT_EQ(listed, (QStringList{ "3", "5", "8", "9" }));
-    EXPECT_GT(widthOfTwentyFive, 3 * widthOfSeven);
+    EXPECT_EQ(fitFaults, QStringList()); // the columns share the grid by their content
 
     // Each showing starts without a choice; a double click on a row takes it.
     qint32 atStart = -1;
@@ -107,6 +107,31 @@ TEST_F(SelInv01Test, ShowOnlyOpenInvoicesKeepsExactlyO)
     EXPECT_FALSE(dialog->Execute());
     EXPECT_TRUE(dialog->ui()->CbShowOnlyOpen->isChecked());
     EXPECT_EQ(shown, (QStringList{ "3", "9" }));
+}
+
+} // namespace
+
+namespace {
+
+// "Select Invoice" on the demo data: the columns keep their order and nothing is cut while the
+// grid has room, on every screen of the open invoices and on the first screens of all of them.
+TEST(SelInv01Fit, TheGridShowsItsContentWhileItHasRoom)
+{
+    DemoVyxDatabase demo({ 3, 300, QDate(2026, 11, 30) });
+    TSelInv01Form dialog;
+    ModalScript modals;
+    const QStringList titles{ "InvId", "Status", "InvDate", " ID", "ClnName", "SitId",
+        "ContractNo", "SchDt", "Generated" };
+    QStringList faults;
+    modals.then([&](QWidget&) {
+        faults << gridFitFaultsOnEveryScreen(*dialog.ui()->InvMastGrid, titles, 12);
+        clickButton(dialog.ui()->CbShowOnlyOpen);
+        faults << gridFitFaultsOnEveryScreen(*dialog.ui()->InvMastGrid, titles);
+        clickButton(dialog.ui()->CancelBtn);
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(modals.unexpected(), 0);
+    EXPECT_EQ(faults, QStringList());
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "statement_fixture.h"
 #include "support/report_programs/scripted_criteria_dialogs.h"
 #include "support/scripted_report_ui.h"
+#include "support/shown_in_full.h"
 #include "ui_varnsey_form.h"
 
 #include <QFile>
@@ -228,6 +229,13 @@ protected:
 
 // The keyboard starts at the first criterion, Tab never stops in the read-only description, and
 // no button is drawn as a default that Enter would not press.
+// Every value label of the form keeps its width and shows its whole value, or its start with an
+// ellipsis and the whole value in its tool tip.
+TEST_F(VarnseyFormRun, ValueLabelsShowTheirWholeValueOrAnEllipsisAndAToolTip)
+{
+    EXPECT_EQ(valueLabelFaultsForTexts(*form, kValueLabelTexts), QStringList());
+}
+
 TEST_F(VarnseyFormRun, KeyboardStartsAtTheCriteria)
 {
     EXPECT_EQ(form->focusWidget(), ui->OutTypNormal);

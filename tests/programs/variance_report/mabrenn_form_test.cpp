@@ -8,6 +8,7 @@
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "support/report_programs/scripted_criteria_dialogs.h"
 #include "support/scripted_report_ui.h"
+#include "support/shown_in_full.h"
 #include "ui_mabrenn_form.h"
 #include "variance_fixture.h"
 
@@ -229,6 +230,13 @@ protected:
     std::shared_ptr<ScriptedReportUi> reportUi;
     std::shared_ptr<ReportUi> previousUi;
 };
+
+// Every value label of the form keeps its width and shows its whole value, or its start with an
+// ellipsis and the whole value in its tool tip.
+TEST_F(MabrennFormRun, ValueLabelsShowTheirWholeValueOrAnEllipsisAndAToolTip)
+{
+    EXPECT_EQ(valueLabelFaultsForTexts(*form, kValueLabelTexts), QStringList());
+}
 
 TEST_F(MabrennFormRun, GenerateReportPreviewsTheReport)
 {

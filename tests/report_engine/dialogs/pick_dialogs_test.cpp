@@ -9,6 +9,7 @@
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
+#include "support/shown_in_full.h"
 #include "support/sqlite_rows.h"
 #include "tools/demo_data/demo_data.h"
 #include "ui_sel_brn01.h"
@@ -338,4 +339,69 @@ TEST_F(PickDialogsTest, SelectWithoutDisplayTakesThePresetOnlyWhenFound)
     EXPECT_EQ(branches.BrnId, 99);
     EXPECT_EQ(branches.BrnName, QString());
     EXPECT_FALSE(zones.isVisible() || branches.isVisible());
+}
+
+// Every grid of the three dialogs, on every screen of the demo data: the columns keep the order
+// they are declared in, and nothing is cut while the grid has room to spare (the demo's
+// "Commonwealth Shopping Plaza - ..." sites and "HOUSTON NORTH" zones read in full).
+TEST_F(PickDialogsTest, EveryGridShowsItsContentWhileItHasRoom)
+{
+    TSelSit02Form sites;
+    TSelZon01Form zones;
+    TSelBrn01Form branches;
+    Ui::TSelSit02Form& ui = *sites.ui();
+    const QStringList clientColumns{ "Status", " ID", "Name" };
+    const QStringList siteColumns{ "Status", "Site Id", "Site Name", "ClnID", "ClnName" };
+    QStringList faults;
+    const auto check = [&](const char* where, DbGrid* grid, const QStringList& titles) {
+        for (const QString& fault : gridFitFaultsOnEveryScreen(*grid, titles))
+            faults << QString::fromLatin1(where) + QStringLiteral(": ") + fault;
+    };
+    modals.then([&](QWidget&) {
+        check("clients", ui.ClnMastGrid, clientColumns);
+        // The sites of each client on the clients' first screen.
+        for (int row = 0; row < ui.ClnMastGrid->shownRowCount(); ++row) {
+            QTest::keyClick(ui.ClnMastGrid->view(), row == 0 ? Qt::Key_Home : Qt::Key_Down,
+                row == 0 ? Qt::ControlModifier : Qt::NoModifier);
+            check("sites of a client", ui.SitMastGrid, siteColumns);
+        }
+        clickButton(ui.SelBySiteCb);
+        check("sites only", ui.SitMastGrid, siteColumns);
+        clickButton(ui.SelClnOnlyCb);
+        check("clients only", ui.ClnMastGrid, clientColumns);
+        clickButton(ui.CancelBtn);
+    });
+    EXPECT_FALSE(sites.Execute());
+    modals.then([&](QWidget&) {
+        check("zones", zones.ui()->ZonMastGrid, { "Zone Code", "Description" });
+        clickButton(zones.ui()->CancelBtn);
+    });
+    EXPECT_FALSE(zones.Execute());
+    modals.then([&](QWidget&) {
+        check("branches", branches.ui()->BrnMastGrid, { "Branch Id", "Name" });
+        clickButton(branches.ui()->CancelBtn);
+    });
+    EXPECT_FALSE(branches.Execute());
+    EXPECT_EQ(faults, QStringList());
+}
+
+// Typing in the zone dialog's grid, which has no search box, leaves the highlight on the record
+// OK takes: the preset code is where the dialog opens.
+TEST_F(PickDialogsTest, TypingInTheZoneGridKeepsTheRecordOkTakes)
+{
+    TSelZon01Form zones;
+    zones.ZonCode = QStringLiteral("bergen"); // the first zone: the HOUSTON ones are on screen
+    QString highlighted;
+    modals.then([&](QWidget&) {
+        DbGrid* grid = zones.ui()->ZonMastGrid;
+        QApplication::processEvents();
+        ASSERT_TRUE(column(grid, 0).contains(QStringLiteral("HOUSTON NORTH")));
+        QTest::keyClicks(grid->view(), QStringLiteral("HOU"));
+        QApplication::processEvents();
+        highlighted = grid->cellText(grid->view()->currentIndex().row(), 0);
+        clickButton(zones.ui()->OKBtn);
+    });
+    ASSERT_TRUE(zones.Execute());
+    EXPECT_EQ(zones.ZonCode, QStringLiteral("BERGEN"));
+    EXPECT_EQ(highlighted, QStringLiteral("BERGEN"));
 }
