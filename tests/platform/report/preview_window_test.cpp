@@ -1,6 +1,7 @@
 #include "platform/report/pdf_output.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/report_printer.h"
+#include "support/preview_ink.h"
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
@@ -9,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 
 namespace {
@@ -72,26 +72,6 @@ PageModel namesOnly(const PageModel& model)
         names.pages.push_back(copy);
     }
     return names;
-}
-
-// The rightmost pixel column in the rows of the cell that is darker than `below`; -1 for none.
-int inkRight(const QImage& image, const TabCell& cell, double dpi, int below)
-{
-    // Rows the line shares with the lines above and below are left out.
-    const int top = std::max(0, static_cast<int>(std::ceil(cell.top * dpi)));
-    const int bottom
-        = std::min(image.height(), static_cast<int>(std::floor((cell.top + cell.height) * dpi)));
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
-    int right = -1;
-    for (int y = top; y < bottom; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = rgb.width() - 1; x > right; --x)
-            if (qGray(row[x]) < below) {
-                right = x;
-                break;
-            }
-    }
-    return right;
 }
 
 // The pages of a PDF file as pdftoppm draws them, each resolution drawn once.
@@ -169,9 +149,10 @@ TEST(PreviewWindow, ACutTextStaysOutOfTheFigureBesideItAtEveryZoom)
                 // pixels high and pdftoppm draws them past the text's own width.
                 const int shown = inkRight(screen, line.name, dpi, 250);
                 ASSERT_GE(shown, 0) << what.toStdString();
-                if (zoom >= 50)
+                if (zoom >= 50) {
                     EXPECT_NEAR(shown, inkRight(paper, line.name, dpi, 250), 1)
                         << what.toStdString();
+                }
             }
         }
     };
