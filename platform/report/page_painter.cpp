@@ -1,7 +1,7 @@
 #include "platform/report/page_painter.h"
 
 #include "platform/core/exceptions.h"
-#include "platform/report/font_substitution.h"
+#include "platform/report/device_font.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -20,6 +20,7 @@ public:
         : painter_(painter)
         , dpi_(dpi)
         , boxPen_(Qt::black)
+        , pageTransform_(painter.worldTransform())
     {
         boxPen_.setWidthF(kBoxLineWidthInches * dpi_);
     }
@@ -40,7 +41,9 @@ private:
         if (run.text.isEmpty())
             return;
         if (!fontSet_ || !(run.font == font_)) {
-            painter_.setFont(qtFontFor(run.font));
+            const DeviceFont deviceFont = DeviceFont::of(run.font, dpi_);
+            painter_.setFont(deviceFont.font);
+            textScale_ = deviceFont.scale;
             font_ = run.font;
             fontSet_ = true;
         }
@@ -48,15 +51,20 @@ private:
         // the box pen stays and is not set again for the next cell's lines.
         if (!penSet_ || pen_.color() != Qt::black || pen_.style() != Qt::SolidLine)
             usePen(QPen(Qt::black));
-        painter_.drawText(QPointF(run.left * dpi_, run.baseline * dpi_), run.text);
+        useTextScale(textScale_);
+        painter_.drawText(
+            QPointF(run.left * dpi_ / textScale_, run.baseline * dpi_ / textScale_), run.text);
     }
 
     void paintCell(const TabCell& cell)
     {
         const QRectF rect(cell.left * dpi_, cell.top * dpi_, cell.width * dpi_, cell.height * dpi_);
-        if (cell.shadePercent > 0)
+        if (cell.shadePercent > 0) {
+            useTextScale(1);
             painter_.fillRect(rect, shadeColor(cell.shadePercent));
+        }
         if (cell.boxLines & BoxAll) {
+            useTextScale(1);
             usePen(boxPen_);
             if (cell.boxLines & BoxLeft)
                 painter_.drawLine(rect.topLeft(), rect.bottomLeft());
@@ -72,6 +80,7 @@ private:
 
     void paintLine(const PageLine& line)
     {
+        useTextScale(1);
         QPen pen(line.color);
         pen.setStyle(line.style);
         pen.setWidthF(line.widthInches * dpi_);
@@ -91,9 +100,22 @@ private:
         penSet_ = true;
     }
 
+    // Scales the page by the factor that brings the font from its whole pixels to its true size;
+    // lines and boxes are drawn unscaled.
+    void useTextScale(double scale)
+    {
+        if (scale == appliedScale_)
+            return;
+        painter_.setWorldTransform(QTransform::fromScale(scale, scale) * pageTransform_);
+        appliedScale_ = scale;
+    }
+
     QPainter& painter_;
     double dpi_;
     QPen boxPen_;
+    QTransform pageTransform_;
+    double textScale_ = 1;
+    double appliedScale_ = 1;
     QPen pen_;
     bool penSet_ = false;
     PageFont font_;

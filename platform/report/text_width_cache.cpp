@@ -54,11 +54,18 @@ const TextWidthCache::Slot* TextWidthCache::findSlot(QStringView text, std::uint
         const Slot& slot = slots_[i];
         if (slot.hash == 0)
             return nullptr;
-        if (slot.hash == hash && slot.length == length
-            && std::memcmp(units_.data() + slot.offset, text.utf16(), length * sizeof(char16_t))
-                == 0)
+        if (slot.hash == hash && slot.length == length && sameUnits(slot, text))
             return &slot;
     }
+}
+
+bool TextWidthCache::sameUnits(const Slot& slot, QStringView text) const
+{
+    // An empty text may have no units at all (a null pointer), and the block may be empty too:
+    // memcmp must not be handed either, even for no bytes.
+    return text.isEmpty()
+        || std::memcmp(units_.data() + slot.offset, text.utf16(), text.size() * sizeof(char16_t))
+        == 0;
 }
 
 std::optional<int> TextWidthCache::find(QStringView text) const

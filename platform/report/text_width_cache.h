@@ -33,6 +33,8 @@ private:
 
     static std::uint32_t hashOf(QStringView text);
     const Slot* findSlot(QStringView text, std::uint32_t hash) const;
+    // The slot's text has the same units as `text` (of the slot's length).
+    bool sameUnits(const Slot& slot, QStringView text) const;
     void clear();
     void grow();
     void place(const Slot& slot);

@@ -42,3 +42,15 @@ TEST(TextWidthCache, StartsEmptyWhenFullAndKeepsWorking)
             cache.insert(QString::number(i), i * 2);
     EXPECT_EQ(cache.find(QStringLiteral("249")), 498);
 }
+
+TEST(TextWidthCache, FindsTheEmptyTextWhenItIsAllTheCacheHolds)
+{
+    // The block of texts is still empty then: the look-up compares no units, whether the empty
+    // text has storage or none (a null text, as an empty cell hands in).
+    TextWidthCache cache;
+    EXPECT_EQ(cache.find(QString()), std::nullopt);
+    cache.insert(QString(), 0);
+    EXPECT_EQ(cache.find(QString()), 0);
+    EXPECT_EQ(cache.find(QStringView(u"")), 0);
+    EXPECT_EQ(cache.find(QStringLiteral("0")), std::nullopt);
+}

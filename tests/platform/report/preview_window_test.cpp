@@ -1,0 +1,172 @@
+#include "platform/report/pdf_output.h"
+#include "platform/report/preview_window.h"
+#include "platform/report/report_printer.h"
+#include "support/preview_ink.h"
+#include "support/run_tool.h"
+#include "support/temp_folder.h"
+
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// A name cut at the end of its column and the right-justified figure in the next column.
+struct CutBesideFigure {
+    int page = 0; // from 1
+    TabCell name;
+    TabCell figure;
+};
+
+// Pages of lines as the reports print them: long client and site names cut at their column, a
+// figure right-justified in the column after it, in the sizes and weights the reports use and
+// column widths that cut the names after different letters.
+PageModel cutNamesBesideFigures(std::vector<CutBesideFigure>& lines)
+{
+    const char* const names[] = { "eCedar Grove Medical Center - Retail Location",
+        "Riverside Plaza - Recreation Centre", "eNorthgate Medical Center", "WWWWWWWWWWWWWWWWWWWW",
+        "Massachusetts Bay Transportation Authority", "illinois lilliput little lines",
+        "Harbour Watch Security - Portsmouth Office" };
+    const char* const figures[] = { "6,766.00", "585.00", "-12,345,678.90", "100.00" };
+    ReportPrinter printer;
+    int row = 0;
+    for (const double points : { 7.0, 8.0, 9.0, 10.0, 12.0 })
+        for (const bool bold : { false, true })
+            for (const char* name : names) {
+                printer.SetFont(QStringLiteral("Arial"), points);
+                printer.SetBold(bold);
+                printer.ClearTabs();
+                const double nameWidth = 1.1 + 0.07 * (row % 13);
+                const QString figure = QString::fromLatin1(figures[row % 4]);
+                printer.SetTab(0.5, TextJustify::Left, nameWidth, 0, 0, 0);
+                printer.SetTab(std::nullopt, TextJustify::Right,
+                    printer.TextWidth(figure) + 0.02 * (row % 3), 0, 0, 0);
+                printer.PrintTab(QString::fromLatin1(name));
+                printer.PrintTab(figure);
+                const Page page = printer.Pages().pages.back();
+                CutBesideFigure line;
+                line.page = printer.CurrentPage();
+                line.name = std::get<TabCell>(page.items[page.items.size() - 2]);
+                line.figure = std::get<TabCell>(page.items.back());
+                if (line.name.text.text != line.name.wholeText)
+                    lines.push_back(line);
+                printer.CrLf();
+                ++row;
+            }
+    return printer.TakePages();
+}
+
+// The same pages with the names alone: all the ink on a line is then the name's.
+PageModel namesOnly(const PageModel& model)
+{
+    PageModel names;
+    for (const Page& page : model.pages) {
+        Page copy = page;
+        std::erase_if(copy.items, [](const PageItem& item) {
+            const auto* cell = std::get_if<TabCell>(&item);
+            return cell && cell->justify == TextJustify::Right;
+        });
+        names.pages.push_back(copy);
+    }
+    return names;
+}
+
+// The pages of a PDF file as pdftoppm draws them, each resolution drawn once.
+class PdfPages {
+public:
+    explicit PdfPages(QString pdf)
+        : pdf_(std::move(pdf))
+    {
+    }
+
+    const QImage& page(int page, int dpi)
+    {
+        QImage& image = images_[{ page, dpi }];
+        if (image.isNull()) {
+            const QString prefix = folder_.path(QStringLiteral("page-%1-%2").arg(page).arg(dpi));
+            runTool(QStringLiteral("pdftoppm"),
+                { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                    QString::number(page), QStringLiteral("-l"), QString::number(page),
+                    QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf_, prefix });
+            image.load(prefix + QStringLiteral(".png"));
+        }
+        return image;
+    }
+
+private:
+    QString pdf_;
+    TempFolder folder_;
+    std::map<std::pair<int, int>, QImage> images_;
+};
+
+} // namespace
+
+// The preview draws every text as wide as the page was laid out with, whatever the zoom: a name
+// cut to end before the figure beside it ends there on the screen too, as in the PDF. Drawn in
+// fonts rounded to whole screen pixels, an 8-point name came out 3 % wider at 100 % and ran into
+// the figure's cell.
+TEST(PreviewWindow, ACutTextStaysOutOfTheFigureBesideItAtEveryZoom)
+{
+    std::vector<CutBesideFigure> lines;
+    const PageModel pages = namesOnly(cutNamesBesideFigures(lines));
+    ASSERT_GE(lines.size(), 50u);
+    ASSERT_GE(pages.pageCount(), 2);
+    TempFolder folder;
+    const QString pdf = folder.path(QStringLiteral("names.pdf"));
+    {
+        QFile file(pdf);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        writePdf(pages, file);
+    }
+
+    PdfPages paperPages(pdf);
+    PreviewWindow preview(QStringLiteral("Preview"), pages, PreviewSettings{}, {});
+    const auto check = [&] {
+        const int zoom = preview.zoomPercent();
+        const int dpi = 96 * zoom / 100;
+        for (int page = 1; page <= pages.pageCount(); ++page) {
+            preview.goToPage(page);
+            const QImage& screen = preview.view().pageImage();
+            const QImage& paper = paperPages.page(page, dpi);
+            ASSERT_FALSE(paper.isNull()) << "pdftoppm drew no page";
+            for (const CutBesideFigure& line : lines) {
+                if (line.page != page)
+                    continue;
+                const QString what
+                    = QStringLiteral("zoom %1 %2pt%3 \"%4\"")
+                          .arg(zoom)
+                          .arg(line.name.text.font.points)
+                          .arg(line.name.text.font.bold ? QStringLiteral(" bold") : QString())
+                          .arg(line.name.text.text);
+                const double figureLeft = std::min(line.figure.left, line.figure.text.left);
+                EXPECT_LT(inkRight(screen, line.name, dpi, 255), figureLeft * dpi)
+                    << what.toStdString();
+                // The screen and the paper end the text on the same column, give or take the one
+                // the two rasterisers shade differently. Below 50 % the glyphs are two or three
+                // pixels high and pdftoppm draws them past the text's own width.
+                const int shown = inkRight(screen, line.name, dpi, 250);
+                ASSERT_GE(shown, 0) << what.toStdString();
+                if (zoom >= 50) {
+                    EXPECT_NEAR(shown, inkRight(paper, line.name, dpi, 250), 1)
+                        << what.toStdString();
+                }
+            }
+        }
+    };
+    // The opening zoom, out to the smallest, then in to the largest.
+    ASSERT_EQ(preview.zoomPercent(), 100);
+    check();
+    for (int step = 0; step < 3; ++step) {
+        preview.zoomOut();
+        check();
+    }
+    EXPECT_EQ(preview.zoomPercent(), 25);
+    for (int step = 0; step < 15; ++step) {
+        preview.zoomIn();
+        check();
+    }
+    EXPECT_EQ(preview.zoomPercent(), 400);
+}
