@@ -109,9 +109,10 @@ int main(int argc, char** argv)
                 listedOurs, listedPeer);
             return 1;
         }
-        std::printf("%-6s LoadSchDirList min %8.1f ms median %8.1f ms | peer min %8.1f ms median "
-                    "%8.1f ms | %zu schedules\n",
-            kind.name, *std::min_element(ours.begin(), ours.end()), median(ours),
+        // The first load of the process finds no setup file cached: the figure of a first showing.
+        std::printf("%-6s LoadSchDirList first %8.1f ms min %8.1f ms median %8.1f ms | peer min "
+                    "%8.1f ms median %8.1f ms | %zu schedules\n",
+            kind.name, ours.front(), *std::min_element(ours.begin(), ours.end()), median(ours),
             *std::min_element(peer.begin(), peer.end()), median(peer), listedOurs);
     }
     return 0;

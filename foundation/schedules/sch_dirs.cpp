@@ -10,6 +10,7 @@
 #include "platform/datetime/date_time_format.h"
 #include "platform/files/file_system.h"
 #include "platform/files/names_ignoring_case.h"
+#include "platform/ini/ini_file.h"
 #include "platform/registry/registry.h"
 #include "platform/text/number_format.h"
 
@@ -46,22 +47,42 @@ QStringList trimmedUpperNames(const QStringList& names)
     return upper;
 }
 
+// The text of the schedule folder's Control.ini, found ignoring case; nothing when the folder or
+// the file is missing or the name is a folder's. The exact spelling is read with one open and
+// no look at the folder, which the lists of thousands of schedules depend on; a file that
+// cannot be read reads as empty, as the ini layer reads it.
+std::optional<QByteArray> controlFileText(const QString& folderPath)
+{
+    FileSystem& files = FileSystem::current();
+    const QString exact = folderPath + QStringLiteral("/Control.ini");
+    const auto readIfFile = [&](const QString& path) -> std::optional<QByteArray> {
+        try {
+            return files.readIfFile(path);
+        } catch (const EStreamError&) {
+            return QByteArray();
+        }
+    };
+    if (std::optional<QByteArray> text = readIfFile(exact))
+        return text;
+    const QString onDisk = existingPathIgnoringCase(exact);
+    return onDisk == exact ? std::nullopt : readIfFile(onDisk);
+}
+
 // The lock test of a schedule folder whose path is already spelt as on disk.
 bool scheduleLockedAt(const QString& path, double date)
 {
-    if (!DirExists(path)) {
+    // Read first: a Control.ini found shows the folder is there without a look of its own.
+    const std::optional<QByteArray> control = controlFileText(path);
+    if (!control && !DirExists(path)) {
         PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ") + path
             + QStringLiteral("does not exists"));
         return true;
     }
-    const QString controlFile = existingPathIgnoringCase(path + QStringLiteral("/Control.ini"));
-    FileSystem& files = FileSystem::current();
-    if (!files.exists(controlFile) || files.isDirectory(controlFile))
+    if (!control)
         return true;
-    const int key
-        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockKey"));
-    const int value
-        = IniReadInteger(controlFile, QStringLiteral("Schedules"), QStringLiteral("LockValue"));
+    const IniText keys(*control);
+    const int key = keys.readInteger(QStringLiteral("Schedules"), QStringLiteral("LockKey"), 0);
+    const int value = keys.readInteger(QStringLiteral("Schedules"), QStringLiteral("LockValue"), 0);
     return DecodeLockValue(value, key, 7) != static_cast<long long>(std::trunc(date));
 }
 
@@ -150,7 +171,7 @@ void LoadSchDirList(ScheduleList& list)
         if (caption.isEmpty())
             continue;
         auto record = std::make_unique<tSchDirRec>();
-        record->DirName = TrimUpper(names[i]);
+        record->DirName = names[i]; // trimmed and upper-cased above
         record->Dt = date;
         record->Locked = scheduleLockedAt(dataFolder.pathOf(MakeSchDirName(date)), date);
         list.push_back({ caption, std::move(record) });

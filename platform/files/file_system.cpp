@@ -196,6 +196,30 @@ public:
             nanoseconds(info.st_ctim), quint64(info.st_dev), quint64(info.st_ino) };
     }
 
+    std::optional<QByteArray> readIfFile(const QString& path) override
+    {
+        refuseDatabaseFile(QStringLiteral("Cannot open file"), path);
+        const int fd
+            = retrying([&] { return ::open(nativeName(path).constData(), O_RDONLY | O_CLOEXEC); });
+        if (fd < 0) {
+            if (errno == ENOENT || errno == ENOTDIR)
+                return std::nullopt;
+            raise(QStringLiteral("Cannot open file"), path, errno);
+        }
+        PosixReadableFile file(fd, path);
+        struct stat info;
+        if (::fstat(fd, &info) != 0)
+            raise(QStringLiteral("Cannot read file"), path, errno);
+        if (S_ISDIR(info.st_mode))
+            return std::nullopt;
+        QByteArray content;
+        content.reserve(qsizetype(info.st_size));
+        char buffer[4096];
+        for (qint64 got; (got = file.read(buffer, sizeof buffer)) > 0;)
+            content.append(buffer, got);
+        return content;
+    }
+
     std::unique_ptr<ReadableFile> openForReading(const QString& path) override
     {
         refuseDatabaseFile(QStringLiteral("Cannot open file"), path);
@@ -344,6 +368,13 @@ QByteArray FileSystem::readAll(const QString& path)
             return content;
         content.append(buffer, got);
     }
+}
+
+std::optional<QByteArray> FileSystem::readIfFile(const QString& path)
+{
+    if (!exists(path) || isDirectory(path))
+        return std::nullopt;
+    return readAll(path);
 }
 
 void FileSystem::replaceAtomically(

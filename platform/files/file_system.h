@@ -110,6 +110,11 @@ public:
 
     // The whole content of the file.
     QByteArray readAll(const QString& path);
+    // The whole content of the file, or nothing when no file of that name exists or the name is a
+    // folder's; raises when it exists but cannot be read. Built on exists, isDirectory and readAll;
+    // the real file system does it with one open, so that a caller reading many small files pays
+    // one look-up of each name.
+    virtual std::optional<QByteArray> readIfFile(const QString& path);
     // Replaces (or creates) `path` so that a reader sees either the old or the new content, never
     // a part: `write` fills a temporary file in the same folder, which is synced and renamed over
     // `path`. On any failure the temporary file is removed and `path` is untouched. A read-only

@@ -11,11 +11,16 @@ QChar asciiUpper(QChar c)
     return c >= u'a' && c <= u'z' ? QChar(c.unicode() - (u'a' - u'A')) : c;
 }
 
+// A name with no lower-case letter is returned as it is, without a copy.
 QString asciiUpperName(const QString& name)
 {
+    const auto lower
+        = std::find_if(name.cbegin(), name.cend(), [](QChar c) { return c != asciiUpper(c); });
+    if (lower == name.cend())
+        return name;
     QString upper = name;
-    for (QChar& c : upper)
-        c = asciiUpper(c);
+    for (qsizetype i = lower - name.cbegin(); i < upper.size(); ++i)
+        upper[i] = asciiUpper(upper[i]);
     return upper;
 }
 

@@ -64,12 +64,15 @@ QString foldedName(const QString& name)
     return name.trimmed().toCaseFolded();
 }
 
+} // namespace
+
 // The file as lines, each with its own bytes and line break, so that a change keeps the bytes of
 // every line it does not touch. Lookups go through an index built when the file is read; once
 // lines are added or removed they scan the lines instead.
 class IniDocument {
 public:
-    static IniDocument parse(const QByteArray& bytes)
+    // Without an index, lookups scan the lines: cheaper for a file read for a few lookups.
+    static IniDocument parse(const QByteArray& bytes, bool indexed = true)
     {
         IniDocument document;
         document.original_ = bytes;
@@ -98,7 +101,8 @@ public:
         }
         if (lineStart < end)
             document.appendRead(lineStart, end - lineStart, QByteArray());
-        document.buildIndex();
+        if (indexed)
+            document.buildIndex();
         return document;
     }
 
@@ -391,6 +395,14 @@ private:
         keyIndex_; // in that first section: folded key -> line
 };
 
+namespace {
+
+// A value that is not a whole number counts as missing.
+int integerOr(const std::optional<QString>& text, int fallback)
+{
+    return text ? parseInteger(*text).value_or(fallback) : fallback;
+}
+
 // How long after a change a file's stamp is not trusted to tell the next change: time stamps
 // are as coarse as a clock tick on local disks and two seconds on some shared folders.
 constexpr qint64 kSettleNs = 2'000'000'000;
@@ -540,8 +552,7 @@ QString IniFile::readString(
 
 int IniFile::readInteger(const QString& section, const QString& key, int fallback) const
 {
-    const std::optional<QString> text = value(section, key);
-    return text ? parseInteger(*text).value_or(fallback) : fallback;
+    return integerOr(value(section, key), fallback);
 }
 
 bool IniFile::readBool(const QString& section, const QString& key, bool fallback) const
@@ -616,6 +627,23 @@ bool IniFile::eraseSections(const std::function<bool(const QString& section)>& d
         return removed;
     });
     return removed;
+}
+
+IniText::IniText(const QByteArray& bytes)
+    : document_(std::make_unique<const IniDocument>(IniDocument::parse(bytes, false)))
+{
+}
+
+IniText::~IniText() = default;
+
+std::optional<QString> IniText::value(const QString& section, const QString& key) const
+{
+    return document_->value(section.trimmed(), key.trimmed());
+}
+
+int IniText::readInteger(const QString& section, const QString& key, int fallback) const
+{
+    return integerOr(value(section, key), fallback);
 }
 
 IniChanges& IniChanges::writeString(

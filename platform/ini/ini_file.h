@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // A name or value the ini layer will not write: it would break the file's line structure.
@@ -16,7 +17,8 @@ VYX_DECLARE_EXCEPTION(EIniFileError, Exception);
 // Windows programs read and write their setup files with:
 // - section and key names are trimmed and compared without regard to case; the first matching
 //   section, and in it the first matching key, wins;
-// - values are read up to a NUL, if any, and trimmed; a key that is present with an empty value differs from a missing
+// - values are read up to a NUL, if any, and trimmed; a key that is present with an empty value
+// differs from a missing
 //   one; lines starting with ";" are comments; a missing file reads as empty;
 // - a write changes only the line of its key (a new key goes after the last line of its section,
 //   a new section at the end of the file) and keeps the bytes of every other line, comment and
@@ -72,6 +74,23 @@ public:
 
 private:
     QString fileName_;
+};
+
+class IniDocument;
+
+// Ini text its caller has read already, looked up as IniFile looks up a file holding it. For a
+// caller that reads many small files once each: nothing goes through the process-wide cache.
+class IniText {
+public:
+    explicit IniText(const QByteArray& bytes);
+    ~IniText();
+
+    std::optional<QString> value(const QString& section, const QString& key) const;
+    // As IniFile::readInteger.
+    int readInteger(const QString& section, const QString& key, int fallback) const;
+
+private:
+    std::unique_ptr<const IniDocument> document_;
 };
 
 // Writes and deletions of keys to make in one go (IniFile::apply), kept in the order given.

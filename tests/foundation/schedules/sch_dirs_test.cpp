@@ -1,8 +1,8 @@
 // Schedule folder names, the schedule list, lock values and the registry value routines.
 #include "foundation/routines/file_routines.h"
 #include "foundation/routines/string_routines.h"
-#include "schedule_fixture.h"
 #include "platform/files/file_system_wrapper.h"
+#include "schedule_fixture.h"
 #include "support/faulty_file_system.h"
 
 #include <limits>
@@ -99,16 +99,18 @@ TEST_F(SchDirsTest, FoldersSpeltAlikeButForCaseAreListedOnce)
         bool locked;
         const char* onDisk; // the folder the schedule's files are in
     } cases[] = {
-        { "upper case wins", { { "20240105.sch", Lock::Unlocked }, { "20240105.SCH", Lock::Locked } },
-            true, "20240105.SCH" },
+        { "upper case wins",
+            { { "20240105.sch", Lock::Unlocked }, { "20240105.SCH", Lock::Locked } }, true,
+            "20240105.SCH" },
         { "upper case wins, listed first",
             { { "20240105.SCH", Lock::Unlocked }, { "20240105.sch", Lock::Locked } }, false,
             "20240105.SCH" },
         { "else the first in code-unit order",
             { { "20240105.sch", Lock::Locked }, { "20240105.Sch", Lock::Unlocked } }, false,
             "20240105.Sch" },
-        { "blanks around the name", { { " 20240105.sch", Lock::Unlocked }, { "20240105.sCH", Lock::Locked } },
-            true, "20240105.sCH" },
+        { "blanks around the name",
+            { { " 20240105.sch", Lock::Unlocked }, { "20240105.sCH", Lock::Locked } }, true,
+            "20240105.sCH" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -244,6 +246,57 @@ TEST_F(SchDirsTest, LockValuesUnlockExactlyTheirDay)
         "[Schedules]\nLockKey=12345\nLockValue=4250990\n"));
     EXPECT_FALSE(IsSchLocked(march5));
     EXPECT_TRUE(SchDirExists(dataPath() + "20240305.SCH"));
+}
+
+// The lock is read from the Control.ini a path of the folder leads to: the exact spelling, else
+// the first spelling in code-unit order; a folder of that name or a file that cannot be read
+// leaves the schedule locked, with no message, and the load goes on to the next folder.
+TEST_F(SchDirsTest, TheLockIsReadFromTheControlFileAsWindowsFindsIt)
+{
+    const double march5 = dayOf(2024, 3, 5);
+    const QByteArray unlocking = "[Schedules]\nLockKey=12345\nLockValue=4250990\n";
+    const QByteArray locking = "[Schedules]\nLockKey=12345\nLockValue=4250991\n";
+    const struct {
+        const char* what;
+        QList<QPair<const char*, QByteArray>> files; // an empty name's content: a folder
+        bool unreadable; // Control.ini cannot be opened
+        bool locked;
+    } cases[] = {
+        { "exact spelling", { { "Control.ini", unlocking } }, false, false },
+        { "upper case", { { "CONTROL.INI", unlocking } }, false, false },
+        { "exact spelling wins", { { "Control.ini", locking }, { "CONTROL.INI", unlocking } },
+            false, true },
+        { "else the first in code-unit order",
+            { { "control.ini", locking }, { "CONTROL.INI", unlocking } }, false, false },
+        { "a folder of the exact name", { { "Control.ini", {} }, { "CONTROL.INI", unlocking } },
+            false, true },
+        { "a folder of the only name", { { "control.INI", {} } }, false, true },
+        { "cannot be read", { { "Control.ini", unlocking } }, true, true },
+        { "empty", { { "Control.ini", "" } }, false, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dataPath()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataPath() + "20240305.SCH"));
+        addSchedule(QDate(2024, 3, 12));
+        for (const auto& [name, content] : c.files) {
+            const QString path = dataPath() + "20240305.SCH/" + name;
+            ASSERT_TRUE(content.isNull() ? QDir().mkdir(path) : writeFileBytes(path, content));
+        }
+        FaultyFileSystem faulty;
+        faulty.failOn(
+            FaultyFileSystem::Operation::OpenForReading, dataPath() + "20240305.SCH/Control.ini");
+        std::optional<FileSystemOverride> use;
+        if (c.unreadable)
+            use.emplace(faulty);
+        ScheduleList list;
+        LoadSchDirList(list);
+        ASSERT_EQ(list.size(), 2u);
+        EXPECT_FALSE(list[0].object->Locked); // 12 March
+        EXPECT_EQ(list[1].object->Locked, c.locked);
+        EXPECT_EQ(IsSchLocked(march5), c.locked);
+    }
+    EXPECT_TRUE(prompts->shownTexts().isEmpty());
 }
 
 TEST(LockValues, DecodeWithTheClassicSequence)

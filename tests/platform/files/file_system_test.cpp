@@ -1,7 +1,9 @@
 #include "platform/files/file_system.h"
+#include "platform/files/file_system_wrapper.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -187,6 +189,37 @@ TEST_F(FileSystemTest, QueriesTellFilesFoldersAndSameFiles)
     EXPECT_TRUE(files.isSameFile(path("one.txt"), folder.path() + "/./one.txt"));
     EXPECT_FALSE(files.isSameFile(path("one.txt"), path("two.txt")));
     EXPECT_FALSE(files.isSameFile(path("none.txt"), path("none.txt")));
+}
+
+// The real file system reads a file with one open; what it gives is what the operations it
+// stands for (exists, isDirectory, readAll) give, which is what any wrapped file system does.
+TEST_F(FileSystemTest, ReadIfFileGivesWhatTheQueriesAndReadAllGive)
+{
+    write("one.txt", QByteArray(70000, 'x') + "end");
+    write("empty.txt", "");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("Folder"));
+    const struct {
+        const char* name;
+        std::optional<QByteArray> content;
+    } cases[] = {
+        { "one.txt", QByteArray(70000, 'x') + "end" },
+        { "empty.txt", QByteArray() },
+        { "none.txt", std::nullopt },
+        { "Folder", std::nullopt },
+        { "one.txt/below", std::nullopt }, // a file where a folder should be
+        { "none/below", std::nullopt },
+    };
+    FileSystemWrapper composed(files);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(files.readIfFile(path(c.name)), c.content);
+        EXPECT_EQ(composed.readIfFile(path(c.name)), c.content);
+    }
+    // A file that is there but cannot be read raises, naming it.
+    FaultyFileSystem faulty;
+    faulty.failOn(FaultyFileSystem::Operation::OpenForReading, path("one.txt"));
+    EXPECT_THROW(faulty.readIfFile(path("one.txt")), EStreamError);
+    EXPECT_EQ(faulty.readIfFile(path("none.txt")), std::nullopt);
 }
 
 TEST_F(FileSystemTest, ExclusiveLockKeepsOtherProcessesOutUntilReleased)

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -30,8 +31,7 @@ QByteArray utf16(const QString& text, bool bigEndian = false)
 }
 
 // All the bytes of a string literal, NUL bytes included.
-template <std::size_t N>
-QByteArray literal(const char (&text)[N])
+template <std::size_t N> QByteArray literal(const char (&text)[N])
 {
     return QByteArray(text, N - 1);
 }
@@ -125,10 +125,8 @@ TEST_F(IniFileTest, AValueIsCutAtANulAsTheProfileFunctionsReadIt)
         QByteArray file;
         QString value;
     } cases[] = {
-        { "in the middle", literal("[EmpPix]\r\nCompanyName1=Hall\0oran\r\nNext=1\r\n"),
-            "Hall" },
-        { "after spaces", literal("[EmpPix]\r\nCompanyName1= Hall \0 oran\r\nNext=1\r\n"),
-            "Hall" },
+        { "in the middle", literal("[EmpPix]\r\nCompanyName1=Hall\0oran\r\nNext=1\r\n"), "Hall" },
+        { "after spaces", literal("[EmpPix]\r\nCompanyName1= Hall \0 oran\r\nNext=1\r\n"), "Hall" },
         { "first", literal("[EmpPix]\r\nCompanyName1=\0Halloran\r\nNext=1\r\n"), "" },
         { "in a UTF-16 file",
             utf16(QStringLiteral("[EmpPix]\r\nCompanyName1=Hall") + nul
@@ -434,6 +432,49 @@ TEST_F(IniFileTest, ReadsAFileOncePerChange)
 
     QFile::remove(name);
     EXPECT_EQ(ini.value("A", "x"), std::nullopt);
+}
+
+// Text read by its caller is looked up by the lines rather than through the file's index: every
+// name of every file below reads the same both ways, the first section and key of a name, other
+// case, blanks, comments, NUL bytes and the encodings included.
+TEST_F(IniFileTest, TextReadByItsCallerReadsAsTheFile)
+{
+    const QByteArray files[] = {
+        "; setup\r\nOrphan=1\r\n[SCHEDULE]\r\n  StartDayOfWeek =  3  \r\nweeksinschedule=2\r\n"
+        "WeeksInSchedule=9\r\n;Commented=1\r\nEmpty=\r\nNoEquals\r\n[ Billing ] words\r\n"
+        "MaxRegHrs=40.00\r\n[schedule]\r\nLate=second\r\nStartDayOfWeek=8\r\n[Eamil]\n"
+        "Server=a=b\rLast=no final break",
+        literal("[Schedules]\r\nLockKey=12\0 34\r\nLockValue= -2147483648 \r\n"),
+        "[schedules]\nlockkey=12345\nlockvalue=4250990x\n[Schedules]\nLockKey=1\n",
+        "\xEF\xBB\xBF[Caf\xC3\xA9]\r\nK\xC3\xA9y=\xE2\x82\xAC 5\r\n",
+        "[Caf\xE9]\r\nK\xE9y=\x80 5\r\n",
+        utf16("[Schedules]\r\nLockKey=7\r\nLockValue=8\r\n"),
+        utf16("[Schedules]\r\nLockKey=7\r\n[ schedules ]\r\nLockValue=8\r\n", true),
+        "[A]\r\nx=1\r\n[B]\r\n[A]\r\ny=2\r\n; x=3\r\n",
+        "",
+        "no section at all\r\nx=1\r\n",
+    };
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        store(file);
+        const IniText text(file);
+        QStringList sections = ini.sections() << "Missing";
+        for (const QString& section : std::as_const(sections)) {
+            QStringList keys{ "Missing", "x", "y", ";Commented", "NoEquals", "Orphan" };
+            for (const QString& line : QString::fromUtf8(file).split(QRegularExpression("[\r\n]")))
+                keys << line.section(QLatin1Char('='), 0, 0);
+            for (const QString& name :
+                { section, section.toLower(), " " + section.toUpper() + " " }) {
+                for (const QString& key : std::as_const(keys)) {
+                    EXPECT_EQ(text.value(name, key), ini.value(name, key))
+                        << (name + "/" + key).toStdString();
+                    EXPECT_EQ(text.readInteger(name, key, -5), ini.readInteger(name, key, -5));
+                }
+            }
+        }
+    }
+    EXPECT_EQ(IniText("[Schedules]\r\nLockKey=12345\r\n").readInteger("schedules", " lockKEY ", 0),
+        12345);
 }
 
 TEST_F(IniFileTest, RefusesWhatWouldBreakTheLines)
