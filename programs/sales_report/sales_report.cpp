@@ -192,7 +192,8 @@ void SalesReport::MakeLayout(ReportPrinter& printer)
     if (tax2)
         totals.push_back({ "Taxes2:", "TTax2" });
     totals.push_back({ "Total:", "TAmt" });
-    Rp->MakeGrpHdg(kTot1, int(totals.size()), 0, 0.03, 0, 0, kArial, 8, QString());
+    summaryRows_ = int(totals.size());
+    Rp->MakeGrpHdg(kTot1, summaryRows_, 0, 0.03, 0, 0, kArial, 8, QString());
     for (size_t i = 0; i < totals.size(); ++i) {
         const QString row = kTot1 + u'.' + QString::number(i);
         Rp->AddSimpleFld(row, QString::fromLatin1(totals[i].label), kLeft, 20);
@@ -440,7 +441,6 @@ void SalesReport::PrintSummary()
     ReportPrinter& p = *printer_;
     p.CrLf();
     InReportSummary = true;
-    Rp->KeepWithNext([this] { PrintSectionTitle(QStringLiteral("Report Summary")); });
     const bool tax2 = Settings.Tax2Enabled;
     Rp->SetFldText(QStringLiteral("Tot1.0"), QStringLiteral("TRec"), QString::number(NRec));
     Rp->SetFldText(
@@ -454,7 +454,16 @@ void SalesReport::PrintSummary()
             QStringLiteral("Tot1.6"), QStringLiteral("TTax2"), FormatAmount(GrandTotTaxes2));
     Rp->SetFldText(tax2 ? QStringLiteral("Tot1.7") : QStringLiteral("Tot1.6"),
         QStringLiteral("TAmt"), FormatAmount(GrandTotInvAmt));
-    Rp->PrintGrpHdg(kTot1);
+    // The summary is read as one block: its title and every line but the last are kept with the
+    // last, so a page break takes the whole block to the next page, never "Total:" alone.
+    const int lastRow = summaryRows_ - 1;
+    const auto row = [](int i) { return kTot1 + u'.' + QString::number(i); };
+    Rp->KeepWithNext([&] {
+        PrintSectionTitle(QStringLiteral("Report Summary"));
+        for (int i = 0; i < lastRow; ++i)
+            Rp->PrintRow(row(i));
+    });
+    Rp->PrintRow(row(lastRow));
 }
 
 void SalesReport::PrintAdjustments()

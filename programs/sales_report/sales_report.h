@@ -67,6 +67,9 @@ public:
     static QString FormatAmount(Currency amount) { return amount.toText(); }
 
 private:
+    // How many lines the summary block has ("Tot1"), set where its rows are made.
+    int summaryRows_ = 0;
+
     void ReportSystem1Print(ReportPrinter& printer);
     void ReportShell1ReportBefore(ReportPrinter& printer);
     void ReportShell1PageHeader(ReportPrinter& printer);

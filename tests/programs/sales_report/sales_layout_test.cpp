@@ -371,13 +371,13 @@ TEST_F(SalesLayoutTest, UndatedAdjustmentReadsTheSameInTheRowAndTheSection)
 }
 
 // (c) Where the adjustments section starts on a new page, its heading prints once, and the title
-// only when it was carried over with the heading and the first row; a page break in the summary
-// carries no column heading; without branches no "Branches:" line. The invoice counts are searched
-// for the page breaks.
+// only when it was carried over with the heading and the first row; a summary that does not fit at
+// a page foot moves whole to the next page, with no column heading; without branches no
+// "Branches:" line. The invoice counts are searched for the page breaks.
 TEST_F(SalesLayoutTest, SectionAndSummaryAcrossPageBreaks)
 {
-    bool sectionOnNewPage = false, summaryBroken = false;
-    for (int n = 30; n <= 90 && !(sectionOnNewPage && summaryBroken); ++n) {
+    bool sectionOnNewPage = false, summaryMoved = false;
+    for (int n = 30; n <= 90 && !(sectionOnNewPage && summaryMoved); ++n) {
         SalesFixture g;
         for (int i = 1; i <= n; ++i)
             g.addInvoice({ i, "2026-03-02", 1, 11, "O", "", 1, 10, 0, 0, 0, 0 });
@@ -408,14 +408,20 @@ TEST_F(SalesLayoutTest, SectionAndSummaryAcrossPageBreaks)
                     2)
                     << n;
             }
-            if (first.contains(QRegularExpression(QStringLiteral("^[A-Z][a-zA-Z -]+:\\|")))) {
-                summaryBroken = true;
+            // No page opens with a line of the summary: the block never breaks.
+            EXPECT_FALSE(first.contains(QRegularExpression(QStringLiteral("^[A-Z][a-zA-Z0-9 -]+:\\|"))))
+                << n << pageTranscript(pages).toStdString();
+            if (first == QStringLiteral("Report Summary")) {
+                summaryMoved = true;
                 EXPECT_FALSE(lines.join(u'\n').contains(QStringLiteral("Inv|"))) << n;
+                EXPECT_EQ(lines.filter(QRegularExpression(QStringLiteral("^[A-Z][a-zA-Z0-9 -]+:\\|"))).size(),
+                    7)
+                    << n;
             }
         }
     }
     EXPECT_TRUE(sectionOnNewPage);
-    EXPECT_TRUE(summaryBroken);
+    EXPECT_TRUE(summaryMoved);
 }
 
 // Printed with the installed fonts, as the PDF and the preview are: no figure or label a reader
