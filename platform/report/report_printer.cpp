@@ -1,6 +1,7 @@
 #include "platform/report/report_printer.h"
 
 #include <QList>
+#include <QScopedValueRollback>
 #include <QStringList>
 #include <QTextBoundaryFinder>
 
@@ -12,22 +13,6 @@ namespace {
 
 // Guards against rounding when whole lines are counted.
 constexpr double kEpsilon = 1e-9;
-
-// Sets a flag for a scope and clears it when the scope is left, also by an exception.
-class FlagScope {
-public:
-    FlagScope(bool& flag, bool value)
-        : flag_(flag)
-    {
-        flag_ = value;
-    }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 
@@ -103,7 +88,7 @@ void ReportPrinter::NewPage()
     std::optional<HeldItems> held = takeHeldLines();
     beginPage();
     {
-        const FlagScope carrying(carrying_, held.has_value());
+        const QScopedValueRollback carrying(carrying_, held.has_value());
         RunPageHeading();
     }
     if (held)
@@ -113,7 +98,7 @@ void ReportPrinter::NewPage()
 void ReportPrinter::RunPageHeading()
 {
     if (pageHeading_) {
-        const FlagScope heading(inPageHeading_, true);
+        const QScopedValueRollback heading(inPageHeading_, true);
         pageHeading_();
     }
     bodyFirstItem_ = currentPage().items.size();

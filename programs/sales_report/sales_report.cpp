@@ -15,6 +15,8 @@
 #include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
+#include <QScopedValueRollback>
+
 #include <cmath>
 
 namespace {
@@ -614,11 +616,9 @@ void SalesReport::PrintAdjustmentRows()
 
 void SalesReport::PrintAdjustmentRow()
 {
-    ReportPrinter& p = *printer_;
     // The row's own page break before it: the new page's heading prints "Hdg6" (or the heading
     // kept with the row comes along).
-    if (p.LinesLeft() < Rp->LinesleftBeforeNewpage())
-        p.NewPage();
+    Rp->NewPageWhenFewLinesLeft();
     if (adjustmentHeadingDue_) {
         Rp->PrintGrpHdg(kHdg6);
         adjustmentHeadingDue_ = false;
@@ -626,11 +626,7 @@ void SalesReport::PrintAdjustmentRow()
     // Every page begun from here on needs "Hdg6" above the rows it gets, also the one the row's
     // own break after it begins.
     PrintedAdjtHdg = false;
-    afterAdjustmentRow_ = true;
-    struct Done {
-        bool& after;
-        ~Done() { after = false; }
-    } done{ afterAdjustmentRow_ };
+    const QScopedValueRollback afterRow(afterAdjustmentRow_, true);
     Rp->PrintRow(kData6);
 }
 

@@ -171,6 +171,9 @@ public:
     // and stands above it, under the page heading, instead of alone at the foot of this page.
     // Rows printed inside `printHeading` are part of the heading.
     void KeepWithNext(const std::function<void()>& printHeading);
+    // The page-break rule PrintRow applies before a row, for a caller that must know whether the
+    // row it prints next starts a page before it prints anything else above the row.
+    void NewPageWhenFewLinesLeft();
     void GetRowTableData(const QString& RowName);
     void ClearRowText(const QString& RowName);
     void SetFldText(const QString& RowName, const QString& FldName, const QString& NewText);

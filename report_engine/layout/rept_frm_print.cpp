@@ -2,6 +2,8 @@
 #include "foundation/routines/string_routines.h"
 #include "report_engine/layout/rept_frm.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 const QString kPrintRow = QStringLiteral("PrintRow");
@@ -37,6 +39,13 @@ void ReptFrmObj::newPageWhenFewLinesLeft(LayoutPrinter& printer)
         printer.NewPage();
 }
 
+void ReptFrmObj::NewPageWhenFewLinesLeft()
+{
+    const QString routine = QStringLiteral("NewPageWhenFewLinesLeft");
+    requireReady(routine);
+    newPageWhenFewLinesLeft(requireCanPrint(routine));
+}
+
 void ReptFrmObj::PrintRow(const QString& RowName)
 {
     requireReady(kPrintRow);
@@ -64,11 +73,7 @@ void ReptFrmObj::KeepWithNext(const std::function<void()>& printHeading)
     const QString routine = QStringLiteral("KeepWithNext");
     requireReady(routine);
     requireCanPrint(routine).HoldLines();
-    ++headingDepth_;
-    struct Leave {
-        int& depth;
-        ~Leave() { --depth; }
-    } leave{ headingDepth_ };
+    const QScopedValueRollback inHeading(headingDepth_, headingDepth_ + 1);
     printHeading();
 }
 
