@@ -73,13 +73,12 @@ bool scheduleLockedAt(const QString& path, double date)
 {
     // Read first: a Control.ini found shows the folder is there without a look of its own.
     const std::optional<QByteArray> control = controlFileText(path);
-    if (!control && !DirExists(path)) {
-        PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ") + path
-            + QStringLiteral("does not exists"));
+    if (!control) {
+        if (!DirExists(path))
+            PromptService::current().showMessage(QStringLiteral("Actual Schedule directory ")
+                + path + QStringLiteral("does not exists"));
         return true;
     }
-    if (!control)
-        return true;
     const IniText keys(*control);
     const int key = keys.readInteger(QStringLiteral("Schedules"), QStringLiteral("LockKey"), 0);
     const int value = keys.readInteger(QStringLiteral("Schedules"), QStringLiteral("LockValue"), 0);
