@@ -1,13 +1,23 @@
 #include "platform/app/file_dialog.h"
 
 #include "platform/app/file_icons_by_name.h"
+#include "platform/core/exceptions.h"
+#include "platform/files/file_system.h"
 #include "platform/imaging/image_ops.h"
 
+#include <QBoxLayout>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
+#include <QTreeView>
 
 namespace {
 
@@ -18,13 +28,26 @@ struct IconsOfDialog {
     FileIconsByName icons_;
 };
 
+// The characters a typed name uses as a filter of the list: such a name is never a file's.
+bool isNamePattern(const QString& name)
+{
+    return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
+}
+
 // A file dialog whose accept asks the request's can-close check first.
+//
+// The dialog changes nothing on the disk: its list is read-only, so neither the Delete key, nor
+// F2, nor the context menu deletes or renames a file (the program's database files may be in the
+// folder, and on Linux an open file can be deleted). A save dialog keeps "New Folder", as the
+// desktop's save dialogs do: the dialog's own button asks for the name and makes an empty folder
+// through the file system; Qt's own would need a writable list.
 class CheckedFileDialog : private IconsOfDialog, public QFileDialog {
 public:
     explicit CheckedFileDialog(const FileDialogRequest& request)
         : request_(request)
     {
         setOption(QFileDialog::DontUseNativeDialog);
+        setOption(QFileDialog::ReadOnly);
         // Set before the dialog lists a folder: its model asks the provider about every entry.
         setIconProvider(&icons_);
         setWindowTitle(fileDialogTitle(request));
@@ -46,6 +69,9 @@ public:
         }
         if (request.preview)
             addPreview();
+        fitDetailColumns();
+        if (save)
+            addNewFolderButton();
     }
 
     ChosenFile chosen() const
@@ -59,6 +85,10 @@ public:
     {
         // Qt's own dialog accepts a typed folder name by entering it; only a file is checked.
         const ChosenFile file = chosen();
+        if (isNamePattern(QFileInfo(file.path).fileName())) {
+            filterByTypedPattern(file.path);
+            return;
+        }
         if (!file.path.isEmpty() && !QFileInfo(file.path).isDir() && request_.canClose
             && !request_.canClose(file))
             return;
@@ -66,6 +96,89 @@ public:
     }
 
 private:
+    // A typed name with "*" or "?" shows the files it matches, as the desktop's dialogs do, until
+    // another type is chosen; a folder typed before it is entered.
+    void filterByTypedPattern(const QString& path)
+    {
+        const QFileInfo typed(path);
+        if (typed.absoluteDir() != directory() && typed.absoluteDir().exists())
+            setDirectory(typed.absolutePath());
+        if (auto* model = findChild<QFileSystemModel*>())
+            model->setNameFilters({ typed.fileName() });
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->setText(typed.fileName());
+    }
+
+    // The detail view's size, type and date columns as wide as what they show (Qt's widths
+    // cut sizes such as "210.5 KiB"), once each folder is listed.
+    void fitDetailColumns()
+    {
+        auto* model = findChild<QFileSystemModel*>();
+        auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!model || !tree)
+            return;
+        connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+            for (int column = 1; column < tree->header()->count(); ++column)
+                tree->resizeColumnToContents(column);
+        });
+    }
+
+    // Takes the place of Qt's "New Folder" button, which a read-only list disables.
+    void addNewFolderButton()
+    {
+        auto* qtButton = findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        QBoxLayout* row = nullptr;
+        for (QBoxLayout* layout : findChildren<QBoxLayout*>())
+            if (qtButton && layout->indexOf(qtButton) >= 0)
+                row = layout;
+        if (!row)
+            return;
+        auto* button = new QToolButton(this);
+        button->setObjectName(QStringLiteral("createFolderButton"));
+        button->setIcon(qtButton->icon());
+        button->setToolTip(qtButton->toolTip());
+        button->setAutoRaise(qtButton->autoRaise());
+        button->setFixedSize(qtButton->size());
+        row->replaceWidget(qtButton, button);
+        qtButton->hide(); // also keeps Qt's "New Folder" out of the context menu
+        connect(button, &QToolButton::clicked, this, &CheckedFileDialog::createFolder);
+    }
+
+    void createFolder()
+    {
+        const QString folder = directory().absolutePath();
+        bool ok = false;
+        const QString name = QInputDialog::getText(this, QStringLiteral("New Folder"),
+            QStringLiteral("Folder name:"), QLineEdit::Normal, unusedFolderName(folder), &ok)
+                                 .trimmed();
+        if (!ok || name.isEmpty())
+            return;
+        const QString path = folder + QLatin1Char('/') + name;
+        try {
+            FileSystem& files = FileSystem::current();
+            if (name.contains(QLatin1Char('/')) || isNamePattern(name) || name == QLatin1String(".")
+                || name == QLatin1String(".."))
+                throw EStreamError(QStringLiteral("The folder name \"%1\" is not valid.").arg(name));
+            if (files.exists(path))
+                throw EStreamError(
+                    QStringLiteral("A file or folder named \"%1\" already exists.").arg(name));
+            files.createFolder(path);
+        } catch (const EStreamError& e) {
+            PromptService::current().showError(e.message());
+            return;
+        }
+        setDirectory(path);
+    }
+
+    static QString unusedFolderName(const QString& folder)
+    {
+        const QString base = QStringLiteral("New Folder");
+        QString name = base;
+        for (int number = 2; FileSystem::current().exists(folder + QLatin1Char('/') + name); ++number)
+            name = QStringLiteral("%1 (%2)").arg(base).arg(number);
+        return name;
+    }
+
     void addPreview()
     {
         auto* grid = qobject_cast<QGridLayout*>(layout());
@@ -95,7 +208,32 @@ private:
     QStringList filters_;
 };
 
+// Qt's own dialogs open file dialogs of their own (the print dialog's "Print To File" browse
+// button): every file dialog of the process is Qt's widget dialog, made read-only when shown.
+class ReadOnlyFileDialogs final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
+                dialog->setOption(QFileDialog::ReadOnly);
+        return false;
+    }
+};
+
+void makeFileDialogsReadOnly()
+{
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QCoreApplication* application = QCoreApplication::instance();
+    application->installEventFilter(new ReadOnlyFileDialogs(application));
+}
+
 } // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(makeFileDialogsReadOnly)
 
 QString fileDialogTitle(const FileDialogRequest& request)
 {

@@ -32,12 +32,22 @@ QString reason(int error)
     throw EStreamError(QStringLiteral("%1 \"%2\". %3").arg(what, path, reason(error)));
 }
 
-// Only SQLite opens, replaces or deletes the files of an open database (see OpenDatabaseFiles).
+// Only SQLite opens, replaces or deletes the files of an open database, or makes a file under
+// one of their names (see OpenDatabaseFiles).
 void refuseDatabaseFile(const QString& what, const QString& path)
 {
     if (OpenDatabaseFiles::contains(path))
         throw EStreamError(
             QStringLiteral("%1 \"%2\". The file belongs to the open database.").arg(what, path));
+}
+
+// The same for the calls that answer with an error number: EBUSY.
+bool refusedDatabaseFile(const QString& path, int& error)
+{
+    if (!OpenDatabaseFiles::contains(path))
+        return false;
+    error = EBUSY;
+    return true;
 }
 
 // Retries a system call that a signal interrupted.
@@ -232,6 +242,7 @@ public:
 
     std::unique_ptr<WritableFile> createNew(const QString& path, int mode) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot create file"), path);
         const int fd = retrying([&] {
             return ::open(nativeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                 mode_t(mode));
@@ -247,10 +258,8 @@ public:
     std::unique_ptr<RandomAccessFile> openRandomAccess(
         const QString& path, RandomAccessMode mode, int& error) override
     {
-        if (OpenDatabaseFiles::contains(path)) {
-            error = EBUSY;
+        if (refusedDatabaseFile(path, error))
             return nullptr;
-        }
         return openPosixRandomAccess(
             path, mode == RandomAccessMode::ReadOnly ? O_RDONLY : O_RDWR, 0, error);
     }
@@ -258,6 +267,8 @@ public:
     std::unique_ptr<RandomAccessFile> createNewRandomAccess(
         const QString& path, int mode, int& error) override
     {
+        if (refusedDatabaseFile(path, error))
+            return nullptr;
         return openPosixRandomAccess(path, O_RDWR | O_CREAT | O_EXCL, mode, error);
     }
 
@@ -287,6 +298,7 @@ public:
 
     void createFolder(const QString& path) override
     {
+        refuseDatabaseFile(QStringLiteral("Cannot create folder"), path);
         if (::mkdir(nativeName(path).constData(), 0777) == 0)
             return;
         const int error = errno;
@@ -380,6 +392,8 @@ std::optional<QByteArray> FileSystem::readIfFile(const QString& path)
 void FileSystem::replaceAtomically(
     const QString& path, const std::function<void(WritableFile&)>& write)
 {
+    // Refused before anything is written; the rename at the end would refuse it too.
+    refuseDatabaseFile(QStringLiteral("Cannot write to file"), path);
     if (isReadOnly(path))
         raise(QStringLiteral("Cannot write to file"), path, EACCES);
     QString drawn; // the temporary file's name, which the user never sees

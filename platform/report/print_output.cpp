@@ -1,9 +1,11 @@
 #include "platform/report/print_output.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/files/atomic_file_writer.h"
 #include "platform/report/page_painter.h"
 
 #include <QPageRanges>
+#include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
@@ -53,6 +55,19 @@ void printModel(
     const std::vector<int> order = printedPages(printer, model.pageCount());
     if (order.empty())
         throw EStreamError(QStringLiteral("The chosen pages are not in the report"));
+    if (printer.outputFormat() == QPrinter::PdfFormat && !printer.outputFileName().isEmpty()) {
+        // A print to file is written through the file system as every other output, so that
+        // the file appears only complete and never under a name of the open database.
+        writeFileAtomically(printer.outputFileName(), [&](QIODevice& device) {
+            QPdfWriter writer(&device);
+            writer.setResolution(printer.resolution());
+            writer.setTitle(printer.docName());
+            writer.setCreator(printer.creator());
+            paintPages(model, order, writer, writer.resolution(), pageStarted,
+                QStringLiteral("The printer \"%1\" cannot be opened").arg(printerLabel(printer)));
+        });
+        return;
+    }
     paintPages(model, order, printer, printer.resolution(), pageStarted,
         QStringLiteral("The printer \"%1\" cannot be opened").arg(printerLabel(printer)));
     switch (printer.printerState()) {

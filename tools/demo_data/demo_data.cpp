@@ -1,6 +1,8 @@
 #include "tools/demo_data/demo_data.h"
 
 #include "foundation/database/vyx_schema.h"
+#include "platform/files/file_system.h"
+#include "platform/files/open_database_files.h"
 #include "tools/demo_data/demo_invoice_week.h"
 #include "tools/demo_data/demo_sqlite.h"
 #include "tools/demo_data/demo_world.h"
@@ -449,6 +451,12 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
     summary.firstDay = options.lastDay.addYears(-2).addDays(1);
     summary.company = demoCompanyIdentity();
 
+    // A name of a database this process has open is refused before SQLite opens anything under
+    // it: a connection closed on one of those files would drop the open database's locks.
+    if (OpenDatabaseFiles::contains(path))
+        throw EDemoDataError(
+            QStringLiteral("Cannot create the demo database %1. The file belongs to the open database.")
+                .arg(QDir::toNativeSeparators(path)));
     ensureDatabaseNotInUse(path); // before the long build, and again before the file is replaced
     // Built under a temporary name in the same folder and renamed when complete, so a failure
     // never leaves a half-written database under the real name.
@@ -487,11 +495,14 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
         QFile::remove(temporary);
         throw;
     }
-    QFile::remove(path);
-    if (!QFile::rename(temporary, path)) {
+    // Through the file system, which replaces the file in one step and refuses a name of a
+    // database this process has open.
+    try {
+        FileSystem::current().rename(temporary, path);
+    } catch (const EStreamError& error) {
         QFile::remove(temporary);
-        throw EDemoDataError(QStringLiteral("Cannot create the demo database %1")
-                                 .arg(QDir::toNativeSeparators(path)));
+        throw EDemoDataError(QStringLiteral("Cannot create the demo database %1: %2")
+                                 .arg(QDir::toNativeSeparators(path), error.message()));
     }
     return summary;
 }

@@ -1,4 +1,5 @@
 #include "foundation/routines/file_routines.h"
+#include "support/database_output_names.h"
 #include "support/faulty_file_system.h"
 #include "support/temp_folder.h"
 
@@ -102,6 +103,16 @@ TEST_F(FileRoutinesTest, CopyRefusesAMissingSourceAndCopyingOntoItself)
     }
     EXPECT_THROW(CopyFileStreams(path("target.bmp"), path("no/such/folder/x.bmp")), EStreamError);
     EXPECT_EQ(folder.files(), QStringList{ "target.bmp" });
+}
+
+// The logo's copy is never written under a name of the database this process has open.
+TEST_F(FileRoutinesTest, CopyRefusesANameOfTheOpenDatabase)
+{
+    store("logo.bmp", "logo");
+    const DatabaseBesideOutputs database;
+    database.expectRefusedByName(
+        [&](const QString& target) { CopyFileStreams(path("logo.bmp"), target); },
+        QStringLiteral("bmp"));
 }
 
 TEST_F(FileRoutinesTest, UniqueTempFileNames)

@@ -768,9 +768,11 @@ TEST(ReportSystemPrinting, APrinterThatFailsIsReportedInABox)
     report.ui->printToPdf = report.folder.path(QStringLiteral("no-such-folder/printed.pdf"));
     EXPECT_FALSE(report.system.Execute());
     ASSERT_EQ(prompts->shownTexts().size(), 1);
-    EXPECT_TRUE(prompts->shownTexts().front().startsWith(
-        QStringLiteral("Five Pages was not printed.\rThe printer \"")))
-        << prompts->shownTexts().front().toStdString();
+    // A print to file is written as the other files are: the box names the file and the reason.
+    EXPECT_EQ(prompts->shownTexts().front(),
+        QStringLiteral("Five Pages was not printed.\rCannot create file \"%1\". No such file or "
+                       "directory.")
+            .arg(report.ui->printToPdf));
     EXPECT_EQ(prompts->shown().front().request.kind, PromptKind::Error);
 
     // The same from the preview's print button, which has no caller to raise to.

@@ -1,6 +1,7 @@
 // The demo database as the programs read it: every reference resolves, the invoice, adjustment
 // and payment figures agree with each other and with the statuses and dates the reports select
 // on, the data covers the cases the reports distinguish, and a seed always gives the same data.
+#include "support/database_output_names.h"
 #include "support/sqlite_rows.h"
 #include "tools/demo_data/demo_data.h"
 #include "tools/demo_data/demo_sqlite.h"
@@ -434,6 +435,16 @@ TEST(DemoDatabaseWriting, ADatabaseAProgramHasOpenIsNotReplaced)
     EXPECT_EQ(
         sqliteValue(openSqlite(path).get(), QStringLiteral("SELECT count(*) FROM InvoiceMaster")),
         QStringLiteral("30"));
+}
+
+// The demo writer writes no database under a name of a database this process has open (its
+// journal's name included, which every later connection would take for a crashed transaction's).
+TEST(DemoDatabaseWriting, ANameOfTheOpenDatabaseIsRefused)
+{
+    const DatabaseBesideOutputs database;
+    database.expectRefusedByName(
+        [](const QString& path) { writeDemoDatabase(path, { 1, 20, kLastDay }); },
+        QStringLiteral("db"));
 }
 
 // Regression test for the demo database's failed open: SQLite hands out a connection even when
