@@ -6,7 +6,6 @@
 #include "platform/imaging/image_ops.h"
 
 #include <QBoxLayout>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
@@ -208,32 +207,7 @@ private:
     QStringList filters_;
 };
 
-// Qt's own dialogs open file dialogs of their own (the print dialog's "Print To File" browse
-// button): every file dialog of the process is Qt's widget dialog, made read-only when shown.
-class ReadOnlyFileDialogs final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Show)
-            if (auto* dialog = qobject_cast<QFileDialog*>(watched))
-                dialog->setOption(QFileDialog::ReadOnly);
-        return false;
-    }
-};
-
-void makeFileDialogsReadOnly()
-{
-    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
-    QCoreApplication* application = QCoreApplication::instance();
-    application->installEventFilter(new ReadOnlyFileDialogs(application));
-}
-
 } // namespace
-
-Q_COREAPP_STARTUP_FUNCTION(makeFileDialogsReadOnly)
 
 QString fileDialogTitle(const FileDialogRequest& request)
 {

@@ -1,9 +1,14 @@
 #include "platform/report/print_dialog.h"
 
+#include "platform/app/event_guard.h"
+#include "platform/app/prompt_service.h"
+
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -14,6 +19,34 @@ ReportPrintDialog::ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* 
     setMinMax(1, std::max(1, pageCount));
     setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
         | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
+    chooseOutputFileInOwnDialog();
+}
+
+void ReportPrintDialog::chooseOutputFileInOwnDialog()
+{
+    // Qt's "..." button of a print to file opens Qt's file dialog as it comes: with icons that
+    // read a file to tell its type, which drops SQLite's locks on a database's files in the
+    // folder, and with a list whose Delete key deletes. The system's own file dialog is used
+    // instead, as Qt's button uses its dialog: the name chosen selects the print to file.
+    auto* browse = findChild<QToolButton*>(QStringLiteral("fileBrowser"));
+    auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+    auto* printers = findChild<QComboBox*>(QStringLiteral("printers"));
+    if (!browse || !fileName || !printers)
+        return;
+    disconnect(browse, &QAbstractButton::clicked, nullptr, nullptr);
+    connect(browse, &QAbstractButton::clicked, this, guarded([fileName, printers](bool) {
+        FileDialogRequest request;
+        request.mode = FileDialogRequest::Mode::Save;
+        request.caption = QStringLiteral("Print To File ...");
+        request.confirmOverwrite = false;
+        const QFileInfo current(fileName->text());
+        request.folder = current.isDir() ? current.absoluteFilePath() : current.absolutePath();
+        request.fileName = current.isDir() ? QString() : current.fileName();
+        if (const std::optional<QString> chosen = PromptService::current().chooseFile(request)) {
+            fileName->setText(*chosen);
+            printers->setCurrentIndex(printers->count() - 1);
+        }
+    }));
 }
 
 void ReportPrintDialog::accept()

@@ -15,6 +15,9 @@ public:
     ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* parent = nullptr);
 
     void accept() override;
+
+private:
+    void chooseOutputFileInOwnDialog();
 };
 
 enum class PageParity { Odd, Even };

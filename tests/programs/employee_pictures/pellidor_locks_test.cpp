@@ -18,6 +18,7 @@
 #include "report_engine/export/rp_exprt.h"
 #include "support/built_programs.h"
 #include "support/database_locks.h"
+#include "support/file_dialog_disk_actions.h"
 #include "support/modal_script.h"
 #include "support/report_programs/chained_start.h"
 #include "support/sqlite_rows.h"
@@ -56,59 +57,6 @@ public:
     {
         return runFileDialog(request);
     }
-};
-
-// Waits for the next modal file dialog, takes it to `folder` in the detail view and lets it list
-// the folder with every entry's icon and type, as a user looking there would see it; then
-// `finish` ends the dialog. Counts the dialogs it handled.
-class FileDialogOnFolder : public QObject {
-public:
-    using Finish = std::function<void(QFileDialog&)>;
-
-    FileDialogOnFolder(const QString& folder, Finish finish)
-        : folder_(QDir(folder).absolutePath())
-        , finish_(std::move(finish))
-    {
-        connect(&timer_, &QTimer::timeout, this, &FileDialogOnFolder::poll);
-        timer_.start(5);
-    }
-    int handled() const { return handled_; }
-
-private:
-    void poll()
-    {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog || !dialog->isVisible() || dialog == done_)
-            return;
-        done_ = dialog;
-        ++handled_;
-        dialog->setViewMode(QFileDialog::Detail);
-        dialog->setDirectory(folder_);
-        auto* model = dialog->findChild<QFileSystemModel*>();
-        if (!model) {
-            ADD_FAILURE() << "a file dialog without Qt's file list";
-            dialog->reject();
-            return;
-        }
-        const QModelIndex root = model->index(folder_);
-        // Listed when the rows (the folders at least) are there and their count holds still.
-        EXPECT_TRUE(QTest::qWaitFor([&] { return model->rowCount(root) > 0; }, 10000));
-        for (int rows = -1; rows != model->rowCount(root);) {
-            rows = model->rowCount(root);
-            QTest::qWait(200);
-        }
-        // Painting asks for the icons and types of what is shown.
-        QTest::qWait(300);
-        finish_(*dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    }
-
-    QString folder_;
-    Finish finish_;
-    QTimer timer_;
-    QFileDialog* done_ = nullptr;
-    int handled_ = 0;
 };
 
 void cancel(QFileDialog& dialog)
