@@ -2,9 +2,11 @@
 // other descriptor of the file drops when it is closed. Every file dialog of the suite is shown
 // for real, as a user takes it to the data folder (the designer's logo, Open Picture, Save
 // Picture, the reports' PDF/HTML file and the export's save dialog), in a program process of its
-// own; then another process opens and closes a connection, and the write-ahead log must still
-// be there, the program must still hold its lock, and a change it commits afterwards must be
-// seen by others and survive the program's crash (SIGKILL).
+// own, and there the user tries Delete, F2 and the context menu on the database's log, a picture
+// a record names and a folder: nothing on the disk changes. Then another process opens and
+// closes a connection, and the write-ahead log must still be there, the program must still hold
+// its lock, and a change it commits afterwards must be seen by others and survive the program's
+// crash (SIGKILL).
 #include "platform/app/file_dialog.h"
 #include "platform/app/prompt_service.h"
 #include "platform/app/application.h"
@@ -59,8 +61,30 @@ public:
     }
 };
 
+// What a user tries on the dialog before it ends: every file shown ("*" typed), then Delete, F2
+// and the context menu's entries on the database's log, a picture a record names and a folder.
+// None of them may act.
+QStringList diskTargets;
+
+void tryToChangeTheDisk(QFileDialog& dialog)
+{
+    auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_TRUE(name);
+    name->setText(QStringLiteral("*"));
+    static_cast<QDialog&>(dialog).accept();
+    ASSERT_TRUE(dialog.isVisible()) << "a typed \"*\" was taken for a file";
+    const DiskActionsTried tried = tryDiskActions(dialog, diskTargets);
+    EXPECT_EQ(tried.notListed, QStringList()) << dialog.windowTitle().toStdString();
+    EXPECT_EQ(tried.menusShown, 2 * diskTargets.size()) << dialog.windowTitle().toStdString();
+    EXPECT_EQ(tried.enabledMenuEntries.filter(QStringLiteral("hidden")), tried.enabledMenuEntries)
+        << dialog.windowTitle().toStdString();
+    EXPECT_EQ(tried.nameEditors, 0) << dialog.windowTitle().toStdString();
+    EXPECT_EQ(tried.boxes, QStringList()) << dialog.windowTitle().toStdString();
+}
+
 void cancel(QFileDialog& dialog)
 {
+    tryToChangeTheDisk(dialog);
     dialog.reject();
 }
 
@@ -88,6 +112,13 @@ TEST(PellidorLocksProgram, DISABLED_ShowsEveryFileDialogOnTheDataFolder)
     PellidorProgramBody(app);
     ASSERT_TRUE(QTest::qWaitForWindowActive(PellidorForm));
     ASSERT_TRUE(holdsPosixLock(::getpid(), database)) << "the program holds the database";
+    const QString picture = sqliteValue(openSqlite(database).get(),
+        QStringLiteral("SELECT EmpID || '/' || FileName FROM EmployeePictures WHERE FileName <> '' "
+                       "ORDER BY EpcId LIMIT 1"));
+    diskTargets = { database + QStringLiteral("-wal"),
+        data + QStringLiteral("Pictures/Employee/") + picture, data + QStringLiteral("Pictures") };
+    ASSERT_TRUE(QFileInfo::exists(diskTargets[1])) << diskTargets[1].toStdString();
+    const QStringList listed = treeListing(data);
     Ui::TEmpPixForm& pix = *EmpPixForm->ui();
     QStringList shown;
     const auto expectLock = [&](const char* dialog) {
@@ -119,6 +150,7 @@ TEST(PellidorLocksProgram, DISABLED_ShowsEveryFileDialogOnTheDataFolder)
         pix.DescList->setCurrentRow(0);
         pix.DescList->OnClick.fire();
         FileDialogOnFolder open(data, [&](QFileDialog& dialog) {
+            tryToChangeTheDisk(dialog);
             // Typed into the name field, then OK: the dialog's own check runs.
             auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
             ASSERT_TRUE(name);
@@ -160,6 +192,7 @@ TEST(PellidorLocksProgram, DISABLED_ShowsEveryFileDialogOnTheDataFolder)
         expectLock("the export's save dialog");
     }
     EXPECT_EQ(shown.size(), 5);
+    EXPECT_EQ(treeListing(data), listed) << "a dialog deleted, renamed or made a file or folder";
     say("shown");
 
     std::string line;
