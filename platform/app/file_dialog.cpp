@@ -21,6 +21,8 @@
 namespace {
 
 constexpr int kPreviewSide = 160;
+// Room the fitted size, type and date columns take beyond Qt's own widths of them.
+constexpr int kDetailColumnsSlack = 120;
 
 // The icon provider outlives the dialog's model, whose thread asks it until the model is gone.
 struct IconsOfDialog {
@@ -94,6 +96,16 @@ public:
         QFileDialog::accept();
     }
 
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QFileDialog::showEvent(event);
+        if (!shown_) {
+            shown_ = true;
+            widenForDetailColumns();
+        }
+    }
+
 private:
     // A typed name with "*" or "?" shows the files it matches, as the desktop's dialogs do, until
     // another type is chosen; a folder typed before it is entered.
@@ -108,18 +120,28 @@ private:
             name->setText(typed.fileName());
     }
 
-    // The detail view's size, type and date columns as wide as what they show (Qt's widths
-    // cut sizes such as "210.5 KiB"), once each folder is listed.
+    // The detail view's size, type and date columns always as wide as what they show (Qt's
+    // widths cut sizes such as "210.5 KiB").
     void fitDetailColumns()
     {
-        auto* model = findChild<QFileSystemModel*>();
-        auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!model || !tree)
-            return;
-        connect(model, &QFileSystemModel::directoryLoaded, tree, [tree] {
+        if (auto* tree = findChild<QTreeView*>(QStringLiteral("treeView")))
             for (int column = 1; column < tree->header()->count(); ++column)
-                tree->resizeColumnToContents(column);
-        });
+                tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+
+    // The dialog as it first shows is wide enough for the detail view's columns beside a name
+    // column of Qt's width (a preview beside the list takes its room).
+    void widenForDetailColumns()
+    {
+        auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!tree || !tree->isVisible())
+            return;
+        int columns = 0;
+        for (int column = 0; column < tree->header()->count(); ++column)
+            columns += tree->header()->sectionSize(column);
+        const int wanted = width() - tree->viewport()->width() + columns + kDetailColumnsSlack;
+        if (wanted > width())
+            resize(wanted, height());
     }
 
     // Takes the place of Qt's "New Folder" button, which a read-only list disables.
@@ -205,6 +227,7 @@ private:
 
     const FileDialogRequest& request_;
     QStringList filters_;
+    bool shown_ = false;
 };
 
 } // namespace

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -50,18 +51,22 @@ public:
         timer_.start(5);
     }
 
-    // The entries of the menu closed last.
-    QList<QAction*> takeMenuEntries() { return std::exchange(entries_, {}); }
+    // The entries of the menu closed last that still exist (a menu deleted on its close takes
+    // its separators with it).
+    QList<QPointer<QAction>> takeMenuEntries() { return std::exchange(entries_, {}); }
 
 private:
     void poll()
     {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             ++tried_.menusShown;
-            entries_ = menu->actions();
-            for (QAction* entry : entries_)
-                if (entry->isEnabled() && !entry->isSeparator())
+            for (QAction* entry : menu->actions()) {
+                if (entry->isSeparator())
+                    continue;
+                entries_ << entry;
+                if (entry->isEnabled())
                     tried_.enabledMenuEntries << entry->text();
+            }
             menu->close();
             return;
         }
@@ -75,7 +80,7 @@ private:
     QFileDialog& dialog_;
     DiskActionsTried& tried_;
     QTimer timer_;
-    QList<QAction*> entries_;
+    QList<QPointer<QAction>> entries_;
 };
 
 QAbstractItemView* viewOf(QFileDialog& dialog)
@@ -138,13 +143,16 @@ DiskActionsTried tryDiskActions(QFileDialog& dialog, const QStringList& paths)
             }
 
             if (select(dialog, *model, path)) {
+                const int menus = tried.menusShown;
                 QContextMenuEvent menuKey(QContextMenuEvent::Keyboard,
                     view->visualRect(view->currentIndex()).center());
                 QApplication::sendEvent(view->viewport(), &menuKey);
+                QTest::qWaitFor([&] { return tried.menusShown > menus; }, 5000);
             }
             // Triggered once the menu is closed, as a click on an entry does.
-            for (QAction* entry : over.takeMenuEntries())
-                entry->trigger();
+            for (const QPointer<QAction>& entry : over.takeMenuEntries())
+                if (entry)
+                    entry->trigger();
             QTest::qWait(20);
         }
     }

@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -24,6 +25,7 @@
 #include <QToolButton>
 #include <QTest>
 #include <QTimer>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -466,6 +468,43 @@ TEST(QtFileDialog, ATypedPatternFiltersTheListAndIsNeverTheFileChosen)
         EXPECT_TRUE(asked.isEmpty());
     }
     EXPECT_FALSE(QFile::exists(folder.path(QStringLiteral("*"))));
+}
+
+// The detail view shows each file's size, type and date in full, all columns in view beside the
+// preview of a save dialog (Qt's widths cut "210.5 KiB").
+TEST(QtFileDialog, TheDetailViewShowsSizeTypeAndDateInFull)
+{
+    TempFolder folder;
+    ASSERT_TRUE(writeFileBytes(folder.path(QStringLiteral("photo.jpg")), QByteArray(215552, 'x')));
+    ASSERT_TRUE(writeFileBytes(folder.path(QStringLiteral("VYX.db-wal")), QByteArray(1234567, 'x')));
+    FileDialogRequest request;
+    request.mode = FileDialogRequest::Mode::Save;
+    request.folder = folder.path();
+    request.preview = true;
+    QStringList sizes;
+    FileDialogOnFolder onFolder(folder.path(), [&](QFileDialog& dialog) {
+        auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+        auto* model = dialog.findChild<QFileSystemModel*>();
+        ASSERT_TRUE(tree && model);
+        QHeaderView* header = tree->header();
+        int columns = 0;
+        for (int column = 0; column < header->count(); ++column)
+            columns += header->sectionSize(column);
+        EXPECT_LE(columns, tree->viewport()->width()) << "a column is out of view";
+        for (const char* name : { "photo.jpg", "VYX.db-wal" }) {
+            const QModelIndex file = model->index(folder.path(QString::fromLatin1(name)));
+            for (int column = 1; column < header->count(); ++column) {
+                const QString text = file.siblingAtColumn(column).data().toString();
+                EXPECT_GT(header->sectionSize(column), tree->fontMetrics().horizontalAdvance(text))
+                    << name << ": " << text.toStdString();
+                if (column == 1)
+                    sizes << text;
+            }
+        }
+    });
+    runFileDialog(request);
+    EXPECT_EQ(onFolder.handled(), 1);
+    EXPECT_EQ(sizes, QStringList({ "210.50 KiB", "1.18 MiB" }));
 }
 
 TEST(QtFontDialog, EditsFaceSizeStyleAndKeepsAnUnchangedColourCode)
