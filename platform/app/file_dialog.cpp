@@ -129,17 +129,20 @@ private:
                 tree->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
     }
 
-    // The dialog as it first shows is wide enough for the detail view's columns beside a name
-    // column of Qt's width (a preview beside the list takes its room).
+    // The dialog as it first shows, in either view, is wide enough for the detail view's columns
+    // beside a name column of Qt's width (a preview beside the list takes its room).
     void widenForDetailColumns()
     {
         auto* tree = findChild<QTreeView*>(QStringLiteral("treeView"));
-        if (!tree || !tree->isVisible())
+        auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        // The two views take turns in the same place; the one shown tells its width.
+        QAbstractItemView* shown = tree && tree->isVisible() ? tree : list;
+        if (!tree || !shown)
             return;
         int columns = 0;
         for (int column = 0; column < tree->header()->count(); ++column)
             columns += tree->header()->sectionSize(column);
-        const int wanted = width() - tree->viewport()->width() + columns + kDetailColumnsSlack;
+        const int wanted = width() - shown->viewport()->width() + columns + kDetailColumnsSlack;
         if (wanted > width())
             resize(wanted, height());
     }
