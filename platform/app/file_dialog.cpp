@@ -15,8 +15,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QScreen>
 #include <QToolButton>
 #include <QTreeView>
+
+#include <algorithm>
 
 namespace {
 
@@ -143,8 +146,13 @@ private:
         for (int column = 0; column < tree->header()->count(); ++column)
             columns += tree->header()->sectionSize(column);
         const int wanted = width() - shown->viewport()->width() + columns + kDetailColumnsSlack;
-        if (wanted > width())
-            resize(wanted, height());
+        if (wanted <= width())
+            return;
+        // Kept centred where it was placed, within the screen.
+        const QRect screen = this->screen()->availableGeometry();
+        const int left = std::max(screen.left(), x() - (wanted - width()) / 2);
+        resize(std::min(wanted, screen.width()), height());
+        move(std::min(left, screen.right() + 1 - width()), y());
     }
 
     // Takes the place of Qt's "New Folder" button, which a read-only list disables.

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrinter>
+#include <QScreen>
 #include <QSpinBox>
 #include <QToolButton>
 #include <QTest>
@@ -471,7 +472,7 @@ TEST(QtFileDialog, ATypedPatternFiltersTheListAndIsNeverTheFileChosen)
 }
 
 // The detail view shows each file's size, type and date in full, all columns in view beside the
-// preview of a save dialog (Qt's widths cut "210.5 KiB").
+// preview of a save dialog as far as the screen allows (Qt's widths cut "210.5 KiB").
 TEST(QtFileDialog, TheDetailViewShowsSizeTypeAndDateInFull)
 {
     TempFolder folder;
@@ -490,7 +491,11 @@ TEST(QtFileDialog, TheDetailViewShowsSizeTypeAndDateInFull)
         int columns = 0;
         for (int column = 0; column < header->count(); ++column)
             columns += header->sectionSize(column);
-        EXPECT_LE(columns, tree->viewport()->width()) << "a column is out of view";
+        // The dialog grows for them as far as the screen allows.
+        if (dialog.width() < dialog.screen()->availableGeometry().width()) {
+            EXPECT_LE(columns, tree->viewport()->width()) << "a column is out of view";
+        }
+        EXPECT_GT(dialog.width(), 624) << "wider than Qt's own dialog";
         for (const char* name : { "photo.jpg", "VYX.db-wal" }) {
             const QModelIndex file = model->index(folder.path(QString::fromLatin1(name)));
             for (int column = 1; column < header->count(); ++column) {
