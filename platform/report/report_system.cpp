@@ -123,8 +123,13 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
         printer.abort();
         return false;
     } catch (const EStreamError& e) {
-        PromptService::current().showError(
-            QStringLiteral("%1 was not printed.\r%2.").arg(DocumentTitle(), e.message()));
+        // The reason as one sentence: some end with their own full stop.
+        const QString reason = e.message();
+        PromptService::current().showError(QStringLiteral("%1 was not printed.\r%2%3")
+                                               .arg(DocumentTitle(), reason,
+                                                   reason.endsWith(QLatin1Char('.'))
+                                                       ? QString()
+                                                       : QStringLiteral(".")));
         return false;
     }
     return true;

@@ -4,6 +4,7 @@
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 #include "platform/report/setup_dialog.h"
+#include "support/database_output_names.h"
 #include "support/faulty_file_system.h"
 #include "support/modal_script.h"
 #include "support/run_tool.h"
@@ -774,6 +775,19 @@ TEST(ReportSystemPrinting, APrinterThatFailsIsReportedInABox)
                        "directory.")
             .arg(report.ui->printToPdf));
     EXPECT_EQ(prompts->shown().front().request.kind, PromptKind::Error);
+
+    // A name of the open database's files is refused as one sentence.
+    {
+        prompts->clear();
+        const DatabaseBesideOutputs database;
+        report.ui->printToPdf = database.database() + QStringLiteral("-journal");
+        EXPECT_FALSE(report.system.Execute());
+        EXPECT_EQ(prompts->shownTexts(),
+            QStringList(QStringLiteral("Five Pages was not printed.\rCannot write to file \"%1\". "
+                                       "The file belongs to the open database.")
+                            .arg(report.ui->printToPdf)));
+        report.ui->printToPdf = report.folder.path(QStringLiteral("no-such-folder/printed.pdf"));
+    }
 
     // The same from the preview's print button, which has no caller to raise to.
     prompts->clear();
