@@ -76,6 +76,8 @@ public:
         fitDetailColumns();
         if (save)
             addNewFolderButton();
+        else if (auto* newFolder = findChild<QToolButton*>(QStringLiteral("newFolderButton")))
+            newFolder->hide(); // nothing to make where a file is opened
     }
 
     ChosenFile chosen() const
