@@ -76,23 +76,49 @@ void ReportPrinter::CrLf()
     x_ = SectionLeft();
     nextTab_ = 0;
     if (LinesLeft() < 1)
-        NewPage();
+        NewPageIfUsed();
 }
 
 void ReportPrinter::NewPage()
+{
+    breakPage(false);
+}
+
+void ReportPrinter::NewPageIfUsed()
+{
+    breakPage(true);
+}
+
+void ReportPrinter::breakPage(bool ifUsed)
 {
     if (inPageHeading_)
         throw EReportError(QStringLiteral(
             "The page heading does not fit on one page: it asked for a new page on page %1")
                                .arg(CurrentPage()));
     std::optional<HeldItems> held = takeHeldLines();
+    dropUnusedPage();
     beginPage();
+    keptIfUsed_ = ifUsed;
     {
         const QScopedValueRollback carrying(carrying_, held.has_value());
         RunPageHeading();
     }
     if (held)
         putHeldLines(std::move(*held));
+}
+
+void ReportPrinter::dropUnusedPage()
+{
+    if (!keptIfUsed_ || currentPage().items.size() > bodyFirstItem_ || model_.pages.size() < 2)
+        return;
+    // Nothing printed below the heading refers to it; the marks into its heading go with it.
+    const size_t page = model_.pages.size();
+    if (lastCell_ && lastCell_->page == page)
+        lastCell_.reset();
+    if (held_ && held_->page == page)
+        held_.reset();
+    model_.pages.pop_back();
+    keptIfUsed_ = false;
 }
 
 void ReportPrinter::RunPageHeading()
@@ -503,6 +529,7 @@ void ReportPrinter::SetPageBegunHandler(std::function<void(int)> handler)
 
 PageModel ReportPrinter::TakePages()
 {
+    dropUnusedPage();
     return std::exchange(model_, {});
 }
 
