@@ -150,16 +150,15 @@ TEST(ReportPrinter, APageBegunForWhatFollowsIsKeptOnlyOnceSomethingIsPrintedOnIt
             },
             "Heading 1,Row|Heading 2" },
         { "held lines carried", true, {}, "Heading 1,Row|Heading 2,Title" },
-        { "a page break", false, [](ReportPrinter& p) { p.NewPage(); },
-            "Heading 1,Row|Heading 2" },
+        { "a page break", false, [](ReportPrinter& p) { p.NewPage(); }, "Heading 1,Row|Heading 2" },
         { "a page break and a text", false,
             [&text](ReportPrinter& p) {
                 p.NewPage();
                 text("Next")(p);
             },
             "Heading 1,Row|Heading 2,Next" },
-        { "another break for what follows", false,
-            [](ReportPrinter& p) { p.NewPageIfUsed(); }, "Heading 1,Row" },
+        { "another break for what follows", false, [](ReportPrinter& p) { p.NewPageIfUsed(); },
+            "Heading 1,Row" },
     };
     for (const bool lineFeed : { false, true }) {
         for (const auto& c : cases) {
