@@ -1,5 +1,6 @@
 // vyx-demo-data: writes a demo database VYX.db.
 //   vyx-demo-data [--seed N] [--invoices N] [--last-day YYYY-MM-DD] <file>
+#include "platform/core/numeric_locale.h"
 #include "tools/demo_data/demo_data.h"
 #include "tools/demo_data/demo_sqlite.h"
 
@@ -22,6 +23,7 @@ int fail(const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    keepCNumericLocale();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a demo database of a staffing company."));

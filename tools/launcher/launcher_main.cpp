@@ -32,6 +32,7 @@
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/numeric_locale.h"
 #include "platform/text/number_format.h"
 #include "tools/launcher/login_branch.h"
 #include "tools/launcher/suite_folders.h"
@@ -262,6 +263,7 @@ int dispatch(QStringList args)
 int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
+    keepCNumericLocale();
     if (!ScriptedPromptService::installFromEnvironment())
         PromptService::install(std::make_unique<ConsolePromptService>());
     int exitCode = 1;
