@@ -194,7 +194,7 @@ bool PreviewWindow::pageKey(const QKeyEvent& key)
         goTo(control ? 1 : current_, true);
         return true;
     case Qt::Key_End:
-        goTo(control ? pageCount() : current_, false);
+        goTo(control ? pageCount() : current_, control);
         return true;
     default:
         return false;

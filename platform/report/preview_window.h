@@ -45,8 +45,8 @@ private:
 // The preview window: the page view, first/previous/next/last page, the page number, zoom in and
 // out, print and close. Keys, wherever the focus is in the window: Page Down scrolls the page and
 // at its bottom goes on to the next page's top, Page Up at the page's top to the previous page's
-// bottom; Home and End go to the top and bottom of the page shown, Ctrl+Home to the first page's
-// top and Ctrl+End to the last page's bottom, the report's end.
+// bottom; Home and End go to the top and bottom of the page shown, Ctrl+Home and Ctrl+End to the
+// top of the first and the last page (a last page is often short: its bottom is blank paper).
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:

@@ -177,7 +177,7 @@ TEST(PreviewWindow, ACutTextStaysOutOfTheFigureBesideItAtEveryZoom)
 
 // Page keys, sent to the scroll area that holds the page and to a button: Page Down and Page Up
 // scroll the page and go on to the next or previous page at its ends, Home and End stay on the
-// page, Ctrl+Home and Ctrl+End go to the report's start and end.
+// page, Ctrl+Home and Ctrl+End go to the top of the first and the last page.
 TEST(PreviewWindow, PageKeysGoOnToTheNextOrPreviousPageAtThePagesEnds)
 {
     ReportPrinter printer;
@@ -215,11 +215,11 @@ TEST(PreviewWindow, PageKeysGoOnToTheNextOrPreviousPageAtThePagesEnds)
         { scroll, Qt::Key_Home, Qt::NoModifier, "1:top" },
         { scroll, Qt::Key_PageUp, Qt::NoModifier, "1:top" }, // nothing before the first page
         { scroll, Qt::Key_End, Qt::NoModifier, "1:bottom" },
-        { scroll, Qt::Key_End, Qt::ControlModifier, "3:bottom" },
+        { scroll, Qt::Key_End, Qt::ControlModifier, "3:top" },
+        { scroll, Qt::Key_PageDown, Qt::NoModifier, nullptr },
         { scroll, Qt::Key_PageDown, Qt::NoModifier, "3:bottom" }, // nothing after the last page
         { scroll, Qt::Key_Home, Qt::ControlModifier, "1:top" },
-        { next, Qt::Key_End, Qt::ControlModifier, "3:bottom" }, // wherever the focus is
-        { next, Qt::Key_PageUp, Qt::NoModifier, nullptr },
+        { next, Qt::Key_End, Qt::ControlModifier, "3:top" }, // wherever the focus is
         { next, Qt::Key_PageUp, Qt::NoModifier, "2:bottom" },
         { next, Qt::Key_PageDown, Qt::NoModifier, "3:top" },
     };
