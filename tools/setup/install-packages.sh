@@ -22,7 +22,10 @@ for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 
+here=$(cd "$(dirname "$0")" && pwd)
+
 if [ ${#missing[@]} -eq 0 ]; then
+  bash "$here/locales.sh"
   exit 0
 fi
 
@@ -35,3 +38,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -qq
 $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+bash "$here/locales.sh"
