@@ -74,9 +74,8 @@ public:
 
 const QString kUsage = QStringLiteral(
     "usage: vyx-launcher <command> ...\n"
-    "  folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>] "
-    "[--no-database]\n"
-    "          [--pictures]\n"
+    "  folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>]\n"
+    "          [--no-database] [--pictures]\n"
     "      write <root>/Program and <root>/Data with setup files and a demo database, copying\n"
     "      the given program files into the program folder; the employees' pictures when\n"
     "      Pellidor is among the programs or with --pictures\n"
