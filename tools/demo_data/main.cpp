@@ -22,8 +22,8 @@ int fail(const QString& message)
 
 int refuse(const QCommandLineParser& parser, const QString& message)
 {
-    std::fprintf(stderr, "vyx-demo-data: %s\n\n%s", qPrintable(message),
-        qPrintable(parser.helpText()));
+    std::fprintf(
+        stderr, "vyx-demo-data: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     return 2;
 }
 

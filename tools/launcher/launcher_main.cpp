@@ -316,7 +316,7 @@ int dispatch(QStringList args)
         return block();
     }
     throw UsageError{ (command.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option ")
-                                                           : QStringLiteral("unknown command "))
+                                                            : QStringLiteral("unknown command "))
         + command };
 }
 

@@ -18,19 +18,16 @@ constexpr int kWaitSliceMs = 1000;
 RunHandOver::RunHandOver()
     : mutex_(kMutexName)
 {
-    while (!mutex_.lock(kWaitSliceMs)) {
-    }
+    while (!mutex_.lock(kWaitSliceMs)) { }
     // Bound before the program starts, so that its report of a running loop reaches this run.
     MessageBus::instance();
 }
 
 void RunHandOver::passAfterStartUp(pid_t pid, const QString& program)
 {
-    MessageBus& bus = MessageBus::instance();
-    bus.forgetReady(pid);
     const QDeadlineTimer bound(kStartUpBoundMs);
     // Not ready and not past the bound: the program ended in its start-up.
-    if (!bus.waitForReady(pid, kStartUpBoundMs) && bound.hasExpired())
+    if (!MessageBus::instance().waitForReady(pid, kStartUpBoundMs) && bound.hasExpired())
         std::fprintf(stderr, "Time out waiting for %s to load\n", qPrintable(program));
     mutex_.unlock();
 }

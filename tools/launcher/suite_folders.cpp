@@ -50,8 +50,8 @@ void writeSchedules(
 bool picturesWanted(const SuiteFolderRequest& request)
 {
     return request.pictures
-        || std::any_of(request.programs.begin(), request.programs.end(),
-            [](const ProgramCopy& program) {
+        || std::any_of(
+            request.programs.begin(), request.programs.end(), [](const ProgramCopy& program) {
                 return SameProgramName(copyName(program), QStringLiteral("Pellidor"));
             });
 }
@@ -145,7 +145,7 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
         writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *request.database);
         if (picturesWanted(request))
             WriteDemoPictures({ folders.dataFolder, folders.programFolder, vars.CompanyName1,
-            vars.CompanyName2, request.database->lastDay, request.database->seed });
+                vars.CompanyName2, request.database->lastDay, request.database->seed });
     }
     writeSchedules(folders, vars, request.database.value_or(DemoDataOptions{}));
 

@@ -509,8 +509,8 @@ TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
             c.exitCode == 0 ? tool.readAllStandardOutput() : tool.readAllStandardError());
         EXPECT_TRUE(usage.contains("Usage: ") && usage.contains("--invoices <n>"))
             << usage.toStdString();
-        EXPECT_EQ(QDir(workingFolder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot
-                      | QDir::Hidden),
+        EXPECT_EQ(QDir(workingFolder.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());
     }
 }

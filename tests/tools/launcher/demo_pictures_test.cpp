@@ -168,7 +168,8 @@ TEST(DemoPicturesWritten, OnlyWithThePicturesProgramOrWhenAskedFor)
         { "none", {}, false, false },
         { "another program", { { otherFile, {} } }, false, false },
         { "Pellidor", { { otherFile, {} }, { pellidorFile, {} } }, false, true },
-        { "copied as PELLIDOR.exe", { { otherFile, QStringLiteral("PELLIDOR.exe") } }, false, true },
+        { "copied as PELLIDOR.exe", { { otherFile, QStringLiteral("PELLIDOR.exe") } }, false,
+            true },
         { "asked for", { { otherFile, {} } }, true, true },
     };
     for (const auto& c : cases) {
@@ -178,7 +179,8 @@ TEST(DemoPicturesWritten, OnlyWithThePicturesProgramOrWhenAskedFor)
         EXPECT_EQ(QDir(f.dataFolder + QStringLiteral("Pictures/Employee")).exists(), c.written);
         EXPECT_EQ(QFile::exists(f.dataFolder + QStringLiteral("EmpPix.ini")), c.written);
         const SqliteHandle db = openSqlite(f.dataFolder + QStringLiteral("VYX.db"));
-        EXPECT_EQ(sqliteValue(db.get(), QStringLiteral("SELECT count(*) > 0 FROM EmployeePictures")),
+        EXPECT_EQ(
+            sqliteValue(db.get(), QStringLiteral("SELECT count(*) > 0 FROM EmployeePictures")),
             c.written ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
