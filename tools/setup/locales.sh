@@ -25,9 +25,11 @@ fi
 
 # Listed in /etc/locale.gen, so that locale-gen keeps them when it runs again.
 for name in "${missing[@]}"; do
-  if grep -q "^# *$name UTF-8" /etc/locale.gen; then
+  if grep -q "^$name UTF-8" /etc/locale.gen; then
+    continue
+  elif grep -q "^# *$name UTF-8" /etc/locale.gen; then
     $SUDO sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen
-  elif ! grep -q "^$name UTF-8" /etc/locale.gen; then
+  else
     echo "$name UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
   fi
 done
