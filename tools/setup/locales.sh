@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Makes the locales the suite is tested under (decimal comma, Turkish case mapping): appends each
-# to /etc/locale.gen when it is not there and runs locale-gen when any was missing. Safe to run
-# again.
+# Generates the locales the tests and the by-hand checks run under besides C.UTF-8: German and
+# French, which write numbers with a decimal comma, and Turkish, whose capital of "i" is not "I".
+# Safe to run again: it generates only when one of them is missing.
 set -euo pipefail
 
-locales=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
+wanted=(de_DE.UTF-8 fr_FR.UTF-8 tr_TR.UTF-8)
+
+# `locale -a` spells them "de_DE.utf8".
+have=$(locale -a 2>/dev/null | tr '[:upper:]' '[:lower:]' | tr -d '-')
+missing=()
+for name in "${wanted[@]}"; do
+  spelled=$(echo "$name" | tr '[:upper:]' '[:lower:]' | tr -d '-')
+  grep -qx "$spelled" <<<"$have" || missing+=("$name")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
 
 if [ "$(id -u)" -ne 0 ]; then
   SUDO=sudo
@@ -12,16 +23,14 @@ else
   SUDO=
 fi
 
-missing=0
-for l in "${locales[@]}"; do
-  if ! grep -qx "$l UTF-8" /etc/locale.gen 2>/dev/null; then
-    echo "$l UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
-    missing=1
+# Listed in /etc/locale.gen, so that locale-gen keeps them when it runs again.
+for name in "${missing[@]}"; do
+  if grep -q "^$name UTF-8" /etc/locale.gen; then
+    continue
+  elif grep -q "^# *$name UTF-8" /etc/locale.gen; then
+    $SUDO sed -i "s/^# *\($name UTF-8\)/\1/" /etc/locale.gen
+  else
+    echo "$name UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
   fi
-  # A line in locale.gen that was never generated counts as missing too.
-  locale -a 2>/dev/null | grep -qix "${l%%.*}.utf8" || missing=1
 done
-
-if [ "$missing" -eq 1 ]; then
-  $SUDO locale-gen
-fi
+$SUDO locale-gen
