@@ -80,7 +80,7 @@ TEST(SalesIdColumns, TheIdsTheTablesHoldPrintWhole)
         const QStringList shown = shownTextsOf(pages, QString::fromLatin1(id));
         EXPECT_FALSE(shown.isEmpty());
         for (const QString& text : shown)
-            EXPECT_EQ(text, QString::fromLatin1(id));
+            EXPECT_EQ(text.toStdString(), id);
     }
     EXPECT_TRUE(cutFigures(pages).isEmpty()) << cutFigures(pages).join(u'\n').toStdString();
 }
