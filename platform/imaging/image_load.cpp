@@ -88,12 +88,17 @@ QByteArray readFile(const QString& path)
 
 // A TGA file's one signature is the footer of its second version, which Qt's reader requires;
 // its header alone reads as an icon directory to Qt's guess, so the footer is looked for first.
+// An "icon directory" of no icons (a TGA without the footer, which Qt does not decode) is none.
 QByteArray formatOfContent(const QByteArray& bytes, QBuffer& buffer)
 {
     static const QByteArray kTgaFooter("TRUEVISION-XFILE.\0", 18);
     if (bytes.size() > 18 + 26 && bytes.endsWith(kTgaFooter))
         return QByteArrayLiteral("tga");
-    return QImageReader::imageFormat(&buffer);
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const bool icon = format == "ico" || format == "cur";
+    if (icon && bytes.size() >= 6 && bytes[4] == 0 && bytes[5] == 0)
+        return QByteArray();
+    return format;
 }
 
 } // namespace

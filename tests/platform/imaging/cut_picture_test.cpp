@@ -297,7 +297,7 @@ TEST_F(CutPictureTest, EveryOfferedFormatLoadsWholeAndIsRefusedCut)
     }
 }
 
-TEST_F(CutPictureTest, ABmpMissingItsLastPixelBytesIsRefused)
+TEST_F(CutPictureTest, ABmpMissingItsLastPixelBytesIsRefusedAndOtherEndsAreJudgedRightly)
 {
     // A BMP lacks pixels when a byte of its rows is gone: five bytes are more than the padding of
     // any last row (which some writers leave off). A GIF without only its end-of-file mark still
@@ -316,6 +316,14 @@ TEST_F(CutPictureTest, ABmpMissingItsLastPixelBytesIsRefused)
                     << missing;
             }
         }
+    }
+    // A TGA without the footer of the second version is one Qt does not decode: its header reads
+    // as an icon directory of no icons, which is no damaged icon.
+    try {
+        loadImage(write(QStringLiteral("first.tga"), tga().chopped(26)));
+        ADD_FAILURE() << "a TGA without its footer loaded";
+    } catch (const EImageLoadError& error) {
+        EXPECT_EQ(error.reason(), kUnknown);
     }
     const QByteArray whole = gif();
     EXPECT_EQ(loadImage(write(QStringLiteral("end.gif"), whole.chopped(1))).size(),
