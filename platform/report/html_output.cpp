@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QTextStream>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -44,6 +45,10 @@ Drawn drawnAs(char16_t c)
 // the replacement character.
 QString markupText(const QString& text)
 {
+    // Most texts hold nothing to change and are only escaped.
+    if (std::all_of(text.begin(), text.end(),
+            [](QChar c) { return !c.isSurrogate() && drawnAs(c.unicode()) == Drawn::AsItIs; }))
+        return text.toHtmlEscaped();
     QString drawn;
     drawn.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -139,12 +144,13 @@ QString sheetName(const Page& page)
 
 QString sheetRule(const Page& page)
 {
-    return QStringLiteral("{size:%1 %2;margin:0}\n").arg(in(page.widthInches), in(page.heightInches));
+    return QStringLiteral("{size:%1 %2;margin:0}\n")
+        .arg(in(page.widthInches), in(page.heightInches));
 }
 
 // Print rules: every page on a sheet of its own size (a named page per size; a browser that
 // knows no named pages prints all on the first page's size), without margins, and nothing but the
-// pages: no background, no gaps between them. Cell shades print as on screen.
+// pages: no background, no gaps between them.
 void writePrintRules(QTextStream& out, const PageModel& model)
 {
     out << "@page" << sheetRule(model.pages.empty() ? Page{} : model.pages.front());
@@ -166,6 +172,7 @@ void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
     out << "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\"/>\n<title>"
         << markupText(title) << "</title>\n<style>\n"
         << "body{background:#808080;margin:0;padding:0.25in 0}\n"
+        // Cell shades print as on screen; browsers leave backgrounds out of print unless told.
         << ".page{position:relative;background:#fff;margin:0 auto 0.25in auto;overflow:hidden;"
            "-webkit-print-color-adjust:exact;print-color-adjust:exact}\n"
         << ".page span,.page div,.page svg{position:absolute;white-space:pre;margin:0;"

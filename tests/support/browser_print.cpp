@@ -96,7 +96,8 @@ QStringList differences(int page, PageWords pdf, const PageWords& browser, doubl
 
 } // namespace
 
-void expectBrowserPrintsAsThePdf(const QString& htmlFile, const QString& pdfFile, double slackPoints)
+void expectBrowserPrintsAsThePdf(
+    const QString& htmlFile, const QString& pdfFile, double slackPoints)
 {
     const std::string what = QFileInfo(htmlFile).fileName().toStdString();
     const QString printed = htmlFile + QStringLiteral("-browser.pdf");

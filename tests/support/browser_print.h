@@ -18,5 +18,5 @@ void expectBrowserPrintsAsThePdf(
     const QString& htmlFile, const QString& pdfFile, double slackPoints = 1.5);
 
 // The same for pages written as PDF and as HTML into `folder` (`<name>.pdf`, `<name>.html`).
-void expectBrowserPrintsThePages(const PageModel& pages, const QString& folder,
-    const QString& name, double slackPoints = 1.5);
+void expectBrowserPrintsThePages(
+    const PageModel& pages, const QString& folder, const QString& name, double slackPoints = 1.5);

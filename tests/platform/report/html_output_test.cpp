@@ -86,7 +86,8 @@ TEST(HtmlOutput, TextsAreWrittenAsThePdfDrawsThem)
     for (size_t i = 0; i < std::size(kTexts); ++i) {
         const DrawnText& t = kTexts[i];
         EXPECT_EQ(back.pages[qsizetype(i)], QStringList({ t.drawn, t.drawn })) << t.name;
-        EXPECT_EQ(pdfPages[qsizetype(i)].simplified(), t.drawn.simplified() + u' ' + t.drawn.simplified())
+        EXPECT_EQ(
+            pdfPages[qsizetype(i)].simplified(), t.drawn.simplified() + u' ' + t.drawn.simplified())
             << t.name;
     }
     EXPECT_TRUE(html.data().contains("<title>Texts&lt;&amp;&gt; </title>"));
@@ -133,11 +134,13 @@ PageModel pagesOfBothOrientations()
             printer.SetTab(std::nullopt, TextJustify::Center, 1.0, 5, BoxRight, 0);
             printer.SetTab(std::nullopt, TextJustify::Right, 1.5, 5, BoxRight | BoxBottom, 0);
             printer.PrintTab(names[row % 4] + QStringLiteral(" %1").arg(row));
-            printer.PrintTab(QStringLiteral("%1.%2").arg(row * 7741 % 100000).arg(row % 100, 2, 10,
-                QLatin1Char('0')));
+            printer.PrintTab(QStringLiteral("%1.%2")
+                                 .arg(row * 7741 % 100000)
+                                 .arg(row % 100, 2, 10, QLatin1Char('0')));
             printer.PrintTab(QStringLiteral("%1/AV").arg(row % 31 + 1));
-            printer.PrintTab(QStringLiteral("-%1,%2.77").arg(row % 9 + 1).arg(row * 37 % 1000, 3,
-                10, QLatin1Char('0')));
+            printer.PrintTab(QStringLiteral("-%1,%2.77")
+                                 .arg(row % 9 + 1)
+                                 .arg(row * 37 % 1000, 3, 10, QLatin1Char('0')));
             printer.CrLf();
         }
     }
