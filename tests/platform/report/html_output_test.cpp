@@ -98,7 +98,7 @@ TEST(HtmlOutput, TextsAreWrittenAsThePdfDrawsThem)
     expectBrowserPrintsThePages(pages, folder.path(), QStringLiteral("texts-browser"), 72);
 }
 
-// A report of pages in both orientations and of two sizes, each filled to its last line with
+// A report of pages in both orientations and of three sizes, each filled to its last line with
 // names, centred titles and right-justified figures in boxed, shaded cells.
 PageModel pagesOfBothOrientations()
 {
@@ -108,6 +108,7 @@ PageModel pagesOfBothOrientations()
         double width, height;
     } sheets[] = { { PageOrientation::Landscape, 8.5, 11 }, { PageOrientation::Portrait, 8.5, 11 },
         { PageOrientation::Landscape, 8.5, 11 }, { PageOrientation::Portrait, 8.5, 14 },
+        { PageOrientation::Landscape, 8.2677, 11.6929 }, // A4, no whole number of pixels
         { PageOrientation::Portrait, 8.5, 11 } };
     const QString names[] = { QStringLiteral("AVANT WAY Tyre & Yard"),
         QStringLiteral("LTA Valley Warehouse"), QStringLiteral("Wolf \"Fjord\" Office <A>"),
@@ -150,7 +151,7 @@ PageModel pagesOfBothOrientations()
 TEST(HtmlOutput, ABrowserPrintsEachPageOnASheetOfItsOwnSizeWithThePdfsWordsInPlace)
 {
     const PageModel pages = pagesOfBothOrientations();
-    ASSERT_EQ(pages.pageCount(), 5);
+    ASSERT_EQ(pages.pageCount(), 6);
     TempFolder folder;
     expectBrowserPrintsThePages(pages, folder.path(), QStringLiteral("orientations"));
 }
