@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation2 fontconfig
   poppler-utils unzip
+  chromium-headless-shell  # the tests print the HTML reports from a browser engine
   locales
   python3-xlsxwriter
   xvfb xauth
