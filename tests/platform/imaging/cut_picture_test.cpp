@@ -290,8 +290,9 @@ TEST_F(CutPictureTest, EveryOfferedFormatLoadsWholeAndIsRefusedCut)
                 // footer) are no longer known for what they are once cut.
                 EXPECT_TRUE(error.reason().startsWith(kDamaged) || error.reason() == kUnknown)
                     << kept << ": " << error.reason().toStdString();
-                if (name.endsWith(QLatin1String(".bmp")) || name.endsWith(QLatin1String(".gif")))
+                if (name.endsWith(QLatin1String(".bmp")) || name.endsWith(QLatin1String(".gif"))) {
                     EXPECT_EQ(error.reason(), kDamaged + u'.') << kept;
+                }
             }
         }
     }
