@@ -15,6 +15,10 @@
 // printed at the right margin stays in one column on every page. Positions closer than
 // kColumnToleranceInches to their neighbour share a column. Texts of one line that fall in one
 // column are joined with a blank, in the order they stand on the line.
+//
+// A column in which every text is a free text placed by its centre holds titles (the report's
+// name, the company, a date range): the spreadsheet keeps it narrow and lets its texts spread over
+// their empty neighbours instead of widening the column between the figures.
 
 inline constexpr double kColumnToleranceInches = 0.02;
 
@@ -32,6 +36,7 @@ struct PageTableRow {
 
 struct PageTable {
     int columnCount = 0;
+    std::vector<bool> titleColumns; // per column: holds only texts placed by their centre
     std::vector<PageTableRow> rows;
 };
 

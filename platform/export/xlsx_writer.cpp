@@ -1,6 +1,7 @@
 #include "platform/export/xlsx_writer.h"
 
 #include "platform/core/exceptions.h"
+#include "platform/core/numeric_locale.h"
 #include "platform/export/page_table.h"
 #include "platform/files/file_system.h"
 
@@ -78,9 +79,9 @@ public:
     {
     }
 
-    lxw_format* get(const QString& numberFormat, const PageFont& font)
+    lxw_format* get(const QString& numberFormat, const PageFont& font, bool centred)
     {
-        const Key key{ numberFormat, font.bold, font.italic, font.underline };
+        const Key key{ numberFormat, font.bold, font.italic, font.underline, centred };
         if (const auto it = formats_.find(key); it != formats_.end())
             return it->second;
         lxw_format* format = workbook_add_format(workbook_);
@@ -96,12 +97,14 @@ public:
             format_set_italic(format);
         if (font.underline)
             format_set_underline(format, LXW_UNDERLINE_SINGLE);
+        if (centred)
+            format_set_align(format, LXW_ALIGN_CENTER);
         formats_.emplace(key, format);
         return format;
     }
 
 private:
-    using Key = std::tuple<QString, bool, bool, bool>;
+    using Key = std::tuple<QString, bool, bool, bool, bool>;
     lxw_workbook* workbook_;
     const XlsxOptions& options_;
     std::map<Key, lxw_format*> formats_;
@@ -120,15 +123,20 @@ void writeWorkbook(const PageTable& table, const QString& fileName, const XlsxOp
         for (const PageTableRow& row : table.rows) {
             for (const PageTableCell& cell : row.cells) {
                 const auto column = static_cast<lxw_col_t>(cell.column);
-                if (const auto number = parsePrintedNumber(cell.text))
+                const bool title = table.titleColumns[cell.column];
+                const auto number = parsePrintedNumber(cell.text);
+                if (number)
                     check(worksheet_write_number(sheet, rowNumber, column, number->value,
-                              formats.get(number->numberFormat(), cell.font)),
+                              formats.get(number->numberFormat(), cell.font, title)),
                         fileName);
                 else
                     check(worksheet_write_string(sheet, rowNumber, column,
-                              cell.text.toUtf8().constData(), formats.get({}, cell.font)),
+                              cell.text.toUtf8().constData(), formats.get({}, cell.font, title)),
                         fileName);
-                widths[cell.column] = std::max<double>(widths[cell.column], cell.text.size());
+                // A title's text spreads over the empty cells beside it and leaves its column
+                // narrow, so the figures beside it stay together; a number never spreads.
+                if (!title || number)
+                    widths[cell.column] = std::max<double>(widths[cell.column], cell.text.size());
             }
             ++rowNumber;
         }
@@ -153,6 +161,8 @@ void writeXlsxFile(const PageModel& model, const QString& path, const XlsxOption
         throw EStreamError(QStringLiteral("Cannot make a scratch folder for the workbook %1: %2")
                                .arg(path, scratch.errorString()));
     const QString built = scratch.filePath(QStringLiteral("workbook.xlsx"));
+    // The library writes numbers, widths and sizes into the XML with the C library's printf.
+    const CNumericLocaleScope pointDecimals;
     writeWorkbook(pageTableOf(model), built, options);
     FileSystem& files = FileSystem::current();
     files.replaceAtomically(path, files.readAll(built));

@@ -10,7 +10,8 @@
 // (an empty row after each page, no page breaks). A text printed as a number becomes a number
 // cell whose format shows it as printed: its decimals, its thousands separators, a negative in
 // parentheses. Other texts stay text. Bold, italic and underlined texts keep that style; each
-// column is as wide as its longest text.
+// column is as wide as its longest text, but a column of titles (pageTableOf) is narrow and its
+// texts centred, so they spread over their empty neighbours.
 struct XlsxOptions {
     QString fontName; // every cell's font; the workbook's default when empty
     double fontPoints = 0; // every cell's size; the workbook's default when 0

@@ -139,7 +139,10 @@ public:
     // ClearTabs) and moves the x position to the tab's end. A text that would cross the tab's
     // edges (it starts at the margin of its side, or is centred on the tab) is cut to the whole
     // characters that fit, from its beginning, whatever the justification; the cell keeps the
-    // whole text for the exports. No tab left raises EReportError.
+    // whole text for the exports. A figure (digits with signs, separators and currency marks) is
+    // never cut: it shows whole where blank room beside the cell allows (before a right-justified
+    // one, after a left-justified one), else as a row of "#" filling the cell. No tab left raises
+    // EReportError.
     void PrintTab(const QString& text);
 
     // --- Text -------------------------------------------------------------------------------
@@ -208,6 +211,8 @@ private:
     TextRun makeRun(MeasuredText text, double left) const;
     // The longest beginning of the text, in whole characters, at most `width` inches wide.
     MeasuredText fittingBeginning(const QString& text, double width) const;
+    // As many "#" as fit `width` inches.
+    MeasuredText hashesFilling(double width) const;
     // Prints the text starting at `left`; `placed` records how the caller positioned it.
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);

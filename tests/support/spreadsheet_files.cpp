@@ -98,6 +98,7 @@ const std::map<int, QString> kBuiltInFormats
 struct CellStyle {
     QString format;
     bool bold = false;
+    bool centred = false;
 };
 
 QList<CellStyle> readStyles(const QByteArray& xml)
@@ -136,7 +137,8 @@ QList<CellStyle> readStyles(const QByteArray& xml)
             const int font = attributes.value(QLatin1String("fontId")).toInt();
             styles << CellStyle{ formats[attributes.value(QLatin1String("numFmtId")).toInt()],
                 font < fontBold.size() && fontBold[font] };
-        }
+        } else if (inCellXfs && name == u"alignment" && !styles.isEmpty())
+            styles.last().centred = attributes.value(QLatin1String("horizontal")) == u"center";
     }
     return styles;
 }
@@ -193,6 +195,7 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
         cell.present = true;
         cell.format = style < styles.size() ? styles[style].format : QStringLiteral("General");
         cell.bold = style < styles.size() && styles[style].bold;
+        cell.centred = style < styles.size() && styles[style].centred;
         while (reader.readNextStartElement()) {
             if (reader.name() == u"v")
                 cell.text = reader.readElementText();
@@ -212,6 +215,24 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
     if (reader.hasError() && error)
         *error = reader.errorString();
     return rows;
+}
+
+QList<double> readXlsxColumnWidths(const QString& path)
+{
+    QList<double> widths;
+    QXmlStreamReader reader(unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != u"col")
+            continue;
+        const auto attributes = reader.attributes();
+        const int last = attributes.value(QLatin1String("max")).toInt();
+        while (widths.size() < last)
+            widths << 0;
+        for (int column = attributes.value(QLatin1String("min")).toInt(); column <= last; ++column)
+            widths[column - 1] = attributes.value(QLatin1String("width")).toDouble();
+    }
+    return widths;
 }
 
 QString csvFileText(const QString& path)

@@ -1,6 +1,7 @@
 // The csv and xlsx exports of a report's pages, read back as a spreadsheet user would see them.
 #include "platform/export/csv_writer.h"
 #include "platform/export/xlsx_writer.h"
+#include "support/comma_locale.h"
 #include "support/faulty_file_system.h"
 #include "support/sample_report.h"
 #include "support/spreadsheet_files.h"
@@ -178,6 +179,57 @@ TEST_F(SpreadsheetExportTest, XlsxKeepsAmountsAsNumbersShowingTheirPrintedDecima
     EXPECT_FALSE(
         unzipMember(path(QStringLiteral("sample.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"))
             .contains("rowBreaks"));
+}
+
+TEST_F(SpreadsheetExportTest, XlsxKeepsAColumnOfTitlesNarrowWithTheTitlesCentredOverIt)
+{
+    writeXlsxFile(pages(), path(QStringLiteral("sample.xlsx")));
+    const QList<QList<XlsxCell>> sheet = readXlsxSheet(path(QStringLiteral("sample.xlsx")));
+    const QList<double> widths = readXlsxColumnWidths(path(QStringLiteral("sample.xlsx")));
+    const QString title = QStringLiteral("Sample Report");
+    int titleColumn = -1;
+    for (const QList<XlsxCell>& row : sheet)
+        for (int column = 0; column < row.size(); ++column) {
+            const XlsxCell& cell = row[column];
+            if (!cell.present)
+                continue;
+            EXPECT_EQ(cell.centred, cell.text == title) << cell.text.toStdString();
+            if (cell.text == title)
+                titleColumn = column;
+            else
+                EXPECT_GE(widths.value(column), cell.text.size())
+                    << "wide enough for " << cell.text.toStdString();
+        }
+    ASSERT_GE(titleColumn, 0);
+    EXPECT_GT(widths.value(titleColumn), 0);
+    EXPECT_LT(widths.value(titleColumn), title.size() / 2.0)
+        << "the title spreads over its empty neighbours";
+}
+
+// Under a decimal-comma locale, as a program started on such a desktop has it, the workbook is
+// the same: the spreadsheet library writes numbers, column widths and font sizes with the C
+// library's printf.
+TEST_F(SpreadsheetExportTest, XlsxIsTheSameFileUnderADecimalCommaLocale)
+{
+    const PageModel model = pages();
+    const XlsxOptions options{ QStringLiteral("Tahoma"), 8.5 };
+    writeXlsxFile(model, path(QStringLiteral("c.xlsx")), options);
+    {
+        const CommaNumericLocale comma;
+        ASSERT_TRUE(comma.active()) << "no decimal-comma locale could be made (localedef)";
+        writeXlsxFile(model, path(QStringLiteral("comma.xlsx")), options);
+    }
+    const auto member = [&](const char* file, const char* name) {
+        return unzipMember(path(QLatin1String(file)), QLatin1String(name)).toStdString();
+    };
+    for (const char* name : { "xl/worksheets/sheet1.xml", "xl/styles.xml" }) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(member("c.xlsx", name).empty());
+        EXPECT_EQ(member("comma.xlsx", name), member("c.xlsx", name));
+    }
+    EXPECT_NE(
+        member("comma.xlsx", "xl/worksheets/sheet1.xml").find("<v>1001.5</v>"), std::string::npos);
+    EXPECT_NE(member("comma.xlsx", "xl/styles.xml").find("\"8.5\""), std::string::npos);
 }
 
 TEST_F(SpreadsheetExportTest, AFailedWriteLeavesNoNewFileAndKeepsAnEarlierOne)

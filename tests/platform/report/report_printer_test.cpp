@@ -375,7 +375,8 @@ TEST(ReportPrinter, ACutLeftTextRunsOnIntoTheEmptyCellsAfterIt)
 TEST(ReportPrinter, ARightTextReachesBackOverTheBlankEndOfTheCellBeforeIt)
 {
     // A figure a little wider than its 1.05-inch column keeps every digit when the cell before it
-    // ends in blank room; a line between the cells, or text up to the edge, keeps it in its own.
+    // ends in blank room; a line between the cells, or text up to the edge, keeps it in its own,
+    // where it shows as a row of "#" (never cut: see figure_cells_test).
     const QString figure = QStringLiteral("1,234,567,890.12");
     const struct {
         const char* name;
@@ -384,8 +385,8 @@ TEST(ReportPrinter, ARightTextReachesBackOverTheBlankEndOfTheCellBeforeIt)
         QString shown;
     } cases[] = {
         { "short text before", QStringLiteral("AB"), 0, figure },
-        { "line between", QStringLiteral("AB"), BoxLeft, figure.left(12) },
-        { "full text before", QStringLiteral("ABCDEFGHIJKL"), 0, figure.left(12) },
+        { "line between", QStringLiteral("AB"), BoxLeft, QString(12, u'#') },
+        { "full text before", QStringLiteral("ABCDEFGHIJKL"), 0, QString(12, u'#') },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

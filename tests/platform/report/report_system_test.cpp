@@ -217,7 +217,8 @@ TEST_F(ReportSystemTest, HtmlIsOneFileOfPositionedPagesWithEscapedText)
     EXPECT_TRUE(html.contains(QStringLiteral(">&lt;b&gt;&amp;&quot;x&quot;, J.</span>")));
     EXPECT_FALSE(html.contains(kTrickyText));
     EXPECT_EQ(html.count(QStringLiteral("<div class=\"page\"")), kBlocks);
-    EXPECT_TRUE(html.contains(QStringLiteral("style=\"width:8.5000in;height:11.0000in\"")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("style=\"width:8.5000in;height:11.0000in;page:sheet8500x11000\"")));
     EXPECT_TRUE(html.contains(QStringLiteral(".page{position:relative")));
     EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.html") });
 }
@@ -564,8 +565,13 @@ TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
     QBuffer html;
     html.open(QIODevice::WriteOnly);
     writeHtml(pages, html);
-    EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
-    EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
+    // Each page names the sheet it prints on, of its own size.
+    EXPECT_TRUE(html.data().contains(
+        "id=\"page1\" style=\"width:11.0000in;height:8.5000in;page:sheet11000x8500\""));
+    EXPECT_TRUE(html.data().contains(
+        "id=\"page2\" style=\"width:8.5000in;height:11.0000in;page:sheet8500x11000\""));
+    EXPECT_TRUE(html.data().contains("@page sheet11000x8500{size:11.0000in 8.5000in;margin:0}"));
+    EXPECT_TRUE(html.data().contains("@page sheet8500x11000{size:8.5000in 11.0000in;margin:0}"));
 }
 
 TEST_F(ReportSystemTest, AnUnattendedRunWritesWhatItWouldShow)

@@ -422,16 +422,24 @@ TEST_F(LogoChoice, LogoThatFailsChangesNothing)
     const QString corrupt = data.path(QStringLiteral("Broken.jpg"));
     ASSERT_TRUE(writeFileBytes(corrupt, "\xFF\xD8 not a picture"));
     const QString png = savePicture(QStringLiteral("Wide.png"), 80, 20, "PNG");
+    // A BMP cut to half its bytes: its header promises rows the file does not hold.
+    const QString whole = savePicture(QStringLiteral("Whole.bmp"), 300, 300, "BMP");
+    const QString cut = data.path(QStringLiteral("Cut.bmp"));
+    const QByteArray bmp = readFileBytes(whole);
+    ASSERT_TRUE(writeFileBytes(cut, bmp.left(bmp.size() / 2)));
 
     chooseLogo(corrupt);
     chooseLogo(png);
+    chooseLogo(cut);
     EXPECT_EQ(prompts->shownTexts(),
         QStringList({ "Company Logo failed to load.\rThe file is damaged or incomplete (JPEG "
                       "datastream contains no image).",
-            "Company Logo File Name: Wide.png\rhas invalid extension." }));
+            "Company Logo File Name: Wide.png\rhas invalid extension.",
+            "Company Logo failed to load.\rThe file is damaged or incomplete." }));
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.jpg");
     EXPECT_FALSE(form->IsDirty);
     EXPECT_FALSE(QFileInfo::exists(logoDir + "Wide.png"));
+    EXPECT_FALSE(QFileInfo::exists(logoDir + "Cut.bmp"));
     EXPECT_EQ(ui().LogoView->imageWidth(), 60);
     EXPECT_EQ(geometryOf(ui().LogoView), QRect(132, 38, 78, 39));
 }
