@@ -124,7 +124,7 @@ void ReportPrinter::breakPage(bool ifUsed)
 
 void ReportPrinter::dropUnusedPage()
 {
-    if (!keptIfUsed_ || currentPage().items.size() > bodyFirstItem_ || model_.pages.size() < 2)
+    if (!keptIfUsed_ || model_.pages.size() < 2 || currentPage().items.size() > bodyFirstItem_)
         return;
     // Nothing printed below the heading refers to it; the marks into its heading go with it.
     const size_t page = model_.pages.size();
