@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -40,25 +42,6 @@ std::vector<PlacedText> textsOf(const Page& page)
     return texts;
 }
 
-// The columns: every anchor of the document, in order, with neighbours closer than the tolerance
-// in one column. Returns the start of each column.
-std::vector<double> columnStarts(const PageModel& model)
-{
-    // Equal anchors fall in one column, so each is kept once: a long report repeats few.
-    std::set<double> anchors;
-    for (const Page& page : model.pages)
-        for (const PlacedText& text : textsOf(page))
-            anchors.insert(text.anchor);
-    std::vector<double> starts;
-    double previous = 0;
-    for (const double anchor : anchors) {
-        if (starts.empty() || anchor - previous > kColumnToleranceInches)
-            starts.push_back(anchor);
-        previous = anchor;
-    }
-    return starts;
-}
-
 int columnOf(const std::vector<double>& starts, double anchor)
 {
     // The last column that starts at or before the anchor (they all start at some anchor).
@@ -86,21 +69,60 @@ PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double
 
 } // namespace
 
+PageTableColumns::PageTableColumns(const PageModel& model, const WorkProgress& progress)
+{
+    // Equal anchors fall in one column, so each is kept once: a long report repeats few.
+    std::set<double> anchors;
+    const qint64 pageCount = model.pageCount();
+    pageRows.reserve(size_t(pageCount));
+    qint64 read = 0;
+    for (const Page& page : model.pages) {
+        std::set<long> lines;
+        for (const PlacedText& text : textsOf(page)) {
+            anchors.insert(text.anchor);
+            lines.insert(text.lineKey);
+        }
+        pageRows.push_back(static_cast<int>(lines.size()) + 1);
+        if (progress)
+            progress(WorkPhase::Columns, ++read, pageCount);
+    }
+    // The columns: every anchor, in order, with neighbours closer than the tolerance in one
+    // column.
+    double previous = 0;
+    for (const double anchor : anchors) {
+        if (starts.empty() || anchor - previous > kColumnToleranceInches)
+            starts.push_back(anchor);
+        previous = anchor;
+    }
+}
+
+qint64 PageTableColumns::rowCount() const
+{
+    return std::accumulate(pageRows.begin(), pageRows.end(), qint64(0));
+}
+
+std::vector<PageTableRow> pageRows(const Page& page, const PageTableColumns& columns)
+{
+    const std::vector<PlacedText> texts = textsOf(page);
+    std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
+    for (const PlacedText& text : texts)
+        lines[text.lineKey].push_back(&text);
+    std::vector<PageTableRow> rows;
+    rows.reserve(lines.size() + 1);
+    for (auto& [key, line] : lines)
+        rows.push_back(rowOf(std::move(line), columns.starts));
+    rows.push_back({});
+    return rows;
+}
+
 PageTable pageTableOf(const PageModel& model)
 {
-    // The pages are read one at a time, twice: the columns need every text of the document.
-    const std::vector<double> starts = columnStarts(model);
-
+    const PageTableColumns columns(model);
     PageTable table;
-    table.columnCount = static_cast<int>(starts.size());
+    table.columnCount = columns.columnCount();
     for (const Page& page : model.pages) {
-        const std::vector<PlacedText> texts = textsOf(page);
-        std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
-        for (const PlacedText& text : texts)
-            lines[text.lineKey].push_back(&text);
-        for (auto& [key, line] : lines)
-            table.rows.push_back(rowOf(std::move(line), starts));
-        table.rows.push_back({});
+        std::vector<PageTableRow> rows = pageRows(page, columns);
+        std::move(rows.begin(), rows.end(), std::back_inserter(table.rows));
     }
     return table;
 }

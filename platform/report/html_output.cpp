@@ -83,7 +83,8 @@ void htmlLines(QTextStream& out, const Page& page)
 
 } // namespace
 
-void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
+void writeHtml(
+    const PageModel& model, QIODevice& device, const QString& title, const WorkProgress& progress)
 {
     QTextStream out(&device);
     out.setEncoding(QStringConverter::Utf8);
@@ -95,6 +96,8 @@ void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
            "box-sizing:border-box}\n"
         << "</style>\n</head>\n<body>\n";
     for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (progress)
+            progress(WorkPhase::Writing, qint64(i) + 1, model.pageCount());
         const Page& page = model.pages[i];
         out << "<div class=\"page\" id=\"page" << (i + 1)
             << "\" style=\"width:" << in(page.widthInches) << ";height:" << in(page.heightInches)

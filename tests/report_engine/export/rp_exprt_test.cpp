@@ -10,7 +10,9 @@
 #include "support/temp_folder.h"
 #include "ui_rp_exprt_form.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -200,7 +202,13 @@ TEST_F(RpExprtTest, ANameTypedWithoutExtensionGetsItAndTheTableExportsAreWritten
         EXPECT_FALSE(QFile::exists(reportsFile(c.file)));
         EXPECT_TRUE(exporter.SetReportSystemToExport(report.system));
         EXPECT_EQ(report.printEvents, runsBefore + 1);
-        EXPECT_TRUE(report.ui->shown.isEmpty()) << "no setup, status or preview window";
+        // The status window shows the pages generated and written; no setup or preview window.
+        EXPECT_EQ(report.ui->shown.first(), QStringLiteral("status: Status: Sample"));
+        EXPECT_EQ(report.ui->shown.filter(QStringLiteral("status: ")).size(), 1);
+        EXPECT_EQ(report.ui->shown.filter(QRegularExpression(QStringLiteral("^(setup|preview):"))),
+            QStringList());
+        EXPECT_TRUE(report.ui->shown.contains(QStringLiteral("Writing the rows: page 3 of 3")));
+        report.ui->shown.clear();
         if (c.file.endsWith(QLatin1String(".xlsx"))) {
             QString error;
             const auto sheet = readXlsxSheet(reportsFile(c.file), &error);
@@ -267,6 +275,10 @@ TEST_F(RpExprtTest, AFailedOrCancelledRunReportsNoExport)
             true },
         { "pdf cancelled in the status window", 0,
             [](SampleReport& r) { r.ui->cancelAtStatusText = 2; }, false },
+        { "xlsx cancelled while its rows are written", 1,
+            [](SampleReport& r) { r.ui->cancelAtStatusText = 3 + 3 + 2; }, false },
+        { "csv cancelled while its columns are read", 2,
+            [](SampleReport& r) { r.ui->cancelAtStatusText = 3 + 1; }, false },
     };
     QDir().mkpath(program.path(QStringLiteral("Reports")));
     for (const auto& c : cases) {
