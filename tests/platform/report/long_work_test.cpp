@@ -215,6 +215,43 @@ TEST(LongWork, ACancelInAnyPhaseStopsAtTheStepItWasSeenAndLeavesNoFile)
     }
 }
 
+// The pages of an export are let go when it ends, however it ends.
+TEST(LongWork, AnExportLetsItsPagesGoHoweverItEnds)
+{
+    const struct {
+        const char* name;
+        int cancelAt;
+        bool writerThrows;
+    } cases[] = {
+        { "completed", 0, false },
+        { "cancelled while the pages are made", 3, false },
+        { "cancelled while they are written", kPages + 2, false },
+        { "failed in the writer", 0, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto ui = std::make_shared<ScriptedReportUi>();
+        ui->cancelAtStatusText = c.cancelAt;
+        ReportSystem system;
+        system.SetUi(ui);
+        system.OnPrint = printManyPages;
+        int pagesSeen = 0;
+        const auto write = [&](const PageModel& pages, const WorkProgress& progress) {
+            pagesSeen = pages.pageCount();
+            for (int page = 1; page <= pages.pageCount(); ++page)
+                progress(WorkPhase::Rows, page, pages.pageCount());
+            if (c.writerThrows)
+                throw EStreamError(QStringLiteral("disk full"));
+        };
+        if (c.writerThrows)
+            EXPECT_THROW(system.ExportPages(write), EStreamError);
+        else
+            EXPECT_EQ(system.ExportPages(write), c.cancelAt == 0);
+        EXPECT_EQ(pagesSeen, c.cancelAt == 3 ? 0 : kPages);
+        EXPECT_EQ(system.LastPages().pageCount(), 0);
+    }
+}
+
 // The real status window: a click on Cancel while the work runs is seen by the step during
 // which the window's events ran, and the window closes.
 TEST(LongWork, TheStatusWindowsCancelIsSeenAtTheNextStepAndTheWindowCloses)

@@ -2,6 +2,7 @@
 // offscreen with scripted prompts.
 #include "platform/report/report_system.h"
 #include "report_engine/export/rp_exprt.h"
+#include "report_engine/report_program/report_export.h"
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
 #include "support/sample_report.h"
@@ -296,5 +297,62 @@ TEST_F(RpExprtTest, AFailedOrCancelledRunReportsNoExport)
         EXPECT_EQ(exporter.GetExportFileName(), QString());
         EXPECT_EQ(
             QDir(program.path(QStringLiteral("Reports"))).entryList(QDir::Files), QStringList());
+    }
+}
+
+// The Export of the report programs: the long work (`build`, the sorts) runs only once the type
+// and the file are chosen, and nothing of it when the user stops before.
+TEST_F(RpExprtTest, TheLongWorkOfAnExportWaitsForTheTypeAndTheFile)
+{
+    QDir().mkpath(program.path(QStringLiteral("Reports")));
+    const struct {
+        const char* name;
+        bool typeChosen;
+        bool fileChosen;
+        bool built;
+        QStringList steps;
+    } cases[] = {
+        { "exported", true, true, true, { "prepare", "type", "file", "build" } },
+        { "type form cancelled", false, true, true, { "prepare", "type" } },
+        { "save dialog cancelled", true, false, true, { "prepare", "type", "file" } },
+        { "build stopped", true, true, false, { "prepare", "type", "file", "build" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList steps;
+        const qsizetype dialogsBefore = fileDialogs().size();
+        const auto fileDialogShown = [&] {
+            if (fileDialogs().size() > dialogsBefore && !steps.contains(QStringLiteral("file")))
+                steps << QStringLiteral("file");
+        };
+        modals.then([&](QWidget& form) {
+            steps << QStringLiteral("type");
+            chooseType(2, c.typeChosen)(form);
+        });
+        if (c.typeChosen) {
+            if (c.fileChosen)
+                prompts->scriptFile(QStringLiteral("built"));
+            else
+                prompts->scriptCancelFile();
+        }
+        SampleReport run;
+        const QString file = ExportReport(
+            run.system, program.path(),
+            [&] {
+                steps << QStringLiteral("prepare");
+                return true;
+            },
+            [&] {
+                fileDialogShown();
+                steps << QStringLiteral("build");
+                return c.built;
+            });
+        fileDialogShown();
+        EXPECT_EQ(steps, c.steps);
+        const bool written = c.typeChosen && c.fileChosen && c.built;
+        EXPECT_EQ(file.isEmpty(), !written);
+        EXPECT_EQ(run.printEvents, written ? 1 : 0);
+        EXPECT_EQ(QFile::exists(reportsFile(QStringLiteral("built.csv"))), written);
+        QFile::remove(reportsFile(QStringLiteral("built.csv")));
     }
 }
