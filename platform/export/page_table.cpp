@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <numeric>
+#include <set>
 
 namespace {
 
@@ -40,35 +43,6 @@ std::vector<PlacedText> textsOf(const Page& page)
     return texts;
 }
 
-struct Columns {
-    std::vector<double> starts;
-    std::vector<bool> titles;
-};
-
-// The columns: every anchor of the document, in order, with neighbours closer than the tolerance
-// in one column. Returns the start of each column and whether only centred texts fall in it.
-Columns columnsOf(const PageModel& model)
-{
-    // Equal anchors fall in one column, so each is kept once: a long report repeats few. The
-    // value tells whether every text at that anchor was centred.
-    std::map<double, bool> anchors;
-    for (const Page& page : model.pages)
-        for (const PlacedText& text : textsOf(page))
-            anchors.try_emplace(text.anchor, true).first->second &= text.centred;
-    Columns columns;
-    double previous = 0;
-    for (const auto& [anchor, centred] : anchors) {
-        if (columns.starts.empty() || anchor - previous > kColumnToleranceInches) {
-            columns.starts.push_back(anchor);
-            columns.titles.push_back(centred);
-        } else if (!centred) {
-            columns.titles.back() = false;
-        }
-        previous = anchor;
-    }
-    return columns;
-}
-
 int columnOf(const std::vector<double>& starts, double anchor)
 {
     // The last column that starts at or before the anchor (they all start at some anchor).
@@ -96,23 +70,66 @@ PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double
 
 } // namespace
 
+PageTableColumns::PageTableColumns(const PageModel& model, const WorkProgress& progress)
+{
+    // Equal anchors fall in one column, so each is kept once: a long report repeats few. The
+    // value tells whether every text at that anchor was centred.
+    std::map<double, bool> anchors;
+    const qint64 pageCount = model.pageCount();
+    pageRows.reserve(size_t(pageCount));
+    qint64 read = 0;
+    for (const Page& page : model.pages) {
+        std::set<long> lines;
+        for (const PlacedText& text : textsOf(page)) {
+            anchors.try_emplace(text.anchor, true).first->second &= text.centred;
+            lines.insert(text.lineKey);
+        }
+        pageRows.push_back(static_cast<int>(lines.size()) + 1);
+        if (progress)
+            progress(WorkPhase::Columns, ++read, pageCount);
+    }
+    // The columns: every anchor, in order, with neighbours closer than the tolerance in one
+    // column; a column holds titles when only centred texts fall in it.
+    double previous = 0;
+    for (const auto& [anchor, centred] : anchors) {
+        if (starts.empty() || anchor - previous > kColumnToleranceInches) {
+            starts.push_back(anchor);
+            titleColumns.push_back(centred);
+        } else if (!centred) {
+            titleColumns.back() = false;
+        }
+        previous = anchor;
+    }
+}
+
+qint64 PageTableColumns::rowCount() const
+{
+    return std::accumulate(pageRows.begin(), pageRows.end(), qint64(0));
+}
+
+std::vector<PageTableRow> pageRows(const Page& page, const PageTableColumns& columns)
+{
+    const std::vector<PlacedText> texts = textsOf(page);
+    std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
+    for (const PlacedText& text : texts)
+        lines[text.lineKey].push_back(&text);
+    std::vector<PageTableRow> rows;
+    rows.reserve(lines.size() + 1);
+    for (auto& [key, line] : lines)
+        rows.push_back(rowOf(std::move(line), columns.starts));
+    rows.push_back({});
+    return rows;
+}
+
 PageTable pageTableOf(const PageModel& model)
 {
-    // The pages are read one at a time, twice: the columns need every text of the document.
-    Columns columns = columnsOf(model);
-    const std::vector<double>& starts = columns.starts;
-
+    const PageTableColumns columns(model);
     PageTable table;
-    table.columnCount = static_cast<int>(starts.size());
-    table.titleColumns = std::move(columns.titles);
+    table.columnCount = columns.columnCount();
+    table.titleColumns = columns.titleColumns;
     for (const Page& page : model.pages) {
-        const std::vector<PlacedText> texts = textsOf(page);
-        std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
-        for (const PlacedText& text : texts)
-            lines[text.lineKey].push_back(&text);
-        for (auto& [key, line] : lines)
-            table.rows.push_back(rowOf(std::move(line), starts));
-        table.rows.push_back({});
+        std::vector<PageTableRow> rows = pageRows(page, columns);
+        std::move(rows.begin(), rows.end(), std::back_inserter(table.rows));
     }
     return table;
 }

@@ -164,7 +164,8 @@ void writePrintRules(QTextStream& out, const PageModel& model)
 
 } // namespace
 
-void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
+void writeHtml(
+    const PageModel& model, QIODevice& device, const QString& title, const WorkProgress& progress)
 {
     QTextStream out(&device);
     out.setEncoding(QStringConverter::Utf8);
@@ -184,6 +185,8 @@ void writeHtml(const PageModel& model, QIODevice& device, const QString& title)
     writePrintRules(out, model);
     out << "</style>\n</head>\n<body>\n";
     for (size_t i = 0; i < model.pages.size(); ++i) {
+        if (progress)
+            progress(WorkPhase::Writing, qint64(i) + 1, model.pageCount());
         const Page& page = model.pages[i];
         out << "<div class=\"page\" id=\"page" << (i + 1)
             << "\" style=\"width:" << in(page.widthInches) << ";height:" << in(page.heightInches)

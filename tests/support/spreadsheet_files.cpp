@@ -169,12 +169,25 @@ std::pair<int, int> cellPosition(const QString& reference)
 
 } // namespace
 
-QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
+QStringList xlsxSheetNames(const QString& path)
 {
-    const QByteArray sheetXml = unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QStringList names;
+    QXmlStreamReader reader(unzipMember(path, QStringLiteral("xl/workbook.xml")));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"sheet")
+            names << reader.attributes().value(QLatin1String("name")).toString();
+    }
+    return names;
+}
+
+QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error, int sheet)
+{
+    const QByteArray sheetXml
+        = unzipMember(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
     if (sheetXml.isEmpty()) {
         if (error)
-            *error = QStringLiteral("no first worksheet in %1").arg(path);
+            *error = QStringLiteral("no worksheet %1 in %2").arg(sheet).arg(path);
         return {};
     }
     const QStringList strings
@@ -197,10 +210,18 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
         cell.bold = style < styles.size() && styles[style].bold;
         cell.centred = style < styles.size() && styles[style].centred;
         while (reader.readNextStartElement()) {
-            if (reader.name() == u"v")
+            if (reader.name() == u"v") {
                 cell.text = reader.readElementText();
-            else
+            } else if (reader.name() == u"is") { // an inline string: its text runs
+                while (reader.readNextStartElement()) {
+                    if (reader.name() == u"t")
+                        cell.text += reader.readElementText();
+                    else
+                        reader.skipCurrentElement();
+                }
+            } else {
                 reader.skipCurrentElement();
+            }
         }
         if (type == u"s")
             cell.text = strings.value(cell.text.toInt());

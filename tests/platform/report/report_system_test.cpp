@@ -14,8 +14,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -87,9 +87,12 @@ TEST_F(ReportSystemTest, PdfHoldsEveryTextInOrderOnThreePagesWithItsFontsEmbedde
             QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
             << line.toStdString();
 
+    // One status window shows the pages generated, then the pages written.
     EXPECT_EQ(report.ui->shown,
         (QStringList{ QStringLiteral("status: Status: Sample"), QStringLiteral("Generating page 1"),
-            QStringLiteral("Generating page 2"), QStringLiteral("Generating page 3") }));
+            QStringLiteral("Generating page 2"), QStringLiteral("Generating page 3"),
+            QStringLiteral("Writing page 1 of 3"), QStringLiteral("Writing page 2 of 3"),
+            QStringLiteral("Writing page 3 of 3") }));
 }
 
 TEST_F(ReportSystemTest, FirstPageImageShowsTheBoxesAndTheShading)

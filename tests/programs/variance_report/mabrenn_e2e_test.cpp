@@ -195,6 +195,8 @@ TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
         QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
 
         EXPECT_EQ(prompts->pendingAnswers(), 0);
+        // An Export's sorts ran after its type and file were chosen.
+        EXPECT_EQ(driver.sortsAtTypeForm, c.exportRun ? QList<int>{ 0 } : QList<int>{});
         ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
         const QStringList lines = c.read(file);
         const QString text = lines.join(u' ');
