@@ -215,7 +215,9 @@ TEST_F(SpreadsheetExportTest, XlsxKeepsAColumnOfTitlesNarrowWithTheTitlesCentred
 TEST_F(SpreadsheetExportTest, XlsxIsTheSameFileUnderADecimalCommaLocale)
 {
     const PageModel model = pages();
-    const XlsxOptions options{ QStringLiteral("Tahoma"), 8.5 };
+    XlsxOptions options;
+    options.fontName = QStringLiteral("Tahoma");
+    options.fontPoints = 8.5;
     writeXlsxFile(model, path(QStringLiteral("c.xlsx")), options);
     {
         const CommaNumericLocale comma;
