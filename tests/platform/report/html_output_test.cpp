@@ -148,6 +148,36 @@ PageModel pagesOfBothOrientations()
     return printer.TakePages();
 }
 
+// The PDF draws each text within the width it was measured and placed by, whatever it holds: a
+// tab does not move the words after it on to a tab stop over the next cell.
+TEST(HtmlOutput, ThePdfDrawsEveryTextWithinItsMeasuredWidth)
+{
+    const PageModel pages = pagesOfTexts();
+    TempFolder folder;
+    const QString pdf = folder.path(QStringLiteral("widths.pdf"));
+    writeFileAtomically(pdf, [&](QIODevice& device) { writePdf(pages, device); });
+    const QList<PdfWord> words = pdfWords(pdf);
+    ASSERT_FALSE(words.isEmpty());
+    constexpr double kPoints = 72, kTolerance = 1.5;
+    for (const PdfWord& word : words) {
+        const Page& page = pages.pages.at(size_t(word.page - 1));
+        const double middle = (word.yMin + word.yMax) / 2 / kPoints;
+        bool placed = false;
+        for (const PageItem& item : page.items) {
+            const TextRun* run = std::get_if<TextRun>(&item);
+            if (const auto* cell = std::get_if<TabCell>(&item))
+                run = &cell->text;
+            if (!run || middle < run->baseline - run->ascent || middle > run->baseline + run->descent)
+                continue;
+            placed = true;
+            EXPECT_GE(word.xMin, run->left * kPoints - kTolerance) << word.text.toStdString();
+            EXPECT_LE(word.xMax, (run->left + run->width) * kPoints + kTolerance)
+                << kTexts[word.page - 1].name << ": " << word.text.toStdString();
+        }
+        EXPECT_TRUE(placed) << word.text.toStdString();
+    }
+}
+
 TEST(HtmlOutput, ABrowserPrintsEachPageOnASheetOfItsOwnSizeWithThePdfsWordsInPlace)
 {
     const PageModel pages = pagesOfBothOrientations();
