@@ -93,7 +93,7 @@ TEST(HtmlOutput, TextsAreWrittenAsThePdfDrawsThem)
     EXPECT_TRUE(html.data().contains("<title>Texts&lt;&amp;&gt; </title>"));
 
     // A browser reads the file as the XML reader did: each page's words are the PDF's. Where
-    // the PDF draws a missing-glyph box or jumps to a tab stop the file has a space, so the words
+    // the PDF draws a missing-glyph box the file has a space, so the words
     // after one stand apart from the PDF's: only the words are compared here.
     expectBrowserPrintsThePages(pages, folder.path(), QStringLiteral("texts-browser"), 72);
 }
