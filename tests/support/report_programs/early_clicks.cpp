@@ -5,6 +5,7 @@
 #include "platform/app/application.h"
 #include "support/built_programs.h"
 #include "support/modal_script.h"
+#include "support/no_activation.h"
 #include "support/report_programs/chained_start.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_rows.h"
@@ -66,16 +67,6 @@ void takeStaleBroadcasts()
     QTest::qWait(100);
 }
 
-NoActivation::NoActivation(QWidget& window)
-{
-    window.installEventFilter(this);
-}
-
-bool NoActivation::eventFilter(QObject*, QEvent* event)
-{
-    return event->type() == QEvent::WindowActivate;
-}
-
 QStringList clickEveryButton(QWidget& form, const QStringList& skip)
 {
     ModalScript closeEveryModal;
@@ -129,8 +120,11 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
         const QStringList clicked = clickEveryButton(form, { QStringLiteral("ExitBtn") });
         for (const QString& name : program.mustClick)
             EXPECT_TRUE(clicked.contains(name)) << clicked.join(u' ').toStdString();
-        EXPECT_EQ(texts(prompts->shown(), true), c.errors) << clicked.join(u' ').toStdString();
-        EXPECT_EQ(texts(prompts->shown(), false), c.others);
+        const QStringList errors = texts(prompts->shown(), true);
+        const QStringList others = texts(prompts->shown(), false);
+        EXPECT_EQ(errors, c.errors)
+            << errors.join(u'|').toStdString() << "\nafter " << clicked.join(u' ').toStdString();
+        EXPECT_EQ(others, c.others) << others.join(u'|').toStdString();
 
         PostAppMsg(SysCloseMsg, 0, 0);
         app.processMessages();
@@ -138,9 +132,14 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
         EXPECT_FALSE(form.isVisible());
     }
     takeThePendingQuit();
-    QStringList made;
-    for (const QString& file : filesUnder(folderList))
+    const QStringList filesAfter = filesUnder(folderList);
+    QStringList made, gone;
+    for (const QString& file : filesAfter)
         if (!filesBefore.contains(file))
             made << file;
-    EXPECT_EQ(made, QStringList());
+    for (const QString& file : filesBefore)
+        if (!filesAfter.contains(file))
+            gone << file;
+    EXPECT_EQ(made, QStringList()) << made.join(u' ').toStdString();
+    EXPECT_EQ(gone, QStringList()) << gone.join(u' ').toStdString();
 }

@@ -1,12 +1,12 @@
 #pragma once
 // A program's main form driven by an impatient user, in this process on the launcher's folders:
-// every button clicked before the window was ever activated (a desktop without a window manager)
-// or after a first activation that failed, then the suite's close.
+// every button clicked on a window the window system never activated (a desktop without a window
+// manager; the first click runs the form's activation) or after a first activation that failed,
+// then the suite's close.
 #include "platform/app/prompt_service.h"
 #include "tools/launcher/suite_folders.h"
 
 #include <QList>
-#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -22,15 +22,6 @@ void takeThePendingQuit();
 // this process's message socket: call after the application object is made and before the
 // program body, so that it is read and dispatched while there is no form to act on it.
 void takeStaleBroadcasts();
-
-// Keeps a window from being activated while it lives: its activation events are swallowed.
-class NoActivation : public QObject {
-public:
-    explicit NoActivation(QWidget& window);
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 // Clicks every button of `form` a user can reach (visible and enabled) except those named in
 // `skip`, once each, in passes until no newly reachable button is left. A modal window a click
@@ -49,8 +40,8 @@ struct EarlyClickProgram {
 // One way in, and what the user is shown.
 struct EarlyClickCase {
     const char* name;
-    // Empty: the window is never activated. Else this table is dropped from the database before
-    // the start, so that the first activation fails to open it.
+    // Empty: the window system never activates the window. Else this table is dropped from the
+    // database before the start, so that the first activation fails to open it.
     const char* failingTable;
     QStringList started; // the texts of the boxes shown before the first click
     QStringList errors; // the texts of the error boxes the clicks give, in order
@@ -60,5 +51,5 @@ struct EarlyClickCase {
 // On the demo folders, starts the program chained in this process, runs its body, waits for the
 // first activation when the case has one, clicks every button of the main form but "ExitBtn",
 // and posts the suite's close. Checks the boxes shown, that the close ended the message loop and
-// hid the form, and that no file was made under the folders.
+// hid the form, and that no file was made or removed under the folders.
 void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c);
