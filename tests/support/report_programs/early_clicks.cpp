@@ -7,7 +7,9 @@
 #include "support/modal_script.h"
 #include "support/no_activation.h"
 #include "support/report_programs/chained_start.h"
+#include "support/report_programs/dialog_driver.h"
 #include "support/scripted_prompts.h"
+#include "support/scripted_report_ui.h"
 #include "support/sqlite_rows.h"
 
 #include <QAbstractButton>
@@ -142,4 +144,43 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
             gone << file;
     EXPECT_EQ(made, QStringList()) << made.join(u' ').toStdString();
     EXPECT_EQ(gone, QStringList()) << gone.join(u' ').toStdString();
+}
+
+void runFirstWithoutActivation(const SuiteFolders& folders, const FirstRun& run)
+{
+    ScopedScriptedPrompts prompts;
+    if (run.exportRun)
+        prompts->scriptFile(run.file);
+    auto reportUi = std::make_shared<ScriptedReportUi>();
+    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
+        choice.destination = ReportDestination::File;
+        choice.format = RenderFormat::Pdf;
+        choice.fileName = run.file;
+    };
+    const auto previousUi = ReportUi::install(reportUi);
+    {
+        ChainedStart start(folders, run.programName);
+        if (!start.Start()) {
+            ADD_FAILURE() << "not started: " << prompts->shownTexts().join(u'|').toStdString();
+            ReportUi::install(previousUi);
+            return;
+        }
+        Application app;
+        takeStaleBroadcasts();
+        run.body(app);
+        QWidget& form = *run.mainForm();
+        NoActivation never(form);
+        DialogDriver driver;
+        driver.exportType = run.exportType;
+        QTest::mouseClick(run.button(), Qt::LeftButton);
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
+        form.close();
+    }
+    ReportUi::install(previousUi);
+    // No box but the export's word that it is done.
+    const QStringList done = run.exportRun
+        ? QStringList{ QStringLiteral("Export File: %1\rcreated successfully.")
+                           .arg(QFileInfo(run.file).fileName()) }
+        : QStringList{};
+    EXPECT_EQ(prompts->shownTexts(), done) << prompts->shownTexts().join(u'|').toStdString();
 }

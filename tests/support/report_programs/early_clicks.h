@@ -12,6 +12,7 @@
 #include <functional>
 
 class Application;
+class QAbstractButton;
 class QWidget;
 
 // A run ended by the suite's close leaves Qt's quit pending for the next loop of this process (a
@@ -53,3 +54,21 @@ struct EarlyClickCase {
 // and posts the suite's close. Checks the boxes shown, that the close ended the message loop and
 // hid the form, and that no file was made or removed under the folders.
 void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c);
+
+// A report run that is the user's very first action on a window the window system never
+// activated: Generate Report (its output window answered with a PDF file) or Export (its file
+// dialog answered with the file, its type picked in the export-type form).
+struct FirstRun {
+    QString programName; // the program file's name in the program folder
+    std::function<void(Application&)> body; // the program body
+    std::function<QWidget*()> mainForm; // the main form, once the body has run
+    std::function<QAbstractButton*()> button; // Generate Report or Export
+    bool exportRun = false; // Export: the file comes from the file dialog
+    int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
+    QString file; // where the output goes
+};
+
+// Starts the program chained on `folders` in this process, keeps the window system from
+// activating its main form, clicks the run's button as the first action, and closes the form.
+// Checks that no box was shown but the export's success message.
+void runFirstWithoutActivation(const SuiteFolders& folders, const FirstRun& run);
