@@ -2,6 +2,7 @@
 
 #include "platform/app/event_guard.h"
 #include "platform/forms/activation_before_input.h"
+#include "platform/forms/title_bar.h"
 #include "platform/widgets/value_labels.h"
 
 #include <QAbstractButton>
@@ -143,8 +144,12 @@ void FormBase::showEvent(QShowEvent* event)
         m_activatedSinceShown = false;
         m_activationRanAhead = false;
     }
-    if (!m_placed)
+    if (!m_placed) {
+        // Wide enough to show its own title, which a fixed dialog could not be made by the user.
+        if (isWindow() && width() < titleBarWidth(*this))
+            resize(titleBarWidth(*this), height());
         keepValueLabelsAtTheirWidth(this);
+    }
     if (m_borderStyle == BorderStyle::Dialog)
         setFixedSize(size());
     if (!m_placed)
