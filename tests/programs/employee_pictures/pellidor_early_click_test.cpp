@@ -41,7 +41,7 @@ TEST_P(PellidorEarlyClickTest, NoClickCrashesOrWritesAndTheProgramStillCloses)
 
 // Never activated, every button of the pictures is reached once the first click has run the
 // activation: the steps that pick the card printer say there is none, and Delete Picture asks
-// before it deletes (its default answer, No, keeps the file).
+// before it deletes (No keeps the file).
 const QString kNoPrinter
     = QStringLiteral("No installed printers found.\rPlease install a printer.");
 
@@ -54,7 +54,7 @@ const QStringList kPicturesClosed{ kClosed, kClosed, kClosed, kClosed };
 INSTANTIATE_TEST_SUITE_P(EarlyClicks, PellidorEarlyClickTest,
     ::testing::Values(
         EarlyClickCase{ "NeverActivated", "", {}, { kNoPrinter, kNoPrinter, kNoPrinter },
-            { QStringLiteral("Delete Picture File?") } },
+            { QStringLiteral("Delete Picture File?") }, { PromptButton::No } },
         EarlyClickCase{ "TableMissing", "EmployeePictures",
             { "Table does not exist: EmployeePictures" }, kPicturesClosed, {} }),
     [](const auto& info) { return std::string(info.param.name); });

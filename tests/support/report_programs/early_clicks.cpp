@@ -118,6 +118,8 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         EXPECT_EQ(prompts->shownTexts(), c.started);
         prompts->clear();
+        for (const PromptButton answer : c.answers)
+            prompts->scriptButton(answer);
 
         const QStringList clicked = clickEveryButton(form, { QStringLiteral("ExitBtn") });
         for (const QString& name : program.mustClick)
@@ -127,6 +129,7 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
         EXPECT_EQ(errors, c.errors)
             << errors.join(u'|').toStdString() << "\nafter " << clicked.join(u' ').toStdString();
         EXPECT_EQ(others, c.others) << others.join(u'|').toStdString();
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
 
         PostAppMsg(SysCloseMsg, 0, 0);
         app.processMessages();

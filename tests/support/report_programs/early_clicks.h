@@ -47,6 +47,7 @@ struct EarlyClickCase {
     QStringList started; // the texts of the boxes shown before the first click
     QStringList errors; // the texts of the error boxes the clicks give, in order
     QStringList others; // the texts of the other boxes the clicks give
+    QList<PromptButton> answers = {}; // what the user answers the questions, in order
 };
 
 // On the demo folders, starts the program chained in this process, runs its body, waits for the
