@@ -1,7 +1,8 @@
 // Varnsey end to end: the demo folders, a chained start through the passed-variable block, the
 // program body, the criteria set through the form's own controls, Generate Report to a PDF file
-// read back with pdftotext, against totals computed here from the database; and the real program
-// started by the launcher, ended by the suite's close broadcast.
+// read back with pdftotext, against totals computed here from the database, also as the first
+// click on a window that was never activated; and the real program started by the launcher, ended
+// by the suite's close broadcast.
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
@@ -18,6 +19,7 @@
 #include "support/qt_printers.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
+#include "support/report_programs/early_clicks.h"
 #include "support/scripted_prompts.h"
 #include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
@@ -285,6 +287,44 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
         OutputCase{ "ExportCsv", 0, true, false, 2, "statement.csv", csvFileText },
         OutputCase{ "ExportPdfAfterTheOutputFile", 1, true, false, 0, "export.pdf", pdfText },
         OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A screen that never activates the window (no window manager): the very first click is Generate
+// Report (with "Normal" output, to a PDF file through the report's output window) or Export (to
+// csv), on the criteria the form opens with (every client, as at today), and writes the statement.
+struct FirstRunCase {
+    const char* name;
+    bool exportRun;
+    const char* file;
+    QString (*read)(const QString& file);
+};
+
+class VarnseyFirstRunTest : public VarnseyEndToEnd,
+                            public ::testing::WithParamInterface<FirstRunCase> { };
+
+TEST_P(VarnseyFirstRunTest, TheFirstClickOnAWindowNeverActivatedWritesTheStatement)
+{
+    const FirstRunCase& c = GetParam();
+    const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    runFirstWithoutActivation(folders_,
+        { QStringLiteral("Varnsey"), VarnseyProgramBody, [] { return VarnseyForm; },
+            [&c]() -> QAbstractButton* {
+                return c.exportRun ? VarnseyForm->ui()->ExportBtn : VarnseyForm->ui()->PrintBtn;
+            },
+            c.exportRun, 2, file });
+    ASSERT_TRUE(QFile::exists(file));
+    const QString text = c.read(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
+    const ExpectedStatement expected
+        = expectedStatement(folders_.dataFolder + QStringLiteral("VYX.db"), QDate::currentDate());
+    ASSERT_FALSE(expected.clients.isEmpty());
+    for (const QString& client : expected.clients)
+        EXPECT_TRUE(text.contains(client)) << client.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRuns, VarnseyFirstRunTest,
+    ::testing::Values(FirstRunCase{ "GenerateReport", false, "first.pdf", pdfText },
+        FirstRunCase{ "Export", true, "first.csv", csvFileText }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
