@@ -126,8 +126,9 @@ TEST(FormBase, TheWindowIsWideEnoughForItsTitle)
         QFont bold = form.font();
         bold.setBold(true);
         EXPECT_GT(form.width(), QFontMetrics(bold).horizontalAdvance(form.windowTitle()));
-        if (c.style == Style::Dialog)
+        if (c.style == Style::Dialog) {
             EXPECT_EQ(form.minimumWidth(), form.maximumWidth());
+        }
     }
 }
 

@@ -32,7 +32,9 @@ QStringList closed(const QString& table)
 const QString kNoRecords = QStringLiteral("No records to print");
 
 INSTANTIATE_TEST_SUITE_P(EarlyClicks, MabrennEarlyClickTest,
-    ::testing::Values(EarlyClickCase{ "NeverActivated", "", {}, {}, { kNoRecords, kNoRecords } },
+    // Generate Report finds nothing to print on today's dates; Export asks for its type before it
+    // reads anything, and the closed type form ends it quietly.
+    ::testing::Values(EarlyClickCase{ "NeverActivated", "", {}, {}, { kNoRecords } },
         EarlyClickCase{ "TableMissing", "BillingMaster", { "Table does not exist: BillingMaster" },
             closed("BllMastLu"), {} }),
     [](const auto& info) { return std::string(info.param.name); });
