@@ -2,7 +2,7 @@
 
 #include "platform/app/event_guard.h"
 #include "platform/forms/activation_before_input.h"
-#include "platform/forms/title_bar.h"
+#include "platform/app/title_bar.h"
 #include "platform/widgets/value_labels.h"
 
 #include <QAbstractButton>

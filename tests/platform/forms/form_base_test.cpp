@@ -1,5 +1,5 @@
 // The form base: creation, activation once per showing, closing, placement, border and width.
-#include "platform/forms/title_bar.h"
+#include "platform/app/title_bar.h"
 #include "probe_form.h"
 #include "ui_probe_form.h"
 
