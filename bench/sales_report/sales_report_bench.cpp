@@ -9,6 +9,7 @@
 // both workbooks are read back and compared cell by cell.
 #include "bench/support/demo_database.h"
 #include "bench/support/report_bench.h"
+#include "bench/support/sales_bench_report.h"
 #include "platform/datetime/calendar.h"
 #include "platform/export/page_table.h"
 #include "platform/export/xlsx_writer.h"
@@ -110,17 +111,10 @@ bool run(const QString& folder, int invoices)
     const QString data = benchDemoDataFolder(
         folder, invoices, DemoDataOptions{ 1, invoices, QDate(2026, 11, 30) });
 
-    TableDatabase database;
-    database.setDatabaseName(QStringLiteral("VYX"));
-    database.setAliasName(data);
-    database.setFileName(QStringLiteral("VYX.db"));
-    database.connect();
-    TCorlith_Dm dm;
-    SalesSelection selection;
-    dm.setInvoiceFilter([&selection](const Table& inv) { return selection.Accepts(inv); });
-    SalesReport report(dm, selection);
-    report.Settings.CompanyName1 = QStringLiteral("Bench Company");
-    report.Settings.BranchesEnabled = true;
+    SalesBenchReport bench(data);
+    TCorlith_Dm& dm = bench.dm;
+    SalesSelection& selection = bench.selection;
+    SalesReport& report = bench.report;
     selection.Criteria.SortByJurisdiction = true;
 
     // The page heading prints the time of the run: fixed, so that the checksum of two runs of

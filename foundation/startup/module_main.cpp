@@ -9,6 +9,7 @@
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/numeric_locale.h"
 #include "platform/report/report_ui.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void FinalizeFoundationUnits()
 int RunVyxProgram(int argc, char** argv, const std::function<void(Application&)>& programBody)
 {
     QApplication qt(argc, argv);
+    keepCNumericLocale();
     ScriptedPromptService::installFromEnvironment();
     ReportUi::installFromEnvironment();
     int exitCode = 1;

@@ -3,6 +3,7 @@
 #include "platform/app/application.h"
 #include "platform/app/file_dialog.h"
 #include "platform/app/font_dialog.h"
+#include "platform/app/title_bar.h"
 #include "platform/core/exceptions.h"
 
 #include <QFile>
@@ -167,6 +168,7 @@ PromptButton QtPromptService::ask(const PromptRequest& request)
         buttons |= toQt(b);
     box.setStandardButtons(buttons ? buttons : QMessageBox::Ok);
     box.setDefaultButton(toQt(defaultOf(request)));
+    makeRoomForTitle(box);
     const int chosen = box.exec();
     const PromptButton answer = fromQt(chosen);
     if (answer != PromptButton::None)

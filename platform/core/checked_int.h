@@ -2,8 +2,10 @@
 
 #include "platform/core/exceptions.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <type_traits>
 
 // The suite keeps many counts, positions and sizes in 16 bits. Routines take a wide type and
@@ -32,4 +34,15 @@ inline Word toWord(long long value)
 inline SmallInt toSmallInt(long long value)
 {
     return checkedCast<SmallInt>(value);
+}
+
+// The value rounded to the nearest integer, halves away from zero; empty when that does not fit
+// 64 bits (an infinity, NaN, or beyond about ±9.2e18), where a plain conversion is undefined.
+inline std::optional<std::int64_t> roundedToInt64(double value)
+{
+    const double rounded = std::round(value);
+    // 2^63 itself is not a valid int64; every double below it is. NaN fails the test too.
+    if (!(std::fabs(rounded) < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<std::int64_t>(rounded);
 }

@@ -1,17 +1,23 @@
 #include "platform/core/currency.h"
 
+#include "platform/core/checked_int.h"
 #include "platform/core/exceptions.h"
 
 #include <cmath>
 #include <limits>
 
+std::optional<Currency> Currency::tryFromDouble(double amount)
+{
+    if (const auto scaled = roundedToInt64(amount * double(kScale)))
+        return Currency(*scaled);
+    return std::nullopt;
+}
+
 Currency Currency::fromDouble(double amount)
 {
-    const double scaled = std::round(amount * double(kScale));
-    // 2^63 itself is not a valid int64; every double below it is.
-    if (!(std::fabs(scaled) < 9223372036854775808.0))
-        throw ERangeError(QStringLiteral("Currency value out of range"));
-    return Currency(std::int64_t(scaled));
+    if (const auto value = tryFromDouble(amount))
+        return *value;
+    throw ERangeError(QStringLiteral("Currency value out of range"));
 }
 
 Currency& Currency::operator+=(Currency other)

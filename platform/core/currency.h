@@ -4,6 +4,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <optional>
 
 // Money as a signed 64-bit count of 1/10000 of the unit, as the suite keeps currency: sums are
 // exact, and a float amount is scaled and rounded once, when it becomes a Currency. A sum or
@@ -17,8 +18,11 @@ public:
     {
         return Currency(tenThousandths);
     }
-    // The amount × 10000 rounded to the nearest integer, halves away from zero.
+    // The amount × 10000 rounded to the nearest integer, halves away from zero; raises ERangeError
+    // for an amount beyond the range (about ±922 trillion), an infinity or NaN.
     static Currency fromDouble(double amount);
+    // The same conversion, empty where fromDouble raises.
+    static std::optional<Currency> tryFromDouble(double amount);
 
     constexpr std::int64_t raw() const { return value_; }
     double toDouble() const { return double(value_) / double(kScale); }

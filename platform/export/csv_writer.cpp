@@ -17,25 +17,38 @@ QString csvField(const QString& text)
     return QLatin1Char('"') + doubled + QLatin1Char('"');
 }
 
-void writeCsv(const PageModel& model, QIODevice& device)
+void writeCsv(const PageModel& model, QIODevice& device, const WorkProgress& progress)
 {
-    const PageTable table = pageTableOf(model);
+    const PageTableColumns columns(model, progress);
+    const qint64 pageCount = model.pageCount();
     QByteArray out("\xEF\xBB\xBF");
-    for (const PageTableRow& row : table.rows) {
-        if (!row.cells.empty()) {
-            QStringList fields(table.columnCount);
-            for (const PageTableCell& cell : row.cells)
-                fields[cell.column] = csvField(cell.text);
-            out += fields.join(QLatin1Char(',')).toUtf8();
+    // A page at a time, so that a long report is never held whole.
+    const auto flush = [&out, &device] {
+        if (device.write(out) != out.size())
+            throw EStreamError(
+                QStringLiteral("Cannot write the csv data: %1").arg(device.errorString()));
+        out.clear();
+    };
+    flush();
+    qint64 written = 0;
+    for (const Page& page : model.pages) {
+        for (const PageTableRow& row : pageRows(page, columns)) {
+            if (!row.cells.empty()) {
+                QStringList fields(columns.columnCount());
+                for (const PageTableCell& cell : row.cells)
+                    fields[cell.column] = csvField(cell.text);
+                out += fields.join(QLatin1Char(',')).toUtf8();
+            }
+            out += "\r\n";
         }
-        out += "\r\n";
+        flush();
+        if (progress)
+            progress(WorkPhase::Rows, ++written, pageCount);
     }
-    if (device.write(out) != out.size())
-        throw EStreamError(
-            QStringLiteral("Cannot write the csv data: %1").arg(device.errorString()));
 }
 
-void writeCsvFile(const PageModel& model, const QString& path)
+void writeCsvFile(const PageModel& model, const QString& path, const WorkProgress& progress)
 {
-    writeFileAtomically(path, [&model](QIODevice& device) { writeCsv(model, device); });
+    writeFileAtomically(
+        path, [&model, &progress](QIODevice& device) { writeCsv(model, device, progress); });
 }

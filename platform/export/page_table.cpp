@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <numeric>
 #include <set>
 
 namespace {
@@ -12,6 +14,7 @@ struct PlacedText {
     long lineKey = 0; // top of its printed line, in 1/1000 inch
     double x = 0; // its position in the line, for the reading order
     double anchor = 0; // the position that decides its column
+    bool centred = false; // a free text placed by its centre, such as a title
     const TextRun* run = nullptr;
     // The whole text: a cell's text may be printed cut to the cell, but a spreadsheet column can
     // be widened, so the export holds all of it.
@@ -29,34 +32,15 @@ std::vector<PlacedText> textsOf(const Page& page)
     for (const PageItem& item : page.items) {
         if (const auto* run = std::get_if<TextRun>(&item)) {
             if (!run->text.trimmed().isEmpty())
-                texts.push_back(
-                    { lineKeyOf(run->top()), run->left, run->anchor(), run, &run->text });
+                texts.push_back({ lineKeyOf(run->top()), run->left, run->anchor(),
+                    run->placed == TextJustify::Center, run, &run->text });
         } else if (const auto* cell = std::get_if<TabCell>(&item)) {
             if (!cell->wholeText.trimmed().isEmpty())
-                texts.push_back({ lineKeyOf(cell->text.top()), cell->left, cell->left, &cell->text,
-                    &cell->wholeText });
+                texts.push_back({ lineKeyOf(cell->text.top()), cell->left, cell->left, false,
+                    &cell->text, &cell->wholeText });
         }
     }
     return texts;
-}
-
-// The columns: every anchor of the document, in order, with neighbours closer than the tolerance
-// in one column. Returns the start of each column.
-std::vector<double> columnStarts(const PageModel& model)
-{
-    // Equal anchors fall in one column, so each is kept once: a long report repeats few.
-    std::set<double> anchors;
-    for (const Page& page : model.pages)
-        for (const PlacedText& text : textsOf(page))
-            anchors.insert(text.anchor);
-    std::vector<double> starts;
-    double previous = 0;
-    for (const double anchor : anchors) {
-        if (starts.empty() || anchor - previous > kColumnToleranceInches)
-            starts.push_back(anchor);
-        previous = anchor;
-    }
-    return starts;
 }
 
 int columnOf(const std::vector<double>& starts, double anchor)
@@ -86,21 +70,66 @@ PageTableRow rowOf(std::vector<const PlacedText*> line, const std::vector<double
 
 } // namespace
 
+PageTableColumns::PageTableColumns(const PageModel& model, const WorkProgress& progress)
+{
+    // Equal anchors fall in one column, so each is kept once: a long report repeats few. The
+    // value tells whether every text at that anchor was centred.
+    std::map<double, bool> anchors;
+    const qint64 pageCount = model.pageCount();
+    pageRows.reserve(size_t(pageCount));
+    qint64 read = 0;
+    for (const Page& page : model.pages) {
+        std::set<long> lines;
+        for (const PlacedText& text : textsOf(page)) {
+            anchors.try_emplace(text.anchor, true).first->second &= text.centred;
+            lines.insert(text.lineKey);
+        }
+        pageRows.push_back(static_cast<int>(lines.size()) + 1);
+        if (progress)
+            progress(WorkPhase::Columns, ++read, pageCount);
+    }
+    // The columns: every anchor, in order, with neighbours closer than the tolerance in one
+    // column; a column holds titles when only centred texts fall in it.
+    double previous = 0;
+    for (const auto& [anchor, centred] : anchors) {
+        if (starts.empty() || anchor - previous > kColumnToleranceInches) {
+            starts.push_back(anchor);
+            titleColumns.push_back(centred);
+        } else if (!centred) {
+            titleColumns.back() = false;
+        }
+        previous = anchor;
+    }
+}
+
+qint64 PageTableColumns::rowCount() const
+{
+    return std::accumulate(pageRows.begin(), pageRows.end(), qint64(0));
+}
+
+std::vector<PageTableRow> pageRows(const Page& page, const PageTableColumns& columns)
+{
+    const std::vector<PlacedText> texts = textsOf(page);
+    std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
+    for (const PlacedText& text : texts)
+        lines[text.lineKey].push_back(&text);
+    std::vector<PageTableRow> rows;
+    rows.reserve(lines.size() + 1);
+    for (auto& [key, line] : lines)
+        rows.push_back(rowOf(std::move(line), columns.starts));
+    rows.push_back({});
+    return rows;
+}
+
 PageTable pageTableOf(const PageModel& model)
 {
-    // The pages are read one at a time, twice: the columns need every text of the document.
-    const std::vector<double> starts = columnStarts(model);
-
+    const PageTableColumns columns(model);
     PageTable table;
-    table.columnCount = static_cast<int>(starts.size());
+    table.columnCount = columns.columnCount();
+    table.titleColumns = columns.titleColumns;
     for (const Page& page : model.pages) {
-        const std::vector<PlacedText> texts = textsOf(page);
-        std::map<long, std::vector<const PlacedText*>> lines; // top to bottom
-        for (const PlacedText& text : texts)
-            lines[text.lineKey].push_back(&text);
-        for (auto& [key, line] : lines)
-            table.rows.push_back(rowOf(std::move(line), starts));
-        table.rows.push_back({});
+        std::vector<PageTableRow> rows = pageRows(page, columns);
+        std::move(rows.begin(), rows.end(), std::back_inserter(table.rows));
     }
     return table;
 }

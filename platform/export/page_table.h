@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/work_progress.h"
 #include "platform/report/page_model.h"
 
 #include <QString>
@@ -15,6 +16,13 @@
 // printed at the right margin stays in one column on every page. Positions closer than
 // kColumnToleranceInches to their neighbour share a column. Texts of one line that fall in one
 // column are joined with a blank, in the order they stand on the line.
+//
+// A column in which every text is a free text placed by its centre holds titles (the report's
+// name, the company, a date range): the spreadsheet keeps it narrow and lets its texts spread over
+// their empty neighbours instead of widening the column between the figures.
+//
+// A long report is read page by page twice and never held as one table: PageTableColumns reads
+// every page for the columns, then pageRows gives one page's rows at a time.
 
 inline constexpr double kColumnToleranceInches = 0.02;
 
@@ -30,9 +38,28 @@ struct PageTableRow {
     std::vector<PageTableCell> cells;
 };
 
+// The columns of a whole document and the rows of each page, from one read of every page.
+// `progress` is told of each page read (phase Columns).
+struct PageTableColumns {
+    PageTableColumns(const PageModel& model, const WorkProgress& progress = {});
+
+    int columnCount() const { return static_cast<int>(starts.size()); }
+    // The rows of every page, its empty end row included.
+    qint64 rowCount() const;
+
+    std::vector<double> starts; // the left end of each column
+    std::vector<bool> titleColumns; // per column: holds only texts placed by their centre
+    std::vector<int> pageRows; // the rows of each page, its empty end row included
+};
+
+// The rows of one page of the document, its empty end row last.
+std::vector<PageTableRow> pageRows(const Page& page, const PageTableColumns& columns);
+
 struct PageTable {
     int columnCount = 0;
+    std::vector<bool> titleColumns; // per column: holds only texts placed by their centre
     std::vector<PageTableRow> rows;
 };
 
+// The whole document as one table (for small reports and the tests).
 PageTable pageTableOf(const PageModel& model);

@@ -1,5 +1,6 @@
 #include "platform/forms/event.h"
 
+#include "platform/app/application_filter.h"
 #include "platform/app/event_guard.h"
 
 #include <QCoreApplication>
@@ -35,11 +36,7 @@ protected:
 void watchMessageLoop()
 {
     static QPointer<QCoreApplication> watched;
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application || application == watched)
-        return;
-    watched = application;
-    application->installEventFilter(new LoopEventCounter(application));
+    installOncePerApplication<LoopEventCounter>(watched);
 }
 
 } // namespace

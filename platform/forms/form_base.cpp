@@ -1,5 +1,8 @@
 #include "platform/forms/form_base.h"
 
+#include "platform/app/event_guard.h"
+#include "platform/forms/activation_before_input.h"
+#include "platform/app/title_bar.h"
 #include "platform/widgets/value_labels.h"
 
 #include <QAbstractButton>
@@ -8,6 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QWindow>
 
 FormBase::FormBase(QWidget* parent)
     : QDialog(parent)
@@ -15,6 +19,11 @@ FormBase::FormBase(QWidget* parent)
     // A form with no parent is a top-level window of its own (not a transient child).
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     setBorderStyle(BorderStyle::Sizeable);
+    ActivationBeforeInput::install();
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* focused) {
+        if (focused != windowHandle())
+            m_activationRanAhead = false;
+    });
 }
 
 void FormBase::created()
@@ -81,6 +90,30 @@ bool FormBase::firstActivation()
     return true;
 }
 
+bool FormBase::awaitsActivation() const
+{
+    return isWindow() && isVisible() && !m_activatedSinceShown;
+}
+
+void FormBase::activateBeforeInput()
+{
+    if (!awaitsActivation())
+        return;
+    activateWindow();
+    // A window system that activates at once has run the activation already.
+    if (m_activatedSinceShown)
+        return;
+    m_activationRanAhead = true;
+    // Also when code outside any handler asked: an exception is shown, never passed to Qt.
+    runEventHandler([this] { runActivation(); });
+}
+
+void FormBase::runActivation()
+{
+    m_activatedSinceShown = true;
+    OnActivate.fire();
+}
+
 void FormBase::done(int result)
 {
     bool canClose = true;
@@ -95,15 +128,28 @@ void FormBase::done(int result)
 bool FormBase::event(QEvent* event)
 {
     // Qt passes its window's activation on to an embedded form, which has none of its own.
-    if (event->type() == QEvent::WindowActivate && isWindow())
-        OnActivate.fire();
+    if (event->type() == QEvent::WindowActivate && isWindow()) {
+        if (m_activationRanAhead)
+            m_activationRanAhead = false;
+        else
+            runActivation();
+    }
     return QDialog::event(event);
 }
 
 void FormBase::showEvent(QShowEvent* event)
 {
-    if (!m_placed)
+    // A new showing (not a window restored by the window system) awaits its activation.
+    if (!event->spontaneous()) {
+        m_activatedSinceShown = false;
+        m_activationRanAhead = false;
+    }
+    if (!m_placed) {
+        // Wide enough to show its own title, which a fixed dialog could not be made by the user.
+        if (isWindow() && width() < titleBarWidth(*this))
+            resize(titleBarWidth(*this), height());
         keepValueLabelsAtTheirWidth(this);
+    }
     if (m_borderStyle == BorderStyle::Dialog)
         setFixedSize(size());
     if (!m_placed)

@@ -7,7 +7,10 @@
 // - OnCreate: once, when created() is called at the end of the form's constructor.
 // - OnActivate: every time the window becomes the active window, also when it becomes active
 //   again after its own message box or file dialog closed. One-time set-up belongs behind
-//   firstActivation(), which is true once per showing.
+//   firstActivation(), which is true once per showing. A window that is shown but not yet
+//   activated (a desktop that does not focus new windows, or none at all) is activated by the
+//   user's first press on it, and OnActivate runs before that press is delivered, as on Windows;
+//   a button clicked by code before then runs it first too (see ActivationBeforeInput).
 // - OnCloseQuery(canClose): before the form closes (by code, title bar, a button's modal result
 //   or Esc); canClose starts true, false keeps the form open.
 // - OnClose: after the close was allowed, before the window hides. The first-activation flag is
@@ -66,6 +69,12 @@ public:
     // closes: the guard of each form's one-time set-up on activation.
     bool firstActivation();
 
+    // True while the window is shown and has had no activation since it was shown.
+    bool awaitsActivation() const;
+    // Asks the window system to activate the window and runs OnActivate now, when the window
+    // awaits its activation; the activation that the window system then reports has already run.
+    void activateBeforeInput();
+
     void done(int result) override;
 
 protected:
@@ -83,6 +92,12 @@ private:
     BorderStyle m_borderStyle = BorderStyle::Sizeable;
     QAbstractButton* m_defaultButton = nullptr;
     QAbstractButton* m_cancelButton = nullptr;
+    void runActivation();
+
     bool m_activatedThisShowing = false;
+    bool m_activatedSinceShown = false;
+    // OnActivate ran ahead of the window system's activation, which is not run again when it
+    // comes, unless another window became active meanwhile.
+    bool m_activationRanAhead = false;
     bool m_placed = false;
 };

@@ -1,8 +1,10 @@
 // Loading a picture file: the format from the content, only the formats decoded here, within the
-// memory bound, and refused when the decoder reports the file cut off or damaged.
+// memory bound, and refused when the file lacks pixel data its header promises or the decoder
+// reports it cut off or damaged.
 #include "platform/core/qt_message_capture.h"
 #include "platform/files/file_system.h"
 #include "platform/imaging/image_ops.h"
+#include "platform/imaging/pixel_data_check.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -84,6 +86,21 @@ QByteArray readFile(const QString& path)
     }
 }
 
+// A TGA file's one signature is the footer of its second version, which Qt's reader requires;
+// its header alone reads as an icon directory to Qt's guess, so the footer is looked for first.
+// An "icon directory" of no icons (a TGA without the footer, which Qt does not decode) is none.
+QByteArray formatOfContent(const QByteArray& bytes, QBuffer& buffer)
+{
+    static const QByteArray kTgaFooter("TRUEVISION-XFILE.\0", 18);
+    if (bytes.size() > 18 + 26 && bytes.endsWith(kTgaFooter))
+        return QByteArrayLiteral("tga");
+    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const bool icon = format == "ico" || format == "cur";
+    if (icon && bytes.size() >= 6 && bytes[4] == 0 && bytes[5] == 0)
+        return QByteArray();
+    return format;
+}
+
 } // namespace
 
 EImageLoadError::EImageLoadError(const QString& path, const QString& reason)
@@ -123,13 +140,15 @@ QImage loadImagePreview(const QString& path, const QSize& box)
 
     // The content names the format (its signature); only a format decoded here gets a decoder,
     // and no other reader is tried after it.
-    const QByteArray format = QImageReader::imageFormat(&buffer);
+    const QByteArray format = formatOfContent(bytes, buffer);
     if (format.isEmpty())
         refuse(path, QStringLiteral("The file is not a picture in a known format."));
     if (!decodedImageFormats().contains(format))
         refuse(path,
             QStringLiteral("The file holds a %1 picture, a format not opened here.")
                 .arg(QString::fromLatin1(format.toUpper())));
+    if (!holdsAllPixelData(bytes, format))
+        refuse(path, damaged(QString()));
     buffer.seek(0);
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(false);

@@ -379,11 +379,19 @@ private:
         }
     }
 
+    // The printer's output folder is made when it is missing, as a printer's spool is there
+    // before its first job. One that cannot be made leaves the printer unreachable; the folder
+    // is named on the standard error too, since a program may show only that the printer is
+    // inaccessible.
     void checkReachable()
     {
-        if (!QDir(folder_).exists())
-            throw EPrinterError(QStringLiteral("Printer selected is not valid: %1 (no folder %2)")
-                                    .arg(name_, folder_));
+        if (QDir().mkpath(folder_))
+            return;
+        const QString reason = QStringLiteral("Printer selected is not valid: %1 (cannot make the "
+                                              "folder %2)")
+                                   .arg(name_, folder_);
+        qWarning("%s", qPrintable(reason));
+        throw EPrinterError(reason);
     }
 
     QString nextFileName() const

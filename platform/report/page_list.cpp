@@ -124,3 +124,14 @@ Page& PageList::last()
 {
     return *last_;
 }
+
+void PageList::pop_back()
+{
+    if (finished_.empty()) {
+        last_.reset();
+        return;
+    }
+    // The page's bytes stay where they are in the store: copies may still read them.
+    *last_ = store_->read(finished_.back());
+    finished_.pop_back();
+}

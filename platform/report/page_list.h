@@ -69,6 +69,9 @@ public:
     void push_back(Page page);
     // The last page, as recorded so far, to add to. The list must not be empty.
     Page& last();
+    // Removes the last page; the page before it, if any, is the last again, to add to. The list
+    // must not be empty.
+    void pop_back();
 
     static constexpr qint64 kDefaultMemoryLimitBytes = 4 * 1024 * 1024;
 

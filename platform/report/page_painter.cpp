@@ -2,6 +2,7 @@
 
 #include "platform/core/exceptions.h"
 #include "platform/report/device_font.h"
+#include "platform/report/text_metrics.h"
 
 #include <QPageLayout>
 #include <QPageSize>
@@ -52,8 +53,8 @@ private:
         if (!penSet_ || pen_.color() != Qt::black || pen_.style() != Qt::SolidLine)
             usePen(QPen(Qt::black));
         useTextScale(textScale_);
-        painter_.drawText(
-            QPointF(run.left * dpi_ / textScale_, run.baseline * dpi_ / textScale_), run.text);
+        painter_.drawText(QPointF(run.left * dpi_ / textScale_, run.baseline * dpi_ / textScale_),
+            withTabsAsBlanks(run.text));
     }
 
     void paintCell(const TabCell& cell)

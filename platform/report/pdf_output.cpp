@@ -18,13 +18,19 @@ std::vector<int> everyPage(const PageModel& model)
 
 } // namespace
 
-void writePdf(const PageModel& model, QIODevice& device, const QString& title)
+void writePdf(
+    const PageModel& model, QIODevice& device, const QString& title, const WorkProgress& progress)
 {
     constexpr int kResolution = 600;
     QPdfWriter writer(&device);
     writer.setResolution(kResolution);
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Report printer"));
-    paintPages(model, everyPage(model), writer, kResolution, {},
+    const qint64 pageCount = model.pageCount();
+    const auto pageStarted = [&progress, pageCount](int page) {
+        if (progress)
+            progress(WorkPhase::Writing, page, pageCount);
+    };
+    paintPages(model, everyPage(model), writer, kResolution, pageStarted,
         QStringLiteral("The PDF file cannot be written"));
 }

@@ -3,15 +3,16 @@
 #include "platform/report/page_painter.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace {
 
@@ -35,38 +36,56 @@ PageView::PageView(QWidget* parent)
 void PageView::showPage(const Page* page, int zoomPercent, const PreviewSettings& settings)
 {
     if (!page) {
+        page_.reset();
         image_ = QImage();
         resize(0, 0);
         update();
         return;
     }
+    page_ = *page;
+    zoomPercent_ = zoomPercent;
     const double dpi = kScreenDotsPerInch * zoomPercent / 100.0;
-    const QSize size(static_cast<int>(std::ceil(page->widthInches * dpi)),
+    pageSize_ = QSize(static_cast<int>(std::ceil(page->widthInches * dpi)),
         static_cast<int>(std::ceil(page->heightInches * dpi)));
-    image_ = QImage(size, QImage::Format_RGB32);
+    margin_ = static_cast<int>(std::lround(pageSize_.width() * settings.marginPercent / 100.0));
+    shadow_ = settings.shadowDepth;
+    setFixedSize(
+        pageSize_.width() + 2 * margin_ + shadow_, pageSize_.height() + 2 * margin_ + shadow_);
+    drawPage();
+    update();
+}
+
+void PageView::drawPage()
+{
+    const double ratio = devicePixelRatioF();
+    const double dpi = kScreenDotsPerInch * zoomPercent_ / 100.0 * ratio;
+    image_ = QImage(QSize(static_cast<int>(std::lround(pageSize_.width() * ratio)),
+                        static_cast<int>(std::lround(pageSize_.height() * ratio))),
+        QImage::Format_RGB32);
     const int dotsPerMeter = static_cast<int>(std::lround(dpi / 0.0254));
     image_.setDotsPerMeterX(dotsPerMeter);
     image_.setDotsPerMeterY(dotsPerMeter);
     image_.fill(Qt::white);
     {
         QPainter painter(&image_);
-        paintPage(painter, *page, dpi);
+        paintPage(painter, *page_, dpi);
     }
-    margin_ = static_cast<int>(std::lround(size.width() * settings.marginPercent / 100.0));
-    shadow_ = settings.shadowDepth;
-    setFixedSize(size.width() + 2 * margin_ + shadow_, size.height() + 2 * margin_ + shadow_);
-    update();
+    // Set once drawn: the painter above works in the image's own pixels.
+    image_.setDevicePixelRatio(ratio);
 }
 
 void PageView::paintEvent(QPaintEvent*)
 {
-    if (image_.isNull())
+    if (!page_)
         return;
+    // The window went to a screen of another density since the page was drawn.
+    if (image_.devicePixelRatio() != devicePixelRatioF())
+        drawPage();
     QPainter painter(this);
-    const QRect pageRect(QPoint(margin_, margin_), image_.size());
+    const QRect pageRect(QPoint(margin_, margin_), pageSize_);
     if (shadow_ > 0)
         painter.fillRect(pageRect.translated(shadow_, shadow_), Qt::darkGray);
-    painter.drawImage(pageRect.topLeft(), image_);
+    painter.drawImage(pageRect, image_);
 }
 
 PreviewWindow::PreviewWindow(const QString& title, const PageModel& pages,
@@ -121,8 +140,65 @@ PreviewWindow::PreviewWindow(const QString& title, const PageModel& pages,
     });
     printButton->setEnabled(static_cast<bool>(print_));
     connect(closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    // The scroll area would take the page keys for itself; the buttons pass them on to the window.
+    scroll_->installEventFilter(this);
     resize(900, 700);
     refresh();
+    scroll_->setFocus();
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == scroll_ && event->type() == QEvent::KeyPress
+        && pageKey(static_cast<const QKeyEvent&>(*event)))
+        return true;
+    return QDialog::eventFilter(watched, event);
+}
+
+void PreviewWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (!pageKey(*event))
+        QDialog::keyPressEvent(event);
+}
+
+bool PreviewWindow::pageKey(const QKeyEvent& key)
+{
+    QScrollBar& bar = *scroll_->verticalScrollBar();
+    const auto goTo = [&](int page, bool top) {
+        if (page != current_)
+            goToPage(page);
+        bar.setValue(top ? bar.minimum() : bar.maximum());
+    };
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    const bool control = modifiers == Qt::ControlModifier;
+    if (modifiers != Qt::NoModifier && !control)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_PageDown:
+        if (control)
+            return false;
+        if (bar.value() < bar.maximum())
+            bar.triggerAction(QAbstractSlider::SliderPageStepAdd);
+        else if (current_ < pageCount())
+            goTo(current_ + 1, true);
+        return true;
+    case Qt::Key_PageUp:
+        if (control)
+            return false;
+        if (bar.value() > bar.minimum())
+            bar.triggerAction(QAbstractSlider::SliderPageStepSub);
+        else if (current_ > 1)
+            goTo(current_ - 1, false);
+        return true;
+    case Qt::Key_Home:
+        goTo(control ? 1 : current_, true);
+        return true;
+    case Qt::Key_End:
+        goTo(control ? pageCount() : current_, control);
+        return true;
+    default:
+        return false;
+    }
 }
 
 QString PreviewWindow::pageNumberText() const
@@ -170,7 +246,7 @@ void PreviewWindow::zoomOut()
 
 void PreviewWindow::refresh()
 {
-    std::optional<Page> page;
+    std::optional<Page> page; // a copy: the model keeps its pages encoded
     if (pageCount() > 0)
         page = pages_.pages[size_t(current_ - 1)];
     view_->showPage(page ? &*page : nullptr, zoom_, settings_);

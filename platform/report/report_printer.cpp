@@ -14,6 +14,21 @@ namespace {
 // Guards against rounding when whole lines are counted.
 constexpr double kEpsilon = 1e-9;
 
+// A figure: digits with the signs, separators and currency marks that amounts, ids and dates
+// print with ("-1,234.56", "(12.00)", "$ 5", "1000000", "12/31/2026"). Cut to its beginning, a
+// figure reads as another, believable one, so it is never cut.
+bool isFigure(const QString& text)
+{
+    bool digit = false;
+    for (const QChar c : text) {
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (!QStringView(u" ,.-+/:()%").contains(c) && c.category() != QChar::Symbol_Currency)
+            return false;
+    }
+    return digit;
+}
+
 } // namespace
 
 ReportPrinter::ReportPrinter(PageSetup setup, std::shared_ptr<const TextMetrics> metrics)
@@ -76,23 +91,49 @@ void ReportPrinter::CrLf()
     x_ = SectionLeft();
     nextTab_ = 0;
     if (LinesLeft() < 1)
-        NewPage();
+        NewPageIfUsed();
 }
 
 void ReportPrinter::NewPage()
+{
+    breakPage(false);
+}
+
+void ReportPrinter::NewPageIfUsed()
+{
+    breakPage(true);
+}
+
+void ReportPrinter::breakPage(bool ifUsed)
 {
     if (inPageHeading_)
         throw EReportError(QStringLiteral(
             "The page heading does not fit on one page: it asked for a new page on page %1")
                                .arg(CurrentPage()));
     std::optional<HeldItems> held = takeHeldLines();
+    dropUnusedPage();
     beginPage();
+    keptIfUsed_ = ifUsed;
     {
         const QScopedValueRollback carrying(carrying_, held.has_value());
         RunPageHeading();
     }
     if (held)
         putHeldLines(std::move(*held));
+}
+
+void ReportPrinter::dropUnusedPage()
+{
+    if (!keptIfUsed_ || model_.pages.size() < 2 || currentPage().items.size() > bodyFirstItem_)
+        return;
+    // Nothing printed below the heading refers to it; the marks into its heading go with it.
+    const size_t page = model_.pages.size();
+    if (lastCell_ && lastCell_->page == page)
+        lastCell_.reset();
+    if (held_ && held_->page == page)
+        held_.reset();
+    model_.pages.pop_back();
+    keptIfUsed_ = false;
 }
 
 void ReportPrinter::RunPageHeading()
@@ -292,10 +333,16 @@ void ReportPrinter::PrintTab(const QString& text)
     // far edge; a centred text is centred on the whole cell. A right-justified text may also reach
     // back over the blank end of the cell before it (a figure a hair wider than its column), up
     // to a space's width from that cell's text.
-    double room = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    const double inCell = tab.justify == TextJustify::Center ? cell.width : cell.width - margin;
+    double room = inCell;
     if (tab.justify == TextJustify::Right && openToPrevious)
         room += std::max(0.0, cell.left - lineTextRight_ - TextWidth(QStringLiteral(" ")));
-    cell.text = makeRun(fittingBeginning(text, room), 0);
+    MeasuredText shown = fittingBeginning(text, room);
+    // A figure that does not fit shows as a row of "#" across the cell, as a spreadsheet shows
+    // it; left-justified, it may still show whole over blank room after it (runOnInto).
+    if (shown.text.size() != text.size() && isFigure(text))
+        shown = hashesFilling(inCell);
+    cell.text = makeRun(std::move(shown), 0);
     switch (tab.justify) {
     case TextJustify::Left:
         cell.text.left = cell.left + margin;
@@ -336,8 +383,7 @@ void ReportPrinter::runOnInto(TabCell& previous, const TabCell& next)
     // A left-justified text cut at its cell ("Massachusetts" in a date column) runs on over the
     // blank room after it, as a spreadsheet shows it: through a blank cell to that cell's far
     // edge, or up to a space's width from the next text, which it never covers.
-    if (previous.justify != TextJustify::Left
-        || previous.text.text.size() == previous.wholeText.size())
+    if (previous.justify != TextJustify::Left || previous.text.text == previous.wholeText)
         return;
     const double limit = next.text.text.trimmed().isEmpty()
         ? next.left + next.width
@@ -348,9 +394,20 @@ void ReportPrinter::runOnInto(TabCell& previous, const TabCell& next)
     // The previous cell was printed in its own font, which may differ from the current one.
     const PageFont current = font_;
     font_ = previous.text.font;
-    previous.text = makeRun(fittingBeginning(previous.wholeText, limit - left), left);
-    previous.text.baseline = previous.top + previous.text.ascent;
+    MeasuredText shown = fittingBeginning(previous.wholeText, limit - left);
+    // A figure runs on only when it then shows whole; else it keeps its row of "#".
+    if (shown.text.size() == previous.wholeText.size() || !isFigure(previous.wholeText)) {
+        previous.text = makeRun(std::move(shown), left);
+        previous.text.baseline = previous.top + previous.text.ascent;
+    }
     font_ = current;
+}
+
+ReportPrinter::MeasuredText ReportPrinter::hashesFilling(double width) const
+{
+    const double one = TextWidth(QStringLiteral("#"));
+    const qsizetype count = one > 0 ? qsizetype(std::max(0.0, width) / one) + 1 : 0;
+    return fittingBeginning(QString(count, u'#'), width);
 }
 
 ReportPrinter::MeasuredText ReportPrinter::fittingBeginning(const QString& text, double width) const
@@ -503,6 +560,7 @@ void ReportPrinter::SetPageBegunHandler(std::function<void(int)> handler)
 
 PageModel ReportPrinter::TakePages()
 {
+    dropUnusedPage();
     return std::exchange(model_, {});
 }
 

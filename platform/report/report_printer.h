@@ -77,11 +77,20 @@ public:
     // bottom, the current line included.
     int LinesLeft() const;
     // Next line at the section's left edge. When the new line does not fit the section, a new
-    // page begins at once (an automatic break, with its page heading).
+    // page begins at once (an automatic break, with its page heading), as a page kept only if
+    // used (NewPageIfUsed).
     void CrLf();
     // Ends the page and begins the next one, then runs the page-heading handler at once. Asked
-    // for while that handler runs (the heading does not fit a page), raises EReportError.
+    // for while that handler runs (the heading does not fit a page), raises EReportError. A page
+    // begun by NewPageIfUsed that nothing has been printed on below its heading is taken back
+    // first: this page takes its place and its number.
     void NewPage();
+    // NewPage for the lines still to come, when a page runs out of room for them: the page is
+    // kept only once something is printed on it below its heading (a line, a box line, lines
+    // carried over to it). A page break or the report's end (TakePages) that comes first takes it
+    // back, so a report never ends with, and no page break leaves, a page holding nothing but its
+    // heading. The heading runs at once, as for NewPage, and sees the report as it is now.
+    void NewPageIfUsed();
     int CurrentPage() const { return static_cast<int>(model_.pages.size()); }
 
     // --- Lines kept with the next one ---------------------------------------------------------
@@ -130,7 +139,10 @@ public:
     // ClearTabs) and moves the x position to the tab's end. A text that would cross the tab's
     // edges (it starts at the margin of its side, or is centred on the tab) is cut to the whole
     // characters that fit, from its beginning, whatever the justification; the cell keeps the
-    // whole text for the exports. No tab left raises EReportError.
+    // whole text for the exports. A figure (digits with signs, separators and currency marks) is
+    // never cut: it shows whole where blank room beside the cell allows (before a right-justified
+    // one, after a left-justified one), else as a row of "#" filling the cell. No tab left raises
+    // EReportError.
     void PrintTab(const QString& text);
 
     // --- Text -------------------------------------------------------------------------------
@@ -163,7 +175,10 @@ public:
     // Called whenever a page begins, with its number; a status window uses it.
     void SetPageBegunHandler(std::function<void(int page)> handler);
 
+    // The pages so far, a page begun by NewPageIfUsed included while it may still be used.
     const PageModel& Pages() const { return model_; }
+    // Ends the report: the pages printed, without a last page begun by NewPageIfUsed that nothing
+    // was printed on below its heading.
     PageModel TakePages();
 
 private:
@@ -181,6 +196,11 @@ private:
     };
 
     void beginPage();
+    // NewPage and NewPageIfUsed: the next page, kept only if used when `ifUsed`.
+    void breakPage(bool ifUsed);
+    // Takes back the current page when it was begun by NewPageIfUsed and holds nothing below its
+    // heading.
+    void dropUnusedPage();
     Page& currentPage();
     // A text and its width in inches in the current font.
     struct MeasuredText {
@@ -191,6 +211,8 @@ private:
     TextRun makeRun(MeasuredText text, double left) const;
     // The longest beginning of the text, in whole characters, at most `width` inches wide.
     MeasuredText fittingBeginning(const QString& text, double width) const;
+    // As many "#" as fit `width` inches.
+    MeasuredText hashesFilling(double width) const;
     // Prints the text starting at `left`; `placed` records how the caller positioned it.
     void printPlaced(const QString& text, double left, TextJustify placed);
     void addItem(PageItem item);
@@ -233,6 +255,8 @@ private:
     // Where the body of the current page begins: the first item and line after its heading.
     size_t bodyFirstItem_ = 0;
     double bodyTop_ = 0;
+    // The current page was begun by NewPageIfUsed: it is kept once its body has an item.
+    bool keptIfUsed_ = false;
     // The first item held with the line that follows them.
     std::optional<ItemPlace> held_;
     bool carrying_ = false;

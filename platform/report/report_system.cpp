@@ -1,6 +1,7 @@
 #include "platform/report/report_system.h"
 
 #include "platform/app/prompt_service.h"
+#include "platform/files/file_system.h"
 #include "platform/report/report_output.h"
 
 #include <QFileInfo>
@@ -23,10 +24,51 @@ RenderFormat formatFromSuffix(const QString& fileName)
 
 } // namespace
 
-QString statusText(const QString& pattern, int page)
+QString statusText(const QString& pattern, qint64 page, qint64 pageCount)
 {
     QString text = pattern;
-    return text.replace(QLatin1String("%p"), QString::number(page));
+    return text.replace(QLatin1String("%p"), QString::number(page))
+        .replace(QLatin1String("%c"), QString::number(pageCount));
+}
+
+namespace {
+
+QString megabytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / (1024 * 1024), 'f', 1);
+}
+
+} // namespace
+
+QString ReportSystem::StatusFor(WorkPhase phase, qint64 done, qint64 total) const
+{
+    switch (phase) {
+    case WorkPhase::Generating:
+        return statusText(StatusGenerating, done, total);
+    case WorkPhase::Printing:
+        return statusText(StatusPrinting, done, total);
+    case WorkPhase::Writing:
+        return statusText(StatusWriting, done, total);
+    case WorkPhase::Columns:
+        return statusText(StatusColumns, done, total);
+    case WorkPhase::Rows:
+        return statusText(StatusRows, done, total);
+    case WorkPhase::Compressing:
+        return QStringLiteral("Packing the workbook: %1 MB").arg(megabytes(done));
+    case WorkPhase::Saving:
+        return QStringLiteral("Saving the file: %1 of %2 MB")
+            .arg(megabytes(done), megabytes(total));
+    }
+    return QString();
+}
+
+WorkProgress ReportSystem::progressIn(ReportStatus& status) const
+{
+    return [this, &status](WorkPhase phase, qint64 done, qint64 total) {
+        status.setText(StatusFor(phase, done, total));
+        if (status.cancelled())
+            throw RunCancelled{};
+    };
 }
 
 ReportSystem::ReportSystem()
@@ -45,20 +87,24 @@ bool ReportSystem::Execute()
     if (AllowSetup && !ui->runSetup(SetupTitle, choice))
         return false;
 
-    if (!generate(ui.get()))
+    // One status window from the first page generated to the last written; the preview and
+    // the print dialog come after it has closed.
+    std::unique_ptr<ReportStatus> status = ui->openStatus(StatusTitle);
+    if (!generate(status.get()))
         return false;
     const PageModel& pages = lastPages_;
 
     switch (choice.destination) {
     case ReportDestination::Preview:
+        status.reset();
         ui->showPreview(
             PreviewTitle, pages, Preview, [this, &ui, &pages] { printPages(*ui, pages); });
         return true;
     case ReportDestination::Printer:
+        status.reset();
         return printPages(*ui, pages);
     case ReportDestination::File:
-        writeFile(pages, choice);
-        return true;
+        return writeFile(*status, pages, choice);
     }
     return false;
 }
@@ -69,16 +115,32 @@ const PageModel& ReportSystem::GeneratePages()
     return lastPages_;
 }
 
-bool ReportSystem::generate(ReportUi* ui)
+bool ReportSystem::ExportPages(const PagesWriter& write)
+{
+    const std::shared_ptr<ReportUi> ui = ui_ ? ui_ : ReportUi::current();
+    // The pages of an export are of no use after it, and a long report's are many.
+    struct LetPagesGo {
+        PageModel& pages;
+        ~LetPagesGo() { pages = PageModel(); }
+    } letGo{ lastPages_ };
+    const std::unique_ptr<ReportStatus> status = ui->openStatus(StatusTitle);
+    if (!generate(status.get()))
+        return false;
+    try {
+        write(lastPages_, progressIn(*status));
+    } catch (const RunCancelled&) {
+        return false;
+    }
+    return true;
+}
+
+bool ReportSystem::generate(ReportStatus* status)
 {
     ReportPrinter printer(Page, metrics_);
-    const std::unique_ptr<ReportStatus> status = ui ? ui->openStatus(StatusTitle) : nullptr;
-    const auto pageBegun = [this, &status](int page) {
-        if (!status)
-            return;
-        status->setText(statusText(StatusGenerating, page));
-        if (status->cancelled())
-            throw RunCancelled{};
+    const WorkProgress progress = status ? progressIn(*status) : WorkProgress();
+    const auto pageBegun = [&progress](int page) {
+        if (progress)
+            progress(WorkPhase::Generating, page, 0);
     };
     try {
         pageBegun(1);
@@ -113,14 +175,15 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
     if (!ui.choosePrinter(printer, pages.pageCount()))
         return false;
     const std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
+    const WorkProgress progress = progressIn(*status);
     try {
-        printModel(pages, printer, [this, &status](int page) {
-            status->setText(statusText(StatusPrinting, page));
-            if (status->cancelled())
-                throw RunCancelled{};
-        });
+        printModel(
+            pages, printer, [&progress](int page) { progress(WorkPhase::Printing, page, 0); });
     } catch (const RunCancelled&) {
         printer.abort();
+        // A print to a file leaves no part of one.
+        if (!printer.outputFileName().isEmpty())
+            FileSystem::current().remove(printer.outputFileName());
         return false;
     } catch (const EStreamError& e) {
         // The reason as one sentence: some end with their own full stop.
@@ -135,7 +198,8 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
     return true;
 }
 
-void ReportSystem::writeFile(const PageModel& pages, const ReportSetupChoice& choice)
+bool ReportSystem::writeFile(
+    ReportStatus& status, const PageModel& pages, const ReportSetupChoice& choice)
 {
     if (choice.fileName.trimmed().isEmpty())
         throw EReportError(QStringLiteral("No output file name is set for the report"));
@@ -146,10 +210,16 @@ void ReportSystem::writeFile(const PageModel& pages, const ReportSetupChoice& ch
         throw EReportError(
             QStringLiteral("No render format (PDF or HTML) is set for the output file %1")
                 .arg(choice.fileName));
-    writeFileAtomically(choice.fileName, [&](QIODevice& device) {
-        if (format == RenderFormat::Pdf)
-            writePdf(pages, device, DocumentTitle());
-        else
-            writeHtml(pages, device, DocumentTitle());
-    });
+    const WorkProgress progress = progressIn(status);
+    try {
+        writeFileAtomically(choice.fileName, [&](QIODevice& device) {
+            if (format == RenderFormat::Pdf)
+                writePdf(pages, device, DocumentTitle(), progress);
+            else
+                writeHtml(pages, device, DocumentTitle(), progress);
+        });
+    } catch (const RunCancelled&) {
+        return false;
+    }
+    return true;
 }

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -88,8 +89,10 @@ void ReportSetupDialog::updateEnabled()
 
 namespace {
 
-// A small window with the status text and a Cancel button; it lets pending events run at every
-// new text so that the button can be pressed while the report is made.
+// A small window with the status text and a Cancel button. Pending events run at the first
+// text and then whenever kPumpIntervalMs have passed since they last ran, so that the button
+// can be pressed and every window repaints while the report is made, and a run of many short
+// steps does not spend its time repainting the text.
 class StatusWindow final : public ReportStatus {
 public:
     explicit StatusWindow(const QString& title)
@@ -108,21 +111,42 @@ public:
         dialog_.show();
     }
 
+    ~StatusWindow() override
+    {
+        dialog_.hide();
+        // The main window repaints where the status window stood before the next step begins.
+        QApplication::processEvents();
+    }
+
     void setText(const QString& text) override
     {
-        label_->setText(text);
-        QApplication::processEvents();
+        text_ = text;
+        pumpWhenDue();
     }
 
     bool cancelled() override
     {
-        QApplication::processEvents();
+        pumpWhenDue();
         return cancelled_;
     }
 
 private:
+    static constexpr qint64 kPumpIntervalMs = 40;
+
+    void pumpWhenDue()
+    {
+        if (sincePump_.isValid() && !sincePump_.hasExpired(kPumpIntervalMs))
+            return;
+        if (label_->text() != text_)
+            label_->setText(text_);
+        QApplication::processEvents();
+        sincePump_.start();
+    }
+
     QDialog dialog_;
     QLabel* label_ = nullptr;
+    QString text_;
+    QElapsedTimer sincePump_;
     bool cancelled_ = false;
 };
 

@@ -25,8 +25,9 @@ struct PreviewSettings {
     int shadowDepth = 5; // pixels of the page's shadow
 };
 
-// The status window of a run: shows "Generating page %p" / "Printing page %p" with the page
-// number and can be cancelled.
+// The status window of a run: shows where the run is ("Generating page 12", "Writing page 3 of
+// 40", ...) and can be cancelled. The run tells it after every step, and the window lets the
+// program's events run meanwhile, so it answers a cancel within a step.
 class ReportStatus {
 public:
     virtual ~ReportStatus();

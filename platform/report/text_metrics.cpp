@@ -75,6 +75,13 @@ double weightedAverageWidth(const QFontMetricsF& metrics)
 
 } // namespace
 
+QString withTabsAsBlanks(const QString& text)
+{
+    if (!text.contains(u'\t'))
+        return text;
+    return QString(text).replace(u'\t', u' ');
+}
+
 int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) const
 {
     ScaledMetrics& m = metricsFor(font);
@@ -82,7 +89,8 @@ int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) 
         return static_cast<int>(std::lround(*figures * m.scale));
     if (const std::optional<int> found = m.widths.find(text))
         return *found;
-    const int width = static_cast<int>(std::lround(m.metrics.horizontalAdvance(text) * m.scale));
+    const int width
+        = static_cast<int>(std::lround(m.metrics.horizontalAdvance(withTabsAsBlanks(text)) * m.scale));
     m.widths.insert(text, width);
     return width;
 }

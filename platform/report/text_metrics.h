@@ -6,6 +6,11 @@
 
 #include <memory>
 
+// A text as it is measured and drawn: a tab is a blank. Qt would measure a tab as a gap of its
+// own and draw it up to its next tab stop, past the place the text was given and over the next
+// cell.
+QString withTabsAsBlanks(const QString& text);
+
 // How the report printer measures text. Measures are taken at ONE fixed resolution that does not
 // depend on the output device, so preview, PDF, HTML and paper break lines and pages alike.
 class TextMetrics {

@@ -86,6 +86,10 @@ public:
     virtual CellView fieldCell(const Field& field) const = 0;
     virtual void setFieldValue(Field& field, const SqlValue& value) = 0;
 
+    // Where the current record lies, as a message names it: "dataset <name>" here, the table
+    // and the record's key in a table ("table InvoiceMaster, record InvId 17").
+    virtual QString recordPlace() const { return QStringLiteral("dataset ") + objectName(); }
+
     // The data module declared the fields (they were added before opening).
     bool hasPersistentFields() const { return persistentFields_; }
 

@@ -1,5 +1,7 @@
 #include "platform/table/field.h"
 
+#include "platform/core/checked_int.h"
+#include "platform/core/currency.h"
 #include "platform/datetime/calendar.h"
 #include "platform/datetime/date_time_format.h"
 #include "platform/table/data_set.h"
@@ -11,6 +13,7 @@
 #include <QDateTime>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -183,8 +186,11 @@ std::int64_t Field::asLargeInt() const
     const CellView value = cell();
     if (value.isNull())
         return 0;
-    if (value.kind == StorageKind::Real)
-        return std::llround(value.real);
+    if (value.kind == StorageKind::Real) {
+        if (const auto rounded = roundedToInt64(value.real))
+            return *rounded;
+        raiseBeyondRange(value.real, QStringLiteral("a 64-bit whole number"));
+    }
     if (isDateTimeType(type_))
         return std::int64_t(asDateTime());
     std::int64_t number = 0;
@@ -228,7 +234,19 @@ double Field::asDateTime() const
 
 std::int64_t Field::asCurrency() const
 {
-    return std::llround(asFloat() * 10000.0);
+    const double amount = asFloat();
+    if (const auto money = Currency::tryFromDouble(amount))
+        return money->raw();
+    const QString most = Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toText();
+    raiseBeyondRange(amount, QStringLiteral("a currency value (-%1 to %1)").arg(most));
+}
+
+void Field::raiseBeyondRange(double value, const QString& range) const
+{
+    throw ERangeError(
+        QStringLiteral("The value %1 of field %2 (%3) is outside the range of %4.")
+            .arg(formatFloatGeneral(value), fieldName_,
+                dataSet_ ? dataSet_->recordPlace() : QStringLiteral("no dataset"), range));
 }
 
 bool Field::asBoolean() const
@@ -312,8 +330,11 @@ SqlValue storageValue(FieldType type, int size, const QVariant& value, bool cutT
             }
             return SqlValue::ofInteger(parseInteger(value.toString()));
         }
-        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float)
-            return SqlValue::ofInteger(std::llround(value.toDouble()));
+        if (value.typeId() == QMetaType::Double || value.typeId() == QMetaType::Float) {
+            if (const auto rounded = roundedToInt64(value.toDouble()))
+                return SqlValue::ofInteger(*rounded);
+            invalidInteger(value.toString());
+        }
         bool ok = false;
         const std::int64_t number = value.toLongLong(&ok);
         if (!ok)

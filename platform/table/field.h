@@ -75,7 +75,8 @@ public:
     double asFloat() const;
     // Days since 30 Dec 1899; an empty date reads as 0.
     double asDateTime() const;
-    // Money as a count of 1/10000.
+    // Money as a count of 1/10000. A value beyond the currency's range (an infinity, NaN or an
+    // amount beyond about ±922 trillion) raises ERangeError naming the field and the record.
     std::int64_t asCurrency() const;
     bool asBoolean() const;
     QVariant value() const;
@@ -104,6 +105,9 @@ public:
 
 private:
     friend class DataSet;
+    // A stored value that the typed access cannot hold: ERangeError naming the value, the field,
+    // the record's place and the range (`range`: "a currency value (... to ...)").
+    [[noreturn]] void raiseBeyondRange(double value, const QString& range) const;
     void store(const SqlValue& value);
     void layoutChanged();
 

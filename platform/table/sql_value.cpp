@@ -1,5 +1,6 @@
 #include "platform/table/sql_value.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <sqlite3.h>
@@ -46,6 +47,9 @@ bool CellView::toInteger(std::int64_t* out) const
         *out = integer;
         return true;
     case StorageKind::Real:
+        // Toward zero, as a conversion to an integer cuts; a value beyond 64 bits is no integer.
+        if (!(std::fabs(std::trunc(real)) < 9223372036854775808.0))
+            return false;
         *out = std::int64_t(real);
         return true;
     case StorageKind::Text: {

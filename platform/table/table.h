@@ -181,6 +181,12 @@ public:
 
     CellView fieldCell(const Field& field) const override;
     void setFieldValue(Field& field, const SqlValue& value) override;
+    // The table and the primary key's fields with their values ("table InvoiceAdjustments,
+    // record InvID 5, AdjustmentDate 2025-12-01").
+    QString recordPlace() const override;
+    // The largest value the table holds in the field's column, past this cursor's range, master
+    // and filter; null when the table is empty.
+    SqlValue largestStored(const QString& fieldName);
 
 private:
     friend class MasterLink;

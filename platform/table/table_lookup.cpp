@@ -68,6 +68,41 @@ SqlValue Table::independentLookup(
         declared->lookupKeyFields(), nextKeys, declared->lookupResultField());
 }
 
+SqlValue Table::largestStored(const QString& fieldName)
+{
+    TableDatabase& db = requireDatabase();
+    const TableSchema& s = db.schema(tableName_);
+    const int column = s.columnIndex(fieldName);
+    if (column < 0)
+        throw EDatabaseError(
+            QStringLiteral("%1: Field '%2' not found").arg(objectName(), fieldName));
+    SqlBuilder sql;
+    sql << "SELECT max(" << s.columns[size_t(column)].quoted << ") FROM "
+        << quoteIdentifier(tableName_);
+    RowStore row(1);
+    SqliteConnection& connection = db.connection();
+    StatementScope scope(connection.statement(sql.sql()));
+    if (sqlite3_step(scope.get()) != SQLITE_ROW)
+        connection.fail(tableName_);
+    row.appendFromStatement(scope.get());
+    return SqlValue::ofCell(row.cell(0, 0));
+}
+
+QString Table::recordPlace() const
+{
+    const QString table = QStringLiteral("table ") + tableName_;
+    const IndexDef* primary = openDatabase_ ? schema().indexByNumber(0) : nullptr;
+    if (!primary)
+        return table;
+    QStringList key;
+    for (const QString& name : primary->fieldNames) {
+        if (const Field* field = findField(name); field && field->fieldKind() == FieldKind::Data)
+            key << name + u' ' + field->asString();
+    }
+    return key.isEmpty() ? table
+                         : table + QStringLiteral(", record ") + key.join(QStringLiteral(", "));
+}
+
 CellView Table::fieldCell(const Field& field) const
 {
     // Not "active()": the record filter already reads fields while the table opens.

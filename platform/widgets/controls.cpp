@@ -77,9 +77,11 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
 QItemSelectionModel::SelectionFlags ListBox::selectionCommand(
     const QModelIndex& index, const QEvent* event) const
 {
-    const QItemSelectionModel::SelectionFlags command
-        = QListWidget::selectionCommand(index, event);
-    if (selectionMode() == SingleSelection && command.testFlag(QItemSelectionModel::Deselect))
+    const QItemSelectionModel::SelectionFlags command = QListWidget::selectionCommand(index, event);
+    // A single-choice list keeps its highlight: nothing deselects the item, and a place without
+    // an item (the blank area below the items) clears nothing.
+    if (selectionMode() == SingleSelection
+        && (command.testFlag(QItemSelectionModel::Deselect) || !index.isValid()))
         return QItemSelectionModel::NoUpdate;
     return command;
 }

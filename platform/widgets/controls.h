@@ -64,10 +64,11 @@ protected:
     virtual void change();
 };
 
-// As a Windows list box: only the left button chooses an item (a right or middle click moves
-// no highlight), a press dragged over the items moves the highlight and its release anywhere
-// fires OnClick, and a single-choice list never clears its highlight (Ctrl with a click or the
-// space bar), so that the highlighted item is always the current one.
+// As a Windows list box: only the left button on an item chooses it (a right or middle click,
+// or a press on the blank area below the items, moves no highlight), a press dragged over the
+// items moves the highlight and its release anywhere fires OnClick, and a single-choice list
+// never clears its highlight (Ctrl with a click or the space bar), so that the highlighted item
+// is always the current one.
 class ListBox : public QListWidget {
     Q_OBJECT
 public:

@@ -1,5 +1,7 @@
 #include "platform/widgets/grid_controls.h"
 
+#include <QHeaderView>
+
 StringGrid::StringGrid(QWidget* parent)
     : QTableWidget(parent)
 {
@@ -23,6 +25,18 @@ void StringGrid::setCellText(int column, int row, const QString& text)
         setItem(row, column, cell);
     }
     cell->setText(text);
+}
+
+void StringGrid::fitHeightToRows()
+{
+    int height = 2 * frameWidth();
+    if (!horizontalHeader()->isHidden())
+        height += horizontalHeader()->sizeHint().height();
+    for (int row = 0; row < rowCount(); ++row)
+        height += rowHeight(row);
+    setFixedHeight(height);
+    // Nor does it ask its layout for more height, which the layout would leave empty around it.
+    setSizePolicy(sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
 }
 
 ScrollBar::ScrollBar(QWidget* parent)

@@ -25,6 +25,9 @@ public:
     // The text of a cell; setting it creates the cell's item when needed.
     QString cellText(int column, int row) const;
     void setCellText(int column, int row, const QString& text);
+    // Makes the grid as high as its column titles and its rows: every row shows, and no empty
+    // space below the last one looks like a row more. For a grid without a horizontal scroll bar.
+    void fitHeightToRows();
 };
 
 class ScrollBar : public QScrollBar {

@@ -122,3 +122,27 @@ void keepValueLabelsAtTheirWidth(QWidget* form)
         label->installEventFilter(elider);
     }
 }
+
+namespace {
+// Lets the text wrap after a separator without showing anything there.
+const QChar kBreakAfterSeparator(0x200B);
+} // namespace
+
+void showWholePath(QLabel* label, const QString& path)
+{
+    label->setWordWrap(true);
+    QString shown;
+    shown.reserve(path.size() * 2);
+    for (const QChar c : path) {
+        shown += c;
+        if (c == u'/' || c == u'\\')
+            shown += kBreakAfterSeparator;
+    }
+    label->setText(shown);
+    label->setToolTip(path);
+}
+
+QString shownPath(const QLabel* label)
+{
+    return QString(label->text()).remove(kBreakAfterSeparator);
+}

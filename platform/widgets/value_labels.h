@@ -17,3 +17,10 @@ void keepValueLabelsAtTheirWidth(QWidget* form);
 bool isValueLabel(const QLabel* label);
 // What a value label shows of its text: the whole text when it fits, else its start and "…".
 QString shownValueText(const QLabel* label);
+
+// A label that shows a file or folder path in full, however long: it wraps after the path's
+// separators, over as many lines as the path needs, instead of cutting it. The tool tip holds
+// the path too. Such a label is no value label: it follows its layout.
+void showWholePath(QLabel* label, const QString& path);
+// The path a label shows through showWholePath.
+QString shownPath(const QLabel* label);

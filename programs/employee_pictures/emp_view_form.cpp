@@ -12,6 +12,8 @@
 
 #include <QHeaderView>
 
+#include <utility>
+
 TEmpViewForm* EmpViewForm = nullptr;
 
 namespace {
@@ -87,11 +89,16 @@ TEmpViewForm::TEmpViewForm(const tProjectVar& projectVar, QWidget* parent)
         SetBackground(card, Qt::white);
     for (QLabel* caption : { ui.EmpNameCapLb, ui.EmpIdCapLb, ui.ExpDateCapLb })
         caption->setMargin(0);
-    for (StringGrid* grid : { ui.CoordGrid, ui.RevCoordGrid }) {
+    // Each grid shows all its rows, and the scroll bar beside it, which steps the chosen value,
+    // stands as high as the grid.
+    for (auto [grid, stepper] :
+        { std::pair{ ui.CoordGrid, ui.GridScrollBar }, { ui.RevCoordGrid, ui.RevGridScrollBar } }) {
         grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
         grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
         grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        grid->fitHeightToRows();
+        stepper->setFixedHeight(grid->height());
     }
 
     // The card as designed, until a layout is read.

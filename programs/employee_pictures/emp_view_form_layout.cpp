@@ -2,6 +2,7 @@
 // and the card elements it places, fonts and captions.
 #include "platform/datetime/calendar.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/value_labels.h"
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
@@ -109,8 +110,7 @@ void TEmpViewForm::ApplyContent(const IdCardLayout& layout)
     for (int i = 0; i < kCardFontCount; ++i)
         ApplyFont(static_cast<CardFontId>(i));
     ui.LogoFileNameLb->setText(layout.LogoFileName);
-    ui.LogoDirLb->setText(LogoDir());
-    ui.LogoDirLb->setToolTip(LogoDir());
+    showWholePath(ui.LogoDirLb, LogoDir());
     ui.XOffsetUpDown->setPosition(layout.XOffset);
     ui.YOffsetUpDown->setPosition(layout.YOffset);
     XOffset = layout.XOffset;

@@ -6,10 +6,16 @@
 #include "platform/table/field.h"
 #include "platform/table/table.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kAmountFormat = QStringLiteral("###,###0.00");
 const QString kDateFormat = QStringLiteral("ddmmmyyyy");
+// Declared display widths of the id columns.
+constexpr int kInvIdWidth = 7;
+constexpr int kClnIdWidth = 5;
+constexpr int kSitIdWidth = 7;
 
 Field* amount(Field* field)
 {
@@ -38,15 +44,17 @@ TCorlith_Dm::TCorlith_Dm(QObject* parent)
 
     InvMast = readOnlyTable(this, QStringLiteral("InvMast"), QStringLiteral("InvoiceMaster"),
         QStringLiteral(" 0 - InvId"));
-    // The report prints these three in columns as wide as their display widths and cuts what does
-    // not fit: a column of n characters holds n - 1 digits of Arial, so each is one wider than the
-    // longest value it shows (six-digit invoice ids, "28May2026", four-digit client ids).
-    declareField(*InvMast, { "InvId", T::Integer }, { "Inv~Id", 7 })->setAlignment(Qt::AlignLeft);
+    // The report prints these three in columns as wide as their display widths: a column of n
+    // characters holds n - 1 digits of Arial, so each is one wider than the longest value it shows
+    // (six-digit invoice ids, "28May2026", four-digit client ids); FitIdColumns widens the ids'
+    // for longer ones.
+    declareField(*InvMast, { "InvId", T::Integer }, { "Inv~Id", kInvIdWidth })
+        ->setAlignment(Qt::AlignLeft);
     declareField(*InvMast, { "InvDate", T::Date }, { "Invoice~Date", 10 })
         ->setDisplayFormat(kDateFormat);
-    declareField(*InvMast, { "ClnId", T::Integer }, { "Cln ~Id", 5 });
+    declareField(*InvMast, { "ClnId", T::Integer }, { "Cln ~Id", kClnIdWidth });
     declareField(*InvMast, { "ClnName", T::String, 50 }, { "Client Name", 25 });
-    declareField(*InvMast, { "SitId", T::Integer }, { "Site ~Id", 7 });
+    declareField(*InvMast, { "SitId", T::Integer }, { "Site ~Id", kSitIdWidth });
     declareField(*InvMast, { "SiteName", T::String, 50 }, { "Site Name", 25 });
     amount(declareField(*InvMast, { "FinalSubTotal", T::Float }, kHiddenField));
     declareField(*InvMast, { "PaymentStatus", T::String, 1 }, kHiddenField);
@@ -146,6 +154,26 @@ void TCorlith_Dm::LinkAdjustments()
     InvAdjt->cancelRange();
     InvAdjt->setMasterSource(InvMastDataSource);
     InvAdjt->setMasterFields(QStringLiteral("InvId"));
+}
+
+void TCorlith_Dm::FitIdColumns()
+{
+    struct IdColumn {
+        const char* field;
+        int declaredWidth;
+        Table* owner; // the table whose key the id is
+        const char* ownerField;
+    };
+    for (const IdColumn& c : { IdColumn{ "InvId", kInvIdWidth, InvMast, "InvId" },
+             IdColumn{ "ClnId", kClnIdWidth, ClnMastLu, "ClnID" },
+             IdColumn{ "SitId", kSitIdWidth, SitMastLu, "SitId" } }) {
+        const SqlValue largest = c.owner->largestStored(QString::fromLatin1(c.ownerField));
+        const int digits = largest.kind == StorageKind::Integer
+            ? int(QString::number(largest.integer).size())
+            : 0;
+        InvMast->fieldByName(QString::fromLatin1(c.field))
+            ->setDisplayWidth(std::max(c.declaredWidth, digits + 1));
+    }
 }
 
 void TCorlith_Dm::CloseAll()

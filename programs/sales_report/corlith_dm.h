@@ -35,6 +35,10 @@ public:
     // Links InvAdjt to the current invoice again (index "1", no range): the adjustments section
     // of a run detaches it.
     void LinkAdjustments();
+    // Widens the id columns of InvMast (InvId, ClnId, SitId) for the ids the tables hold: each is
+    // one character wider than the digits of the largest id of its table, and never narrower than
+    // declared.
+    void FitIdColumns();
     // Closes InvoiceMaster, InvoiceDetails, InvoiceAdjustments, TaxRateMaster and ClientMaster,
     // in this order, and the site lookup.
     void CloseAll();

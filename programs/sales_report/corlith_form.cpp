@@ -292,9 +292,14 @@ void TCorlithForm::InvoiceBtnClick(bool from)
 
 bool TCorlithForm::PrepareRun(SalesRun& run)
 {
+    return SelectRun(run) && run.Start();
+}
+
+bool TCorlithForm::SelectRun(SalesRun& run)
+{
     UpdateSelection();
     selection_.Criteria = ReadCriteria();
-    if (!run.Prepare())
+    if (!run.Select())
         return false;
     ReportName = QStringLiteral("Sales Report");
     SetReportWindowTitles(ReportSystem1, ReportName);
@@ -323,7 +328,11 @@ QString TCorlithForm::BuildAndExport()
 {
     SalesRun run(*Corlith_Dm, selection_, TempPath);
     LendRun lend(ConnectedReport(), run);
-    return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
+    // The jurisdiction sort of a whole file takes long: it runs once the type and the file are
+    // chosen.
+    return ExportReport(
+        ReportSystem1, projectVar_.ExePath, [&] { return SelectRun(run); },
+        [&] { return run.Start(); });
 }
 
 void TCorlithForm::ExportBtnClick()

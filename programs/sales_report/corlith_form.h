@@ -75,6 +75,9 @@ private:
     void ExportBtnClick();
     // Snapshot, selection and sort of a run; false when it stops.
     bool PrepareRun(SalesRun& run);
+    // PrepareRun without the sort (SalesRun::Start): the form's entries, the selection and the
+    // report's titles; false after a date message.
+    bool SelectRun(SalesRun& run);
     // Lends the run to the report and runs the report system.
     void RunReport(SalesRun& run);
     QString BuildAndExport();

@@ -158,6 +158,7 @@ void SalesReport::MakeLayout(ReportPrinter& printer)
     setLabel(inv, "Taxes2", "Taxes2");
     setLabel(inv, "AdjustmentAmount", "Adjustment~Amount");
     setLabel(inv, "Total", "Total");
+    dm_.FitIdColumns();
     Rp->MakeDataRow(kData1, 0, 0.03, 0, 0, kArial, 8, QString());
     Rp->AddTableFieldsToRow(kData1, static_cast<DataSet*>(&inv));
 

@@ -23,6 +23,11 @@ bool SalesRun::Sorted() const
 
 bool SalesRun::Prepare()
 {
+    return Select() && Start();
+}
+
+bool SalesRun::Select()
+{
     empty_ = true;
     if (!snapshot_)
         snapshot_ = std::make_unique<ReadSnapshotScope>(dm_.InvMast->database());
@@ -37,7 +42,7 @@ bool SalesRun::Prepare()
     dm_.InvMast->setFiltered(true);
     selection_.ApplyIndex(*dm_.InvMast);
     dm_.InvMast->refresh();
-    return Start();
+    return true;
 }
 
 bool SalesRun::Start()

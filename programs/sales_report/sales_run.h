@@ -23,6 +23,12 @@ public:
     // for, and the first invoice of the chosen zone. False when the run stops: a refused date
     // (its message shown), or a cancelled or failed sort (quietly).
     bool Prepare();
+    // Prepare in two steps, for work that may wait between them: the selection preparation and
+    // InvMast's index and range (false after a refused date), then Start.
+    bool Select();
+    // Starts the walk on the first invoice of the zone, through a new jurisdiction sort when
+    // sorting by jurisdiction. False when that sort was cancelled or failed.
+    bool Start();
 
     // No invoice is left to print: none was selected, or the walk is past the last one.
     bool AtEnd() const;
@@ -44,10 +50,6 @@ public:
     TzTempDbIndex* TempDbIndex() const { return index_.get(); }
 
 private:
-    // Starts the walk on the first invoice of the zone, through a new jurisdiction sort when
-    // sorting by jurisdiction. False when that sort was cancelled or failed.
-    bool Start();
-
     TCorlith_Dm& dm_;
     SalesSelection& selection_;
     QString tempPath_;

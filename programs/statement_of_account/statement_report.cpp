@@ -167,7 +167,9 @@ void StatementReport::ReportShell1ReportBefore(ReportPrinter& printer)
 void StatementReport::ReportShell1PageHeader(ReportPrinter& p)
 {
     NDtlLn = 0;
-    PageNo = toSmallInt(PageNo + 1);
+    // The printer's page number, not a count of headings: a page begun by a page break and then
+    // taken back, nothing printed on it, had its heading too.
+    PageNo = toSmallInt(p.CurrentPage());
     if (SupressPgHdg) {
         SupressPgHdg = false;
         return;

@@ -232,7 +232,7 @@ void TMabrennForm::DebugCbClick()
     IsDebug = m_ui->DebugCb->isChecked();
 }
 
-bool TMabrennForm::PrepareRun(VarianceRun& run)
+bool TMabrennForm::ReadForm()
 {
     const Ui::TMabrennForm& ui = *m_ui;
     if ((!ui.BOFCb->isChecked() && !DateEntered(ui.XEd_StartDate->date(), ui.StartDateCap->text()))
@@ -242,14 +242,17 @@ bool TMabrennForm::PrepareRun(VarianceRun& run)
     selection_.Criteria = ReadCriteria();
     ReportSystem1.Page.orientation
         = IsDebug ? PageOrientation::Landscape : PageOrientation::Portrait;
-    if (!run.Prepare(TempPath))
-        return false;
     ReportName = windowTitle();
     SetReportWindowTitles(ReportSystem1, ReportName);
     report_->CompanyName1 = projectVar_.CompanyName1;
     report_->CompanyName2 = projectVar_.CompanyName2;
     report_->ReportName = ReportName;
     return true;
+}
+
+bool TMabrennForm::PrepareRun(VarianceRun& run)
+{
+    return ReadForm() && run.Prepare(TempPath);
 }
 
 void TMabrennForm::PrintBtnClick()
@@ -264,7 +267,10 @@ void TMabrennForm::PrintBtnClick()
 QString TMabrennForm::BuildAndExport()
 {
     VarianceRun run(*Mabrenn_Dm, selection_, ReadyReport());
-    return ExportReport(ReportSystem1, projectVar_.ExePath, [&] { return PrepareRun(run); });
+    // The sorts of a whole file take long: they run once the type and the file are chosen.
+    return ExportReport(
+        ReportSystem1, projectVar_.ExePath, [this] { return ReadForm(); },
+        [&] { return run.Prepare(TempPath); });
 }
 
 void TMabrennForm::ExportBtnClick()

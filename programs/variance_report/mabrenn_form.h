@@ -74,7 +74,10 @@ private:
     void DebugCbClick();
     void PrintBtnClick();
     void ExportBtnClick();
-    // The selection and the sorts of a run, and the report's titles; false when the run stops.
+    // The form's entries into the selection, the report and its titles; false after a date
+    // message.
+    bool ReadForm();
+    // ReadForm, then the selection and the sorts of the run; false when the run stops.
     bool PrepareRun(VarianceRun& run);
     // Runs the report into an export file; the file's name, or empty when none was made.
     QString BuildAndExport();

@@ -1,11 +1,13 @@
 #include "report_engine/dialogs/sel_sit02.h"
 
 #include "foundation/database/vyx_tables.h"
-#include "platform/table/table.h"
 #include "platform/forms/master_pick_form.h"
+#include "platform/table/table.h"
+#include "platform/widgets/data/db_grid.h"
 #include "ui_sel_sit02.h"
 
 #include <tuple>
+#include <vector>
 
 TSelSit02Form* SelSit02Form = nullptr;
 
@@ -31,9 +33,6 @@ TSelSit02Form::TSelSit02Form(QWidget* parent)
     m_ui->ClnMastGrid->setColumns({ { QStringLiteral("Status"), 5, {} },
         { QStringLiteral("ClnID"), 7, {} }, { QStringLiteral("Name"), 40, {} } });
     m_ui->SitMastGrid->setDataSource(SitMastSrc);
-    m_ui->SitMastGrid->setColumns({ { QStringLiteral("Status"), 5, {} },
-        { QStringLiteral("SitId"), 8, {} }, { QStringLiteral("Name"), 34, {} },
-        { QStringLiteral("ClnID"), 5, {} }, { QStringLiteral("ClnName"), 30, {} } });
     m_ui->ClnMastSortBy->setPrimaryKeyName(QStringLiteral("PrimaryKey"));
     m_ui->ClnMastSortBy->setShowAllIndexes(false);
 
@@ -180,6 +179,15 @@ void TSelSit02Form::SelByClnSiteCbClick()
         if (selected == Mode::SiteOnly)
             searched = SitMastSrc;
     }
+    // Beside the client grid the sites are the current client's: its id and name would only
+    // repeat it in every row, in the room the site names need.
+    std::vector<DbGrid::Column> siteColumns{ { QStringLiteral("Status"), 5, {} },
+        { QStringLiteral("SitId"), 8, {} }, { QStringLiteral("Name"), 34, {} } };
+    if (selected == Mode::SiteOnly) {
+        siteColumns.push_back({ QStringLiteral("ClnID"), 5, {} });
+        siteColumns.push_back({ QStringLiteral("ClnName"), 30, {} });
+    }
+    m_ui->SitMastGrid->setColumns(std::move(siteColumns));
     m_ui->ClnPanel->setVisible(selected != Mode::SiteOnly);
     m_ui->SitePanel->setVisible(selected != Mode::ClientOnly);
     m_ui->ClnMastIncSearch->setDataSource(searched);

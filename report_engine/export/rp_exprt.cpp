@@ -19,8 +19,16 @@ TRpExprtForm* RpExprtForm = nullptr;
 
 namespace {
 
-// What the spreadsheet engine was set to: every cell in Tahoma 8 pt.
-const XlsxOptions kExcelEngine{ QStringLiteral("Tahoma"), 8 };
+// What the spreadsheet engine was set to: every cell in Tahoma 8 pt; a report too long for one
+// sheet goes on sheets named after it.
+XlsxOptions excelEngineOptions(const QString& reportName)
+{
+    XlsxOptions options;
+    options.fontName = QStringLiteral("Tahoma");
+    options.fontPoints = 8;
+    options.sheetName = reportName;
+    return options;
+}
 
 // The name a save dialog returns for what was typed: relative to the folder it was in, and with
 // the default extension when the name has none.
@@ -131,14 +139,18 @@ bool TzRpExprt::SetReportSystemToExport(ReportSystem& ReportSystem1)
 {
     if (ExportFileName.isEmpty() || ExportFileType.isEmpty())
         return false;
-    if (ExportFileType == QLatin1String("xlsx") || ExportFileType == QLatin1String("csv")) {
-        const PageModel& pages = ReportSystem1.GeneratePages();
-        if (ExportFileType == QLatin1String("xlsx"))
-            writeXlsxFile(pages, ExportFileName, kExcelEngine);
-        else
-            writeCsvFile(pages, ExportFileName);
-        return FileSystem::current().exists(ExportFileName);
+    if (ExportFileType == QLatin1String("xlsx")) {
+        const XlsxOptions options = excelEngineOptions(ReportSystem1.DocumentTitle());
+        return ReportSystem1.ExportPages([this, &options](
+                                             const PageModel& pages, const WorkProgress& progress) {
+            writeXlsxFile(pages, ExportFileName, options, progress);
+        }) && FileSystem::current().exists(ExportFileName);
     }
+    if (ExportFileType == QLatin1String("csv"))
+        return ReportSystem1.ExportPages([this](
+                                             const PageModel& pages, const WorkProgress& progress) {
+            writeCsvFile(pages, ExportFileName, progress);
+        }) && FileSystem::current().exists(ExportFileName);
     ReportSystem1.DefaultDest = ReportDestination::File;
     ReportSystem1.NativeOutput = false;
     ReportSystem1.Render = RenderFormat::Pdf;

@@ -39,9 +39,11 @@ public:
     // Asks for the type and the file, and before an existing file is replaced. True when a file
     // was chosen and may be written; a cancel or No leaves ExportFileName empty.
     bool GetReportExportFileName(const TzExportFileTypes& ExportFileTypes);
-    // xlsx and csv: runs the report into pages and writes the file at once; true when it was
-    // written. PDF: sets the report system up to write the file, without a setup dialog, when it
-    // is run; true. False, with nothing changed, when no file or type was chosen.
+    // xlsx and csv: runs the report into pages and writes the file at once, under the report's
+    // status window, which shows the pages generated and written and can cancel; true when it
+    // was written, false when cancelled (no file is left). PDF: sets the report system up to write
+    // the file, without a setup dialog, when it is run; true. False, with nothing changed, when no
+    // file or type was chosen.
     bool SetReportSystemToExport(ReportSystem& ReportSystem1);
     // SetReportSystemToExport and, for a PDF, the run of the report system. True only when the
     // run completed and the file exists; otherwise (also when an exception passes on)

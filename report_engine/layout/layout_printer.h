@@ -16,9 +16,11 @@ public:
     virtual double SectionRight() const = 0;
     // Whole lines left on the page at the current line height.
     virtual int LinesLeft() const = 0;
-    // Starts a new page; the report's page-header event runs inside this call and may print
-    // rows of the same layout object.
-    virtual void NewPage() = 0;
+    // Starts a new page for the lines to come; the report's page-header event runs inside this
+    // call and may print rows of the same layout object. The page is kept only once something
+    // is printed on it below its heading: a report whose last line leaves too few lines on its
+    // page does not end with a page holding its heading alone.
+    virtual void NewPageIfUsed() = 0;
     virtual void CrLf() = 0;
     // Holds what is printed from here on with the line it heads: a page break while lines are
     // held takes them along to the new page. Released once that line is printed.

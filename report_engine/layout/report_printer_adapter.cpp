@@ -34,9 +34,9 @@ int ReportPrinterAdapter::LinesLeft() const
     return printer_.LinesLeft();
 }
 
-void ReportPrinterAdapter::NewPage()
+void ReportPrinterAdapter::NewPageIfUsed()
 {
-    printer_.NewPage();
+    printer_.NewPageIfUsed();
 }
 
 void ReportPrinterAdapter::CrLf()

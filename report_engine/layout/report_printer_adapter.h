@@ -15,7 +15,7 @@ public:
     double SectionLeft() const override;
     double SectionRight() const override;
     int LinesLeft() const override;
-    void NewPage() override;
+    void NewPageIfUsed() override;
     void CrLf() override;
     void HoldLines() override;
     void ReleaseLines() override;

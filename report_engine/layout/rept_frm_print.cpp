@@ -36,7 +36,7 @@ private:
 void ReptFrmObj::newPageWhenFewLinesLeft(LayoutPrinter& printer)
 {
     if (printer.LinesLeft() < linesLeftBeforeNewPage_)
-        printer.NewPage();
+        printer.NewPageIfUsed();
 }
 
 void ReptFrmObj::NewPageWhenFewLinesLeft()
@@ -53,7 +53,7 @@ void ReptFrmObj::PrintRow(const QString& RowName)
     getRowCells(RowName, kPrintRow);
     const tRowRec& row = getRowRec(RowName, kPrintRow);
     double x = printer.SectionLeft() + row.Indent;
-    // The page header runs inside NewPage and may print other rows of this object.
+    // The page header runs inside the page break and may print other rows of this object.
     newPageWhenFewLinesLeft(printer);
     for (int i = 0; i < row.Cells.count(); ++i) {
         const tCellRec& cell = row.Cells.at(i);

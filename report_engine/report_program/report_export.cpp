@@ -3,8 +3,8 @@
 #include "platform/report/report_system.h"
 #include "report_engine/export/rp_exprt.h"
 
-QString ExportReport(
-    ReportSystem& reportSystem, const QString& programFolder, const std::function<bool()>& prepare)
+QString ExportReport(ReportSystem& reportSystem, const QString& programFolder,
+    const std::function<bool()>& prepare, const std::function<bool()>& build)
 {
     TzRpExprt RPExport(programFolder);
     struct Reset {
@@ -14,6 +14,8 @@ QString ExportReport(
     if (!prepare())
         return QString();
     if (!RPExport.GetReportExportFileName({ eftAll }))
+        return QString();
+    if (build && !build())
         return QString();
     // A PDF is written by the run of the report system; xlsx and csv by the exporter at once.
     // Either way the export counts only when its file was made.

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,12 @@ void ExpectLauncherRunEndsOnTheSystemClose(const QString& programFile, const QSt
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     const QString log = QDir(logFolder).filePath(QStringLiteral("prompts.log"));
     env.insert(QStringLiteral("VYX_PROMPT_LOG"), log);
+    // The run and its close on a desktop of their own: the close reaches every program of the
+    // desktop it is sent on, which would otherwise be this test process and everything other
+    // tests run at the same time.
+    QTemporaryDir runtime;
+    ASSERT_TRUE(runtime.isValid());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
     launcher.setProcessEnvironment(env);
     launcher.start(launcherProgram(),
         { QStringLiteral("run"), programFile, QStringLiteral("--user"), QStringLiteral("DEMO") });

@@ -45,13 +45,30 @@ QStringList headingFaults(const PageModel& pages, const LineClassifier& roleOf)
         if (i + 1 < pages.pageCount() && !lines.empty() && roleOf(lines.back()).headsNext)
             faults << where + QStringLiteral("ends with \"%1\"").arg(lines.back().texts.join(u'|'));
         std::set<QString> once;
+        bool body = false;
         for (const PrintedLine& line : lines) {
-            if (!roleOf(line).oncePerPage)
+            const LineRole role = roleOf(line);
+            body = body || role.body;
+            if (!role.oncePerPage)
                 continue;
             const QString text = line.texts.join(u'|');
             if (!once.insert(text).second)
                 faults << where + QStringLiteral("\"%1\" printed twice").arg(text);
         }
+        if (!body)
+            faults << where + QStringLiteral("nothing but its page heading");
     }
+    return faults;
+}
+
+QStringList pageNumberFaults(const PageModel& pages, const QRegularExpression& pageNumber)
+{
+    QStringList faults;
+    for (int i = 0; i < pages.pageCount(); ++i)
+        for (const PrintedLine& line : printedLines(pages.pages[size_t(i)]))
+            for (const QString& text : line.texts)
+                if (const QRegularExpressionMatch m = pageNumber.match(text);
+                    m.hasMatch() && m.captured(1).toInt() != i + 1)
+                    faults << QStringLiteral("page %1: \"%2\"").arg(i + 1).arg(text);
     return faults;
 }

@@ -16,7 +16,7 @@ class ScriptedReportUi : public ReportUi {
 public:
     bool setupAccepted = true;
     std::function<void(ReportSetupChoice&)> setupAnswer; // changes the choice when set
-    int cancelAtStatusText = 0; // 0: never
+    int cancelAtStatusText = 0; // counted over every status window of the run; 0: never
     // The print dialog sends the pages to this PDF file; without one it is cancelled, so that no
     // test prints on paper.
     QString printToPdf;
@@ -75,15 +75,15 @@ private:
         void setText(const QString& text) override
         {
             ui_.shown << text;
-            ++texts_;
+            ++ui_.statusTexts_;
         }
         bool cancelled() override
         {
-            return ui_.cancelAtStatusText > 0 && texts_ >= ui_.cancelAtStatusText;
+            return ui_.cancelAtStatusText > 0 && ui_.statusTexts_ >= ui_.cancelAtStatusText;
         }
 
     private:
         ScriptedReportUi& ui_;
-        int texts_ = 0;
     };
+    int statusTexts_ = 0;
 };

@@ -98,6 +98,7 @@ const std::map<int, QString> kBuiltInFormats
 struct CellStyle {
     QString format;
     bool bold = false;
+    bool centred = false;
 };
 
 QList<CellStyle> readStyles(const QByteArray& xml)
@@ -136,7 +137,8 @@ QList<CellStyle> readStyles(const QByteArray& xml)
             const int font = attributes.value(QLatin1String("fontId")).toInt();
             styles << CellStyle{ formats[attributes.value(QLatin1String("numFmtId")).toInt()],
                 font < fontBold.size() && fontBold[font] };
-        }
+        } else if (inCellXfs && name == u"alignment" && !styles.isEmpty())
+            styles.last().centred = attributes.value(QLatin1String("horizontal")) == u"center";
     }
     return styles;
 }
@@ -167,12 +169,25 @@ std::pair<int, int> cellPosition(const QString& reference)
 
 } // namespace
 
-QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
+QStringList xlsxSheetNames(const QString& path)
 {
-    const QByteArray sheetXml = unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    QStringList names;
+    QXmlStreamReader reader(unzipMember(path, QStringLiteral("xl/workbook.xml")));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == u"sheet")
+            names << reader.attributes().value(QLatin1String("name")).toString();
+    }
+    return names;
+}
+
+QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error, int sheet)
+{
+    const QByteArray sheetXml
+        = unzipMember(path, QStringLiteral("xl/worksheets/sheet%1.xml").arg(sheet));
     if (sheetXml.isEmpty()) {
         if (error)
-            *error = QStringLiteral("no first worksheet in %1").arg(path);
+            *error = QStringLiteral("no worksheet %1 in %2").arg(sheet).arg(path);
         return {};
     }
     const QStringList strings
@@ -193,11 +208,20 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
         cell.present = true;
         cell.format = style < styles.size() ? styles[style].format : QStringLiteral("General");
         cell.bold = style < styles.size() && styles[style].bold;
+        cell.centred = style < styles.size() && styles[style].centred;
         while (reader.readNextStartElement()) {
-            if (reader.name() == u"v")
+            if (reader.name() == u"v") {
                 cell.text = reader.readElementText();
-            else
+            } else if (reader.name() == u"is") { // an inline string: its text runs
+                while (reader.readNextStartElement()) {
+                    if (reader.name() == u"t")
+                        cell.text += reader.readElementText();
+                    else
+                        reader.skipCurrentElement();
+                }
+            } else {
                 reader.skipCurrentElement();
+            }
         }
         if (type == u"s")
             cell.text = strings.value(cell.text.toInt());
@@ -212,6 +236,24 @@ QList<QList<XlsxCell>> readXlsxSheet(const QString& path, QString* error)
     if (reader.hasError() && error)
         *error = reader.errorString();
     return rows;
+}
+
+QList<double> readXlsxColumnWidths(const QString& path)
+{
+    QList<double> widths;
+    QXmlStreamReader reader(unzipMember(path, QStringLiteral("xl/worksheets/sheet1.xml")));
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (!reader.isStartElement() || reader.name() != u"col")
+            continue;
+        const auto attributes = reader.attributes();
+        const int last = attributes.value(QLatin1String("max")).toInt();
+        while (widths.size() < last)
+            widths << 0;
+        for (int column = attributes.value(QLatin1String("min")).toInt(); column <= last; ++column)
+            widths[column - 1] = attributes.value(QLatin1String("width")).toDouble();
+    }
+    return widths;
 }
 
 QString csvFileText(const QString& path)

@@ -1,11 +1,11 @@
 #include "tools/demo_data/demo_world.h"
 
+#include "foundation/routines/string_routines.h"
 #include "tools/demo_data/demo_tax_exempt.h"
 
 #include <QDate>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -222,10 +222,15 @@ private:
                      // be
             client.name = cut(client.name, 42) + " " + std::to_string(client.id);
         smallLetterBrand(client);
+        // The letters a to z and A to Z only, whatever the locale: the C library's letters and
+        // capitals follow it (a Turkish locale keeps "i" small), and the same seed must give the
+        // same codes everywhere.
         std::string prefix;
-        for (char c : client.name)
-            if (std::isalpha(static_cast<unsigned char>(c)) && prefix.size() < 7)
-                prefix += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char c : client.name) {
+            const QChar letter = UpperCaseAsciiChar(QLatin1Char(c));
+            if (letter >= u'A' && letter <= u'Z' && prefix.size() < 7)
+                prefix += letter.toLatin1();
+        }
         client.sitePrefix = prefix;
     }
 

@@ -1,5 +1,9 @@
 // vyx-demo-data: writes a demo database VYX.db.
 //   vyx-demo-data [--seed N] [--invoices N] [--last-day YYYY-MM-DD] <file>
+//   vyx-demo-data --help | -h
+// A wrong command line (an unknown option, a missing or wrong value, not one file) prints what is
+// wrong and the usage, exit code 2; a database that cannot be written, its reason, exit code 1.
+#include "platform/core/numeric_locale.h"
 #include "tools/demo_data/demo_data.h"
 #include "tools/demo_data/demo_sqlite.h"
 
@@ -14,6 +18,13 @@ namespace {
 int fail(const QString& message)
 {
     std::fprintf(stderr, "vyx-demo-data: %s\n", qPrintable(message));
+    return 1;
+}
+
+int refuse(const QCommandLineParser& parser, const QString& message)
+{
+    std::fprintf(
+        stderr, "vyx-demo-data: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
     return 2;
 }
 
@@ -22,10 +33,11 @@ int fail(const QString& message)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    keepCNumericLocale();
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Writes a demo database of a staffing company."));
-    parser.addHelpOption();
+    const QCommandLineOption help = parser.addHelpOption();
     const DemoDataOptions defaults;
     const QCommandLineOption seed(QStringLiteral("seed"),
         QStringLiteral("Seed of the data (default 1)."), QStringLiteral("n"),
@@ -40,19 +52,26 @@ int main(int argc, char** argv)
     parser.addOptions({ seed, invoices, lastDay });
     parser.addPositionalArgument(
         QStringLiteral("file"), QStringLiteral("The database to write, such as Data/VYX.db."));
-    parser.process(app);
+    if (!parser.parse(QCoreApplication::arguments()))
+        return refuse(parser, parser.errorText());
+    if (parser.isSet(help)) {
+        std::printf("%s", qPrintable(parser.helpText()));
+        return 0;
+    }
     if (parser.positionalArguments().size() != 1)
-        return fail(QStringLiteral("name one database file to write"));
+        return refuse(parser, QStringLiteral("name one database file to write"));
 
     DemoDataOptions options;
     bool ok = false;
     options.seed = parser.value(seed).toULongLong(&ok);
     if (!ok)
-        return fail(QStringLiteral("the seed is not a whole number"));
+        return refuse(parser, QStringLiteral("the seed is not a whole number"));
     options.invoiceCount = parser.value(invoices).toInt(&ok);
     if (!ok)
-        return fail(QStringLiteral("the number of invoices is not a whole number"));
+        return refuse(parser, QStringLiteral("the number of invoices is not a whole number"));
     options.lastDay = QDate::fromString(parser.value(lastDay), Qt::ISODate);
+    if (!options.lastDay.isValid())
+        return refuse(parser, QStringLiteral("the last day is not a date YYYY-MM-DD"));
 
     try {
         QElapsedTimer timer;

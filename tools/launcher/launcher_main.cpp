@@ -1,9 +1,10 @@
 // vyx-launcher: a command-line stand-in for the suite's menu program.
 //
 //   vyx-launcher folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>]
-//                        [--no-database]
+//                        [--no-database] [--pictures]
 //       Writes <root>/Program and <root>/Data with valid setup files and the demo database (500
-//       invoices, seed 1 unless told), copying the given program files into the program folder.
+//       invoices, seed 1 unless told), copying the given program files into the program folder;
+//       the employees' pictures when Pellidor is among the programs or --pictures asks for them.
 //   vyx-launcher run <program file> --user <id> [--rights <flags>] [--first <name>]
 //                    [--last <name>] [--for <program name>] [--set <Field>=<value>]...
 //                    [-- <further arguments>]
@@ -11,6 +12,8 @@
 //       foundation, signs the user on, publishes the passed-variable block for the program (by
 //       default the program file's own name), starts the program with /CHAINED and the further
 //       arguments, keeps the block while the program runs, and exits with the program's exit code.
+//       Runs started together take turns: each publishes its block only once the program of the
+//       run before has read its own (see RunHandOver).
 //       A LoginBrnId set without LoginBrnName takes the branch's name from the branch table.
 //   vyx-launcher close | release
 //       Broadcasts "Zarc VyxV7 System Close" or "Zarc VyxV7 Release Resource".
@@ -18,9 +21,12 @@
 //       Broadcasts "Zarc VyxV7 ShowWindow <program file>".
 //   vyx-launcher block
 //       Prints the passed-variable block as this process sees it, one "<Field>=<value>" a line.
+//   vyx-launcher --help | -h   (also after a command)
+//       Prints the usage.
 //
 // Messages of the foundation go to the standard error, unless the environment asks for the
-// scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG). Exit code 2 for a wrong command line.
+// scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG). A wrong command line (an unknown command
+// or option, a missing value) prints what is wrong and the usage, exit code 2.
 #include "foundation/launching/chained_list.h"
 #include "foundation/project_vars/passed_variable_block.h"
 #include "foundation/project_vars/project_var.h"
@@ -32,8 +38,10 @@
 #include "platform/app/application.h"
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
+#include "platform/core/numeric_locale.h"
 #include "platform/text/number_format.h"
 #include "tools/launcher/login_branch.h"
+#include "tools/launcher/run_hand_over.h"
 #include "tools/launcher/suite_folders.h"
 
 #include <QCoreApplication>
@@ -67,10 +75,11 @@ public:
 
 const QString kUsage = QStringLiteral(
     "usage: vyx-launcher <command> ...\n"
-    "  folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>] "
-    "[--no-database]\n"
+    "  folders <root> [--program <file>[=<name>]]... [--invoices <n>] [--seed <n>]\n"
+    "          [--no-database] [--pictures]\n"
     "      write <root>/Program and <root>/Data with setup files and a demo database, copying\n"
-    "      the given program files into the program folder\n"
+    "      the given program files into the program folder; the employees' pictures when\n"
+    "      Pellidor is among the programs or with --pictures\n"
     "  run <program file> --user <id> [--rights <flags>] [--first <name>] [--last <name>]\n"
     "      [--for <program name>] [--set <Field>=<value>]... [-- <arguments>]\n"
     "      sign the user on, publish the passed variables for the program, start it with\n"
@@ -79,22 +88,64 @@ const QString kUsage = QStringLiteral(
     "  release    tell every suite program to release its resources\n"
     "  show <program file>\n"
     "      raise the window of that running program\n"
-    "  block      print the passed variables the programs see, one <Field>=<value> a line");
+    "  block      print the passed variables the programs see, one <Field>=<value> a line\n"
+    "  --help, -h print this usage");
 
 struct UsageError {
     QString text;
 };
 
-int folders(QStringList args)
+bool isHelpOption(const QString& argument)
+{
+    return argument == QLatin1String("--help") || argument == QLatin1String("-h");
+}
+
+// True when the command line asks for the usage before the arguments passed on to a program.
+bool asksForHelp(const QStringList& args)
+{
+    for (const QString& argument : args) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (isHelpOption(argument))
+            return true;
+    }
+    return false;
+}
+
+// A command's folder or program file: an option in its place is an option the command does not
+// know, never a name ("folders --x" must not make a folder "--x").
+QString takeName(const QString& command, QStringList& args, const QString& what)
 {
     if (args.isEmpty())
-        throw UsageError{ QStringLiteral("folders: the root folder is missing") };
+        throw UsageError{ command + QStringLiteral(": ") + what + QStringLiteral(" is missing") };
+    const QString name = args.takeFirst();
+    if (name.startsWith(QLatin1Char('-')))
+        throw UsageError{ command + QStringLiteral(": unknown option ") + name };
+    return name;
+}
+
+void refuseArguments(const QString& command, const QStringList& args)
+{
+    if (!args.isEmpty())
+        throw UsageError{ command
+            + (args.first().startsWith(QLatin1Char('-'))
+                    ? QStringLiteral(": unknown option ")
+                    : QStringLiteral(": takes no argument, not "))
+            + args.first() };
+}
+
+int folders(QStringList args)
+{
     SuiteFolderRequest request;
-    request.root = args.takeFirst();
+    request.root = takeName(QStringLiteral("folders"), args, QStringLiteral("the root folder"));
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--no-database")) {
             request.database.reset();
+            continue;
+        }
+        if (option == QLatin1String("--pictures")) {
+            request.pictures = true;
             continue;
         }
         if (args.isEmpty())
@@ -120,34 +171,32 @@ int folders(QStringList args)
 }
 
 // Runs the program with /CHAINED and the further arguments, waiting while it runs; its exit code
-// (1 when it crashed or could not start).
-int startAndWait(const QString& program, const QStringList& arguments)
+// (1 when it crashed or could not start). The turn passes to the next run once the program has
+// read its block.
+int startAndWait(const QString& program, const QStringList& arguments, RunHandOver& handOver)
 {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    QEventLoop loop;
-    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
-    QObject::connect(&process, &QProcess::errorOccurred, &loop, [&](QProcess::ProcessError e) {
-        if (e == QProcess::FailedToStart)
-            loop.quit();
-    });
     process.start(program, QStringList{ QStringLiteral("/CHAINED") } + arguments);
-    if (process.state() != QProcess::NotRunning)
-        loop.exec();
-    if (process.error() == QProcess::FailedToStart) {
+    if (!process.waitForStarted(-1)) {
         print(stderr,
             QStringLiteral("Cannot start ") + program + QStringLiteral(": ")
                 + process.errorString());
         return 1;
     }
+    handOver.passAfterStartUp(pid_t(process.processId()), program);
+    QEventLoop loop;
+    QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
+    if (process.state() != QProcess::NotRunning)
+        loop.exec();
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
 }
 
 int run(QStringList args)
 {
-    if (args.isEmpty())
-        throw UsageError{ QStringLiteral("run: the program file is missing") };
-    const QString program = QFileInfo(args.takeFirst()).absoluteFilePath();
+    const QString program
+        = QFileInfo(takeName(QStringLiteral("run"), args, QStringLiteral("the program file")))
+              .absoluteFilePath();
     QString user, rights = QStringLiteral("Y"), first, last;
     QString target = ProgramNameWoExe(program);
     QStringList settings, further;
@@ -211,8 +260,9 @@ int run(QStringList args)
                                   .arg(ProjectVar->DataPath) };
         ProjectVar->LoginBrnName = *name;
     }
+    RunHandOver handOver;
     ProjectVar->SavePvar();
-    return startAndWait(program, further);
+    return startAndWait(program, further, handOver);
 }
 
 int broadcast(const QString& name)
@@ -241,20 +291,34 @@ int block()
 
 int dispatch(QStringList args)
 {
-    const QString command = args.isEmpty() ? QString() : args.takeFirst();
+    if (asksForHelp(args)) {
+        print(stdout, kUsage);
+        return 0;
+    }
+    if (args.isEmpty())
+        throw UsageError{ QStringLiteral("a command is missing") };
+    const QString command = args.takeFirst();
     if (command == QLatin1String("folders"))
         return folders(args);
     if (command == QLatin1String("run"))
         return run(args);
-    if (command == QLatin1String("close"))
-        return broadcast(QLatin1String(kSysCloseMsgName));
-    if (command == QLatin1String("release"))
-        return broadcast(QLatin1String(kReleaseResourceMsgName));
-    if (command == QLatin1String("show") && args.size() == 1)
-        return broadcast(ShowWindowMsgName(QFileInfo(args.first()).absoluteFilePath()));
-    if (command == QLatin1String("block"))
+    if (command == QLatin1String("show")) {
+        const QString program = takeName(command, args, QStringLiteral("the program file"));
+        refuseArguments(command, args);
+        return broadcast(ShowWindowMsgName(QFileInfo(program).absoluteFilePath()));
+    }
+    if (command == QLatin1String("close") || command == QLatin1String("release")
+        || command == QLatin1String("block")) {
+        refuseArguments(command, args);
+        if (command == QLatin1String("close"))
+            return broadcast(QLatin1String(kSysCloseMsgName));
+        if (command == QLatin1String("release"))
+            return broadcast(QLatin1String(kReleaseResourceMsgName));
         return block();
-    throw UsageError{ kUsage };
+    }
+    throw UsageError{ (command.startsWith(QLatin1Char('-')) ? QStringLiteral("unknown option ")
+                                                            : QStringLiteral("unknown command "))
+        + command };
 }
 
 } // namespace
@@ -262,6 +326,7 @@ int dispatch(QStringList args)
 int main(int argc, char** argv)
 {
     QCoreApplication qt(argc, argv);
+    keepCNumericLocale();
     if (!ScriptedPromptService::installFromEnvironment())
         PromptService::install(std::make_unique<ConsolePromptService>());
     int exitCode = 1;
@@ -270,7 +335,7 @@ int main(int argc, char** argv)
         InitializeSharStr();
         exitCode = dispatch(QCoreApplication::arguments().mid(1));
     } catch (const UsageError& e) {
-        print(stderr, e.text);
+        print(stderr, QStringLiteral("vyx-launcher: ") + e.text + QLatin1Char('\n') + kUsage);
         exitCode = 2;
     } catch (const std::exception& e) {
         print(stderr, QString::fromUtf8(e.what()));

@@ -4,6 +4,7 @@
 #include "foundation/project_vars/sys_info.h"
 #include "foundation/routines/file_routines.h"
 #include "foundation/startup/module_end.h"
+#include "foundation/startup/suite_programs.h"
 #include "platform/core/exceptions.h"
 #include "platform/files/file_system.h"
 #include "platform/ini/ini_file.h"
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace {
 
 QString makeFolder(const QString& path)
@@ -23,11 +26,14 @@ QString makeFolder(const QString& path)
     return QDir(path).absolutePath() + QLatin1Char('/');
 }
 
+QString copyName(const ProgramCopy& program)
+{
+    return program.name.isEmpty() ? QFileInfo(program.source).fileName() : program.name;
+}
+
 void copyProgram(const ProgramCopy& program, const QString& folder)
 {
-    const QString name
-        = program.name.isEmpty() ? QFileInfo(program.source).fileName() : program.name;
-    const QString target = folder + name;
+    const QString target = folder + copyName(program);
     CopyFileStreams(program.source, target);
     QFile::setPermissions(target, QFile::permissions(program.source));
 }
@@ -38,6 +44,16 @@ void writeSchedules(
 {
     WriteDemoSchedules({ folders.dataFolder, folders.programFolder + QStringLiteral("Registry.ini"),
         data.lastDay, vars.SchStartDow, vars.DaysInSch, data.seed });
+}
+
+// The pictures take most of a large demo's time and disk, and only the pictures program shows them.
+bool picturesWanted(const SuiteFolderRequest& request)
+{
+    return request.pictures
+        || std::any_of(
+            request.programs.begin(), request.programs.end(), [](const ProgramCopy& program) {
+                return SameProgramName(copyName(program), QStringLiteral("Pellidor"));
+            });
 }
 
 } // namespace
@@ -127,8 +143,9 @@ SuiteFolders WriteSuiteFolders(const SuiteFolderRequest& request)
 
     if (request.database) {
         writeDemoDatabase(folders.dataFolder + QStringLiteral("VYX.db"), *request.database);
-        WriteDemoPictures({ folders.dataFolder, folders.programFolder, vars.CompanyName1,
-            vars.CompanyName2, request.database->lastDay, request.database->seed });
+        if (picturesWanted(request))
+            WriteDemoPictures({ folders.dataFolder, folders.programFolder, vars.CompanyName1,
+                vars.CompanyName2, request.database->lastDay, request.database->seed });
     }
     writeSchedules(folders, vars, request.database.value_or(DemoDataOptions{}));
 

@@ -16,8 +16,9 @@ class tProjectVar;
 //   <root>/Data/     VyxSys.ini (every key, valid values), VyxInfo.sys (the demo company's
 //                    identity), the demo database VYX.db and the schedule folders of the last
 //                    three months (see WriteDemoSchedules), whose newest is named in the program
-//                    folder's Registry.ini, and with the database the employees' pictures, the
-//                    card design and sample photos in the program folder (see WriteDemoPictures)
+//                    folder's Registry.ini, and with the database, when Pellidor is among the
+//                    programs or the pictures are asked for, the employees' pictures, the card
+//                    design and sample photos in the program folder (see WriteDemoPictures)
 // The setup files are written through the foundation's own writers, so they are what the
 // programs read. Folders are created as needed; existing files are replaced.
 
@@ -32,6 +33,8 @@ struct SuiteFolderRequest {
     QList<ProgramCopy> programs;
     // The demo database and its size and seed; none when empty (tests of the start-up alone).
     std::optional<DemoDataOptions> database = DemoDataOptions{};
+    // The employees' pictures also when Pellidor is not among the programs.
+    bool pictures = false;
 };
 
 struct SuiteFolders {

@@ -1,8 +1,11 @@
 #include "platform/app/prompt_service.h"
+#include "platform/app/title_bar.h"
 #include "platform/core/exceptions.h"
 #include "support/qt_printers.h"
 
 #include <QFile>
+#include <QMessageBox>
+#include <QTest>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -97,6 +100,34 @@ TEST(QtPrompts, DisplayTurnsCarriageReturnsIntoLineBreaks)
         EXPECT_EQ(
             QtPromptService::displayText(QString::fromLatin1(c.text)), QString::fromLatin1(c.shown))
             << c.text;
+}
+
+// A short message under a long caption ("Export File: a.csv created successfully." under the
+// program's title) shows the whole caption; a long message keeps the width it needs.
+TEST(QtPrompts, AMessageBoxIsWideEnoughForItsCaption)
+{
+    const struct {
+        const char* caption;
+        const char* text;
+    } cases[] = {
+        { "Invoices Report - Sales Report", "Export File: all.xlsx\ncreated successfully." },
+        { "Variance Report (Billed vs. Paid)", "No records to print" },
+        { "Statement of Account", "x" },
+        { "A", "A message much longer than its caption, which sets the width by itself alone" },
+    };
+    for (const auto& c : cases) {
+        QMessageBox box(QMessageBox::Information, QString::fromLatin1(c.caption),
+            QString::fromLatin1(c.text), QMessageBox::Ok);
+        QMessageBox plain(QMessageBox::Information, QString::fromLatin1(c.caption),
+            QString::fromLatin1(c.text), QMessageBox::Ok);
+        makeRoomForTitle(box);
+        box.show();
+        plain.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+        EXPECT_GE(box.width(), titleBarWidth(box)) << c.caption;
+        EXPECT_GE(box.width(), plain.width()) << c.caption;
+    }
 }
 
 TEST(FileDialogFilter, TurnsPipeFiltersIntoQtFiltersMatchingEitherCase)

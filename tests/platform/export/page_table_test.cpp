@@ -112,4 +112,47 @@ TEST(PageTable, LaysPrintedLinesOutAsRowsAndAlignedTextsAsColumns)
     }
 }
 
+TEST(PageTable, FindsTheColumnsThatHoldOnlyTitles)
+{
+    const struct {
+        const char* name;
+        std::function<void(ReportPrinter&)> print;
+        std::vector<bool> titleColumns;
+    } cases[] = {
+        { "a centred title between a left and a right text",
+            [](ReportPrinter& p) {
+                p.PrintLeft(QStringLiteral("Printed by"), 0.5);
+                p.PrintCenter(QStringLiteral("Title"), 4.25);
+                p.PrintRight(QStringLiteral("Page 1"), 8.0);
+            },
+            { false, true, false } },
+        { "titles centred on two places, as on portrait and landscape pages",
+            [](ReportPrinter& p) {
+                p.PrintCenter(QStringLiteral("Sales Report"), 4.25);
+                p.CrLf();
+                p.PrintCenter(QStringLiteral("Company"), 5.5);
+            },
+            { true, true } },
+        { "a column where a title and a left-placed text meet is not a title column",
+            [](ReportPrinter& p) {
+                p.PrintCenter(QStringLiteral("Title"), 4.25);
+                p.CrLf();
+                p.PrintLeft(QStringLiteral("Site Name"), 4.25 + kColumnToleranceInches / 2);
+            },
+            { false } },
+        { "a centred tab cell stands at its tab, not as a title",
+            [](ReportPrinter& p) {
+                p.SetTab(1.0, TextJustify::Center, 2.0, 5, BoxAll, 0);
+                p.PrintTab(QStringLiteral("Amount"));
+            },
+            { false } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageTable table = tableOf(c.print);
+        EXPECT_EQ(table.titleColumns, c.titleColumns);
+        EXPECT_EQ(static_cast<int>(table.titleColumns.size()), table.columnCount);
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The csv and xlsx exports of a report's pages, read back as a spreadsheet user would see them.
 #include "platform/export/csv_writer.h"
 #include "platform/export/xlsx_writer.h"
+#include "support/comma_locale.h"
 #include "support/faulty_file_system.h"
 #include "support/sample_report.h"
 #include "support/spreadsheet_files.h"
@@ -147,7 +148,10 @@ TEST_F(SpreadsheetExportTest, CsvHoldsEveryPrintedTextInReadingOrderQuotedByRfc4
 
 TEST_F(SpreadsheetExportTest, XlsxKeepsAmountsAsNumbersShowingTheirPrintedDecimals)
 {
-    writeXlsxFile(pages(), path(QStringLiteral("sample.xlsx")), { QStringLiteral("Tahoma"), 8 });
+    XlsxOptions tahoma;
+    tahoma.fontName = QStringLiteral("Tahoma");
+    tahoma.fontPoints = 8;
+    writeXlsxFile(pages(), path(QStringLiteral("sample.xlsx")), tahoma);
     EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.xlsx") });
 
     QString error;
@@ -178,6 +182,157 @@ TEST_F(SpreadsheetExportTest, XlsxKeepsAmountsAsNumbersShowingTheirPrintedDecima
     EXPECT_FALSE(
         unzipMember(path(QStringLiteral("sample.xlsx")), QStringLiteral("xl/worksheets/sheet1.xml"))
             .contains("rowBreaks"));
+}
+
+TEST_F(SpreadsheetExportTest, XlsxKeepsAColumnOfTitlesNarrowWithTheTitlesCentredOverIt)
+{
+    writeXlsxFile(pages(), path(QStringLiteral("sample.xlsx")));
+    const QList<QList<XlsxCell>> sheet = readXlsxSheet(path(QStringLiteral("sample.xlsx")));
+    const QList<double> widths = readXlsxColumnWidths(path(QStringLiteral("sample.xlsx")));
+    const QString title = QStringLiteral("Sample Report");
+    int titleColumn = -1;
+    for (const QList<XlsxCell>& row : sheet)
+        for (int column = 0; column < row.size(); ++column) {
+            const XlsxCell& cell = row[column];
+            if (!cell.present)
+                continue;
+            EXPECT_EQ(cell.centred, cell.text == title) << cell.text.toStdString();
+            if (cell.text == title)
+                titleColumn = column;
+            else
+                EXPECT_GE(widths.value(column), cell.text.size())
+                    << "wide enough for " << cell.text.toStdString();
+        }
+    ASSERT_GE(titleColumn, 0);
+    EXPECT_GT(widths.value(titleColumn), 0);
+    EXPECT_LT(widths.value(titleColumn), title.size() / 2.0)
+        << "the title spreads over its empty neighbours";
+}
+
+// Under a decimal-comma locale, as a program started on such a desktop has it, the workbook is
+// the same: the spreadsheet library writes numbers, column widths and font sizes with the C
+// library's printf.
+TEST_F(SpreadsheetExportTest, XlsxIsTheSameFileUnderADecimalCommaLocale)
+{
+    const PageModel model = pages();
+    XlsxOptions options;
+    options.fontName = QStringLiteral("Tahoma");
+    options.fontPoints = 8.5;
+    writeXlsxFile(model, path(QStringLiteral("c.xlsx")), options);
+    {
+        const CommaNumericLocale comma;
+        ASSERT_TRUE(comma.active()) << "no decimal-comma locale could be made (localedef)";
+        writeXlsxFile(model, path(QStringLiteral("comma.xlsx")), options);
+    }
+    const auto member = [&](const char* file, const char* name) {
+        return unzipMember(path(QLatin1String(file)), QLatin1String(name)).toStdString();
+    };
+    for (const char* name : { "xl/worksheets/sheet1.xml", "xl/styles.xml" }) {
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(member("c.xlsx", name).empty());
+        EXPECT_EQ(member("comma.xlsx", name), member("c.xlsx", name));
+    }
+    EXPECT_NE(
+        member("comma.xlsx", "xl/worksheets/sheet1.xml").find("<v>1001.5</v>"), std::string::npos);
+    EXPECT_NE(member("comma.xlsx", "xl/styles.xml").find("\"8.5\""), std::string::npos);
+}
+
+// The rows of a sheet as the texts of each row (empty cells left out).
+QList<QStringList> sheetTexts(const QString& path, int sheet)
+{
+    QList<QStringList> rows;
+    for (const QList<XlsxCell>& row : readXlsxSheet(path, nullptr, sheet)) {
+        QStringList texts;
+        for (const XlsxCell& cell : row)
+            if (cell.present)
+                texts << cell.shown();
+        rows << texts;
+    }
+    return rows;
+}
+
+TEST_F(SpreadsheetExportTest, RowsBeyondASheetGoOnNumberedSheetsEachBeginningWithAPage)
+{
+    // The sample has three pages of 13 rows of text, each followed by an empty row: 41 rows to
+    // write (the empty row after the last page holds nothing).
+    const struct {
+        int rowsPerSheet;
+        QString reportName;
+        QStringList sheets;
+    } cases[] = {
+        { 41, QStringLiteral("Sample"), { QStringLiteral("Sheet1") } },
+        { 40, QStringLiteral("Sample"),
+            { QStringLiteral("Sample 1"), QStringLiteral("Sample 2") } },
+        { 27, QStringLiteral("Sample"),
+            { QStringLiteral("Sample 1"), QStringLiteral("Sample 2") } },
+        { 14, QStringLiteral("Sample"),
+            { QStringLiteral("Sample 1"), QStringLiteral("Sample 2"),
+                QStringLiteral("Sample 3") } },
+        { 13, QStringLiteral("Q1/Q2: [Sales]*?\\"),
+            { QStringLiteral("Q1Q2 Sales 1"), QStringLiteral("Q1Q2 Sales 2"),
+                QStringLiteral("Q1Q2 Sales 3") } },
+        { 13, QStringLiteral("Variance Report (Billed vs. Paid) of the year"),
+            { QStringLiteral("Variance Report (Billed vs. P 1"),
+                QStringLiteral("Variance Report (Billed vs. P 2"),
+                QStringLiteral("Variance Report (Billed vs. P 3") } },
+        { 13, QString(),
+            { QStringLiteral("Sheet1"), QStringLiteral("Sheet2"), QStringLiteral("Sheet3") } },
+        // A page longer than a sheet is cut where the sheet ends.
+        { 5, QStringLiteral("S"),
+            { QStringLiteral("S 1"), QStringLiteral("S 2"), QStringLiteral("S 3"),
+                QStringLiteral("S 4"), QStringLiteral("S 5"), QStringLiteral("S 6"),
+                QStringLiteral("S 7"), QStringLiteral("S 8"), QStringLiteral("S 9") } },
+    };
+    const PageModel& model = pages();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rowsPerSheet);
+        const QString file = path(QStringLiteral("rows-%1.xlsx").arg(c.rowsPerSheet));
+        XlsxOptions options;
+        options.sheetName = c.reportName;
+        options.rowsPerSheet = c.rowsPerSheet;
+        writeXlsxFile(model, file, options);
+        ASSERT_EQ(xlsxSheetNames(file), c.sheets);
+
+        QStringList texts;
+        for (int sheet = 1; sheet <= c.sheets.size(); ++sheet) {
+            const QList<QStringList> rows = sheetTexts(file, sheet);
+            EXPECT_LE(rows.size(), c.rowsPerSheet) << sheet;
+            // A page is never cut when it fits on a sheet: each sheet begins with a page's title.
+            if (c.rowsPerSheet >= kRowsPerPage - 1) {
+                ASSERT_FALSE(rows.isEmpty());
+                EXPECT_EQ(rows.first().value(0), QStringLiteral("Sample Report")) << sheet;
+            }
+            for (const QStringList& row : rows)
+                texts << row;
+        }
+        EXPECT_EQ(texts, SampleReport::expectedTexts());
+    }
+}
+
+TEST_F(SpreadsheetExportTest, AWorkbookThatCannotBeWrittenIsReportedUnderTheUsersFileName)
+{
+    // More columns than a sheet has: one line of texts each a little to the right of the last.
+    PageModel model;
+    Page page;
+    for (int i = 0; i < 16400; ++i) {
+        TextRun run;
+        run.left = i * 0.05;
+        run.baseline = 1;
+        run.text = QStringLiteral("x");
+        page.items.push_back(run);
+    }
+    model.pages.push_back(page);
+    const QString file = path(QStringLiteral("wide.xlsx"));
+    try {
+        writeXlsxFile(model, file);
+        ADD_FAILURE() << "no error";
+    } catch (const EStreamError& error) {
+        EXPECT_EQ(error.message(),
+            QStringLiteral("Cannot write the workbook %1: Worksheet row or column index out of "
+                           "range.")
+                .arg(file));
+    }
+    EXPECT_EQ(files(), QStringList());
 }
 
 TEST_F(SpreadsheetExportTest, AFailedWriteLeavesNoNewFileAndKeepsAnEarlierOne)

@@ -1,4 +1,5 @@
-// The form base: creation, activation once per showing, closing, placement and border.
+// The form base: creation, activation once per showing, closing, placement, border and width.
+#include "platform/app/title_bar.h"
 #include "probe_form.h"
 #include "ui_probe_form.h"
 
@@ -92,6 +93,42 @@ TEST(FormBase, TitleBarButtonsFollowTheBorderStyle)
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint)) << c.name;
         EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint)) << c.name;
         EXPECT_EQ(form.minimumSize() == form.maximumSize(), c.fixedSize) << c.name;
+    }
+}
+
+// A window is at least as wide as a title bar that shows its whole title; a title that fits
+// leaves the designed width alone. A fixed dialog keeps the width it was widened to.
+TEST(FormBase, TheWindowIsWideEnoughForItsTitle)
+{
+    using Style = FormBase::BorderStyle;
+    const struct {
+        const char* title;
+        Style style;
+    } cases[] = {
+        { "Note", Style::Dialog },
+        { "Export File Type Selection", Style::Dialog },
+        { "Select the folder the exported reports of every branch are written into",
+            Style::Dialog },
+        { "Select the folder the exported reports of every branch are written into",
+            Style::Sizeable },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title);
+        ProbeForm form;
+        form.setBorderStyle(c.style);
+        form.setWindowTitle(QString::fromLatin1(c.title));
+        form.layout()->activate();
+        const int designed = 260;
+        form.resize(designed, form.height());
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+        EXPECT_EQ(form.width(), std::max(designed, titleBarWidth(form)));
+        QFont bold = form.font();
+        bold.setBold(true);
+        EXPECT_GT(form.width(), QFontMetrics(bold).horizontalAdvance(form.windowTitle()));
+        if (c.style == Style::Dialog) {
+            EXPECT_EQ(form.minimumWidth(), form.maximumWidth());
+        }
     }
 }
 

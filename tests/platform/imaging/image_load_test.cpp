@@ -1,3 +1,4 @@
+#include "picture_files.h"
 #include "platform/imaging/image_ops.h"
 #include "support/peak_memory.h"
 #include "support/temp_folder.h"
@@ -12,15 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QByteArray encoded(const QImage& image, const char* format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return bytes;
-}
 
 // A small photo-like JPEG: noise compresses poorly, so its entropy data fills most of the file.
 QByteArray noisyJpeg()
@@ -104,16 +96,7 @@ QString tooLarge(const QString& size)
         .arg(maxDecodedImageBytes() / 4 / 1000000);
 }
 
-class ImageLoadTest : public ::testing::Test {
-protected:
-    QString write(const QString& name, const QByteArray& bytes)
-    {
-        const QString path = folder.path(name);
-        EXPECT_TRUE(writeFileBytes(path, bytes)) << name.toStdString();
-        return path;
-    }
-    TempFolder folder;
-};
+using ImageLoadTest = PictureFileTest;
 
 TEST_F(ImageLoadTest, RefusedFilesSayWhy)
 {
@@ -171,8 +154,8 @@ TEST_F(ImageLoadTest, OfferedFormatsLoadByContentAndStrayBytesAreNoDamage)
     // decodes into 32: the reader's limit leaves room for what it allocates.
     QImage grey(1021, 1027, QImage::Format_Grayscale8);
     grey.fill(128);
-    EXPECT_EQ(loadImage(write(QStringLiteral("grey.png"), encoded(grey, "PNG"))).size(),
-        grey.size());
+    EXPECT_EQ(
+        loadImage(write(QStringLiteral("grey.png"), encoded(grey, "PNG"))).size(), grey.size());
 }
 
 TEST_F(ImageLoadTest, TheMngDecoderIsNeverReached)

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 RecordingPrinter cardAndOffice()
@@ -161,13 +163,34 @@ TEST_F(PdfCardPrinterTest, PrintsACardPageWithAPictureAndTexts)
     EXPECT_EQ(folder.files(), QStringList({ "card-0001.pdf", "card-0002.pdf", "card.png" }));
 }
 
-TEST_F(PdfCardPrinterTest, AMissingFolderMakesThePrinterUnreachable)
+// A missing output folder is made on first use, as a printer's spool is there before its first
+// job; one that cannot be made (under a file) leaves the printer unreachable, with the folder
+// named.
+TEST_F(PdfCardPrinterTest, MakesAMissingFolderAndNamesOneItCannotMake)
 {
+    const QString missing = folder.path("cards/2026");
     std::vector<std::unique_ptr<PrintTarget>> targets;
-    targets.push_back(makePdfCardPrinter(folder.path("none")));
-    DevicePrinter gone(std::move(targets), 0);
-    EXPECT_THROW(gone.orientation(), EPrinterError);
-    EXPECT_THROW(gone.beginDoc("x"), EPrinterError);
+    targets.push_back(makePdfCardPrinter(missing));
+    DevicePrinter made(std::move(targets), 0);
+    EXPECT_EQ(made.orientation(), PageOrientation::Landscape);
+    made.beginDoc("card");
+    made.endDoc();
+    EXPECT_TRUE(QFile::exists(missing + "/card-0001.pdf"));
+
+    ASSERT_TRUE(writeFileBytes(folder.path("file"), "x"));
+    const QString impossible = folder.path("file/cards");
+    std::vector<std::unique_ptr<PrintTarget>> unreachable;
+    unreachable.push_back(makePdfCardPrinter(impossible));
+    DevicePrinter gone(std::move(unreachable), 0);
+    for (const auto& use : { std::function<void()>([&] { gone.orientation(); }),
+             std::function<void()>([&] { gone.beginDoc("x"); }) }) {
+        try {
+            use();
+            ADD_FAILURE() << "reached a printer whose folder cannot be made";
+        } catch (const EPrinterError& e) {
+            EXPECT_TRUE(e.message().contains(impossible)) << e.message().toStdString();
+        }
+    }
     EXPECT_FALSE(gone.printing());
 }
 

@@ -107,6 +107,36 @@ TEST(PageList, TheLastPageIsEditedInPlaceAndCopiesGoTheirOwnWay)
     EXPECT_TRUE(copy[0] == samplePage(0));
 }
 
+// The report printer takes back a last page that nothing was printed on: the page before it is the
+// last again, to add to, wherever it was kept, and a copy made before keeps every page.
+TEST(PageList, TakingBackTheLastPageOpensThePageBeforeIt)
+{
+    for (const qint64 memoryLimit : { PageList::kDefaultMemoryLimitBytes, qint64(0) }) {
+        SCOPED_TRACE(memoryLimit);
+        PageList pages(memoryLimit);
+        for (int i = 0; i < 3; ++i)
+            pages.push_back(samplePage(i));
+        const PageList copy = pages;
+        pages.pop_back();
+        ASSERT_EQ(pages.size(), 2u);
+        pages.last().items.emplace_back(PageLine{});
+        pages.push_back(samplePage(5));
+        Page withLine = samplePage(1);
+        withLine.items.emplace_back(PageLine{});
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_TRUE(pages[0] == samplePage(0));
+        EXPECT_TRUE(pages[1] == withLine);
+        EXPECT_TRUE(pages[2] == samplePage(5));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(copy[size_t(i)] == samplePage(i)) << "copy page " << i;
+        for (int i = 0; i < 3; ++i)
+            pages.pop_back();
+        EXPECT_TRUE(pages.empty());
+        pages.push_back(samplePage(7));
+        EXPECT_TRUE(pages.back() == samplePage(7));
+    }
+}
+
 TEST(PageList, TheTemporaryFileLeavesNoNameBehind)
 {
     TempFolder folder;

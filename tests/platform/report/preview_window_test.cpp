@@ -7,6 +7,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -169,4 +173,70 @@ TEST(PreviewWindow, ACutTextStaysOutOfTheFigureBesideItAtEveryZoom)
         check();
     }
     EXPECT_EQ(preview.zoomPercent(), 400);
+}
+
+// Page keys, sent to the scroll area that holds the page and to a button: Page Down and Page Up
+// scroll the page and go on to the next or previous page at its ends, Home and End stay on the
+// page, Ctrl+Home and Ctrl+End go to the top of the first and the last page.
+TEST(PreviewWindow, PageKeysGoOnToTheNextOrPreviousPageAtThePagesEnds)
+{
+    ReportPrinter printer;
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1)
+            printer.NewPage();
+        printer.PrintLeft(QStringLiteral("Page %1").arg(page), 1.0);
+    }
+    const PageModel pages = printer.TakePages();
+    PreviewWindow preview(QStringLiteral("Preview"), pages, PreviewSettings{}, {});
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* scroll = preview.findChild<QScrollArea*>();
+    ASSERT_TRUE(scroll);
+    const QScrollBar& bar = *scroll->verticalScrollBar();
+    ASSERT_GT(bar.maximum(), 0) << "the page is taller than the window";
+    const auto where = [&] {
+        const char* place = bar.value() == bar.minimum() ? "top"
+            : bar.value() == bar.maximum()               ? "bottom"
+                                                         : "middle";
+        return QStringLiteral("%1:%2").arg(preview.currentPage()).arg(QLatin1String(place));
+    };
+    EXPECT_EQ(where(), QStringLiteral("1:top"));
+
+    const auto next = preview.findChild<QPushButton*>(QStringLiteral("nextButton"));
+    const struct {
+        QWidget* target;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* where;
+    } steps[] = {
+        { scroll, Qt::Key_PageDown, Qt::NoModifier, nullptr }, // scrolls within the page...
+        { scroll, Qt::Key_PageDown, Qt::NoModifier, "2:top" }, // ...to its bottom, then on
+        { scroll, Qt::Key_PageUp, Qt::NoModifier, "1:bottom" },
+        { scroll, Qt::Key_Home, Qt::NoModifier, "1:top" },
+        { scroll, Qt::Key_PageUp, Qt::NoModifier, "1:top" }, // nothing before the first page
+        { scroll, Qt::Key_End, Qt::NoModifier, "1:bottom" },
+        { scroll, Qt::Key_End, Qt::ControlModifier, "3:top" },
+        { scroll, Qt::Key_PageDown, Qt::NoModifier, nullptr },
+        { scroll, Qt::Key_PageDown, Qt::NoModifier, "3:bottom" }, // nothing after the last page
+        { scroll, Qt::Key_Home, Qt::ControlModifier, "1:top" },
+        { next, Qt::Key_End, Qt::ControlModifier, "3:top" }, // wherever the focus is
+        { next, Qt::Key_PageUp, Qt::NoModifier, "2:bottom" },
+        { next, Qt::Key_PageDown, Qt::NoModifier, "3:top" },
+    };
+    for (const auto& step : steps) {
+        const QString before = where();
+        QTest::keyClick(step.target, step.key, step.modifiers);
+        const QString after = where();
+        SCOPED_TRACE(
+            QStringLiteral("key %1 from %2").arg(step.key, 0, 16).arg(before).toStdString());
+        if (step.where) {
+            EXPECT_EQ(after, QLatin1String(step.where));
+        } else {
+            // A step within the page: same page, scrolled on but not past the page.
+            EXPECT_EQ(after.section(u':', 0, 0), before.section(u':', 0, 0));
+            EXPECT_NE(after, before);
+        }
+        EXPECT_EQ(
+            preview.pageNumberText(), QStringLiteral("Page %1 of 3").arg(preview.currentPage()));
+    }
 }

@@ -118,11 +118,82 @@ TEST(ReportPrinter, LinesLeftCountsWholeLinesAndCrLfBreaksThePageWithItsHeading)
 
     printer->SetFont(QStringLiteral("Arial"), 20); // lines left follow the current font
     EXPECT_EQ(printer->LinesLeft(), 29);
+    printer->PrintLeft(QStringLiteral("Body"), printer->SectionLeft());
 
     printer->NewPage(); // the heading runs at once
     EXPECT_EQ(printer->CurrentPage(), 3);
     EXPECT_EQ(headings, 2);
     EXPECT_EQ(printer->Pages().pages.at(2).items.size(), 1u);
+}
+
+// A page begun for the lines still to come, asked for or by a line feed at the page's foot, is kept
+// once something stands below its heading; the report's end, or a page break, that comes first
+// takes it back, and the page break's page takes its number.
+TEST(ReportPrinter, APageBegunForWhatFollowsIsKeptOnlyOnceSomethingIsPrintedOnIt)
+{
+    const auto text = [](const char* t) {
+        return [t](ReportPrinter& p) { p.PrintLeft(QString::fromLatin1(t), p.SectionLeft()); };
+    };
+    const struct {
+        const char* name;
+        bool holdTitle; // a title held with the line after it, printed before the break
+        std::function<void(ReportPrinter&)> after;
+        const char* pages; // each page's texts, pages parted by "|"
+    } cases[] = {
+        { "nothing", false, {}, "Heading 1,Row" },
+        { "line feeds", false, [](ReportPrinter& p) { p.CrLf(), p.CrLf(); }, "Heading 1,Row" },
+        { "a text", false, text("Next"), "Heading 1,Row|Heading 2,Next" },
+        { "a box line", false,
+            [](ReportPrinter& p) {
+                p.MoveTo(1, 2);
+                p.LineTo(3, 2);
+            },
+            "Heading 1,Row|Heading 2" },
+        { "held lines carried", true, {}, "Heading 1,Row|Heading 2,Title" },
+        { "a page break", false, [](ReportPrinter& p) { p.NewPage(); }, "Heading 1,Row|Heading 2" },
+        { "a page break and a text", false,
+            [&text](ReportPrinter& p) {
+                p.NewPage();
+                text("Next")(p);
+            },
+            "Heading 1,Row|Heading 2,Next" },
+        { "another break for what follows", false, [](ReportPrinter& p) { p.NewPageIfUsed(); },
+            "Heading 1,Row" },
+    };
+    for (const bool lineFeed : { false, true }) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (lineFeed ? ", line feed at the foot" : ""));
+            auto printer = makeFixedMetricsPrinter();
+            ReportPrinter& p = *printer;
+            p.SetPageHeadingHandler([&p] {
+                p.PrintLeft(QStringLiteral("Heading %1").arg(p.CurrentPage()), p.SectionLeft());
+                p.CrLf();
+            });
+            p.RunPageHeading();
+            // The break comes on the page's last line.
+            p.GotoXY(p.SectionLeft(), p.SectionBottom() - (c.holdTitle ? 3 : 2) * p.LineHeight());
+            text("Row")(p);
+            p.CrLf();
+            if (c.holdTitle) {
+                p.HoldLines();
+                text("Title")(p);
+                p.CrLf();
+            }
+            ASSERT_EQ(p.LinesLeft(), 1);
+            if (lineFeed)
+                p.CrLf(); // the line after the last one
+            else
+                p.NewPageIfUsed();
+            ASSERT_EQ(p.CurrentPage(), 2);
+            if (c.after)
+                c.after(p);
+            const PageModel pages = p.TakePages();
+            QStringList printed;
+            for (const Page& page : pages.pages)
+                printed << pageTexts(page).join(u',');
+            EXPECT_EQ(printed.join(u'|'), QString::fromLatin1(c.pages));
+        }
+    }
 }
 
 TEST(ReportPrinter, APageHeadingThatCannotFitAPageRaisesInsteadOfRecursing)
@@ -304,7 +375,8 @@ TEST(ReportPrinter, ACutLeftTextRunsOnIntoTheEmptyCellsAfterIt)
 TEST(ReportPrinter, ARightTextReachesBackOverTheBlankEndOfTheCellBeforeIt)
 {
     // A figure a little wider than its 1.05-inch column keeps every digit when the cell before it
-    // ends in blank room; a line between the cells, or text up to the edge, keeps it in its own.
+    // ends in blank room; a line between the cells, or text up to the edge, keeps it in its own,
+    // where it shows as a row of "#" (never cut: see figure_cells_test).
     const QString figure = QStringLiteral("1,234,567,890.12");
     const struct {
         const char* name;
@@ -313,8 +385,8 @@ TEST(ReportPrinter, ARightTextReachesBackOverTheBlankEndOfTheCellBeforeIt)
         QString shown;
     } cases[] = {
         { "short text before", QStringLiteral("AB"), 0, figure },
-        { "line between", QStringLiteral("AB"), BoxLeft, figure.left(12) },
-        { "full text before", QStringLiteral("ABCDEFGHIJKL"), 0, figure.left(12) },
+        { "line between", QStringLiteral("AB"), BoxLeft, QString(12, u'#') },
+        { "full text before", QStringLiteral("ABCDEFGHIJKL"), 0, QString(12, u'#') },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,8 +15,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QBuffer>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -88,9 +88,12 @@ TEST_F(ReportSystemTest, PdfHoldsEveryTextInOrderOnThreePagesWithItsFontsEmbedde
             QStringLiteral("\\s+yes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$"))))
             << line.toStdString();
 
+    // One status window shows the pages generated, then the pages written.
     EXPECT_EQ(report.ui->shown,
         (QStringList{ QStringLiteral("status: Status: Sample"), QStringLiteral("Generating page 1"),
-            QStringLiteral("Generating page 2"), QStringLiteral("Generating page 3") }));
+            QStringLiteral("Generating page 2"), QStringLiteral("Generating page 3"),
+            QStringLiteral("Writing page 1 of 3"), QStringLiteral("Writing page 2 of 3"),
+            QStringLiteral("Writing page 3 of 3") }));
 }
 
 TEST_F(ReportSystemTest, FirstPageImageShowsTheBoxesAndTheShading)
@@ -218,7 +221,8 @@ TEST_F(ReportSystemTest, HtmlIsOneFileOfPositionedPagesWithEscapedText)
     EXPECT_TRUE(html.contains(QStringLiteral(">&lt;b&gt;&amp;&quot;x&quot;, J.</span>")));
     EXPECT_FALSE(html.contains(kTrickyText));
     EXPECT_EQ(html.count(QStringLiteral("<div class=\"page\"")), kBlocks);
-    EXPECT_TRUE(html.contains(QStringLiteral("style=\"width:8.5000in;height:11.0000in\"")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("style=\"width:8.5000in;height:11.0000in;page:sheet8500x11000\"")));
     EXPECT_TRUE(html.contains(QStringLiteral(".page{position:relative")));
     EXPECT_EQ(files(), QStringList{ QStringLiteral("sample.html") });
 }
@@ -565,8 +569,13 @@ TEST_F(ReportSystemTest, EveryPageKeepsItsShapeInPdfAndHtml)
     QBuffer html;
     html.open(QIODevice::WriteOnly);
     writeHtml(pages, html);
-    EXPECT_TRUE(html.data().contains("id=\"page1\" style=\"width:11.0000in;height:8.5000in\""));
-    EXPECT_TRUE(html.data().contains("id=\"page2\" style=\"width:8.5000in;height:11.0000in\""));
+    // Each page names the sheet it prints on, of its own size.
+    EXPECT_TRUE(html.data().contains(
+        "id=\"page1\" style=\"width:11.0000in;height:8.5000in;page:sheet11000x8500\""));
+    EXPECT_TRUE(html.data().contains(
+        "id=\"page2\" style=\"width:8.5000in;height:11.0000in;page:sheet8500x11000\""));
+    EXPECT_TRUE(html.data().contains("@page sheet11000x8500{size:11.0000in 8.5000in;margin:0}"));
+    EXPECT_TRUE(html.data().contains("@page sheet8500x11000{size:8.5000in 11.0000in;margin:0}"));
 }
 
 TEST_F(ReportSystemTest, AnUnattendedRunWritesWhatItWouldShow)

@@ -972,6 +972,67 @@ TEST_F(TableFieldTest, ValuesConvertAndShowThroughFormatsAndEvents)
     EXPECT_EQ(orders->fieldCount(), 5) << "only the declared fields";
 }
 
+// A stored number beyond what a typed read holds raises the range error naming the value, the
+// field, the table and the record's key; nothing wraps and nothing is undefined (2^63 and beyond
+// do not convert to a 64-bit integer).
+TEST_F(TableFieldTest, StoredNumbersBeyondTheTypedRangesRaiseNamingTheRecord)
+{
+    const QString currencyRange
+        = QStringLiteral("is outside the range of a currency value (-922,337,203,685,477.58 to "
+                         "922,337,203,685,477.58).");
+    const struct {
+        const char* stored; // SQL
+        qint64 currency; // when it fits
+        const char* value; // as the message names it, when it does not
+    } cases[] = {
+        { "900000000000000", 9000000000000000000LL, nullptr },
+        { "-900000000000000", -9000000000000000000LL, nullptr },
+        { "1e15", 0, "1E15" },
+        { "-1e15", 0, "-1E15" },
+        { "1e19", 0, "1E19" },
+        { "-1e19", 0, "-1E19" },
+        { "9223372036854775807.0", 0, "9.22337203685478E18" },
+        { "1e999", 0, "INF" },
+        { "-1e999", 0, "-INF" },
+        { "'nan'", 0, "NAN" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        data.exec(QStringLiteral("UPDATE Orders SET Amount = %1 WHERE OrdId = 8")
+                      .arg(QString::fromLatin1(c.stored)));
+        Table* orders = makeTable(QStringLiteral("Orders"));
+        orders->open();
+        ASSERT_TRUE(orders->findKey({ 8 }));
+        Field* amount = orders->fieldByName(QStringLiteral("Amount"));
+        if (!c.value) {
+            EXPECT_EQ(amount->asCurrency(), c.currency);
+            continue;
+        }
+        const QString named = QStringLiteral("The value %1 of field Amount (table Orders, record "
+                                             "OrdId 8) ")
+                                  .arg(QString::fromLatin1(c.value));
+        try {
+            amount->asCurrency();
+            ADD_FAILURE() << "read as currency";
+        } catch (const ERangeError& error) {
+            EXPECT_EQ(error.message(), named + currencyRange);
+        }
+        // As a whole number the range is 2^63 either way: 1E15 is one. (The text "nan" is no
+        // whole number at all: EConvertError.)
+        if (QByteArray(c.value).endsWith("E15")) {
+            EXPECT_EQ(std::abs(amount->asLargeInt()), 1000000000000000LL);
+        } else if (c.stored[0] != '\'') {
+            try {
+                amount->asLargeInt();
+                ADD_FAILURE() << "read as a whole number";
+            } catch (const ERangeError& error) {
+                EXPECT_EQ(error.message(),
+                    named + QStringLiteral("is outside the range of a 64-bit whole number."));
+            }
+        }
+    }
+}
+
 // Records what a control would be told.
 class RecordingLink : public DataLink {
 public:

@@ -1,9 +1,14 @@
-// The memo as a list of lines, and when the string grid and the scroll bar fire their events.
+// The memo as a list of lines, when the string grid and the scroll bar fire their events, a
+// grid fitted to its rows, and a label that shows a whole path.
 #include "platform/widgets/grid_controls.h"
 #include "platform/widgets/memo.h"
+#include "platform/widgets/value_labels.h"
 #include "support/qt_printers.h"
 
+#include <QHeaderView>
+#include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <gtest/gtest.h>
 
@@ -71,4 +76,68 @@ TEST(GridControls, SelectCellAndScrollBarChangeFireForUserAndCode)
     bar.setRange(0, 30); // moves the position into the new range
     bar.setValue(30);
     EXPECT_EQ(values, QList<int>({ 40, 30 }));
+}
+
+// A grid fitted to its rows (its columns fitting its width) shows each of them whole and no empty
+// space below the last, with or without its column titles, also in a layout that has more height
+// to give.
+TEST(GridControls, AGridFittedToItsRowsShowsThemAllAndNothingBelow)
+{
+    for (const int rows : { 1, 2, 7 }) {
+        for (const bool titles : { true, false }) {
+            SCOPED_TRACE(testing::Message() << rows << " rows, titles " << titles);
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* grid = new StringGrid;
+            grid->setColumnCount(4);
+            grid->setRowCount(rows);
+            grid->horizontalHeader()->setVisible(titles);
+            grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 8);
+            grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            grid->fitHeightToRows();
+            layout->addWidget(grid);
+            window.resize(400, 600);
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            const QWidget* cells = grid->viewport();
+            const int lastRowBottom
+                = grid->rowViewportPosition(rows - 1) + grid->rowHeight(rows - 1);
+            EXPECT_EQ(cells->height(), lastRowBottom);
+            EXPECT_EQ(grid->rowViewportPosition(0), 0);
+        }
+    }
+}
+
+// A path label shows the whole path within its width, over as many lines as the path needs,
+// for paths short and long, with either separator.
+TEST(PathLabel, ShowsTheWholePathWithinItsWidth)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel;
+    label->setFrameShape(QFrame::Panel);
+    label->setFixedWidth(180);
+    layout->addWidget(label);
+    layout->addStretch();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QString path = QStringLiteral("/");
+    for (int depth = 0; depth < 12; ++depth) {
+        for (const QString& shown : { path, QString(path).replace(u'/', u'\\') }) {
+            SCOPED_TRACE(shown.toStdString());
+            showWholePath(label, shown);
+            layout->activate();
+            EXPECT_EQ(shownPath(label), shown);
+            EXPECT_EQ(label->toolTip(), shown);
+            EXPECT_EQ(label->width(), 180);
+            EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            // Every line of the text fits the label's width.
+            const QRect needed = label->fontMetrics().boundingRect(
+                label->contentsRect(), Qt::TextWordWrap, label->text());
+            EXPECT_LE(needed.width(), label->contentsRect().width());
+            EXPECT_LE(needed.height(), label->contentsRect().height());
+        }
+        path += QStringLiteral("Folder%1/").arg(depth);
+    }
 }

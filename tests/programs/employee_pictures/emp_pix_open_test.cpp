@@ -14,12 +14,12 @@ namespace {
 
 using PixOpenTest = PixFormFixture;
 
-QByteArray jpegOf(const QImage& image)
+QByteArray encoded(const QImage& image, const char* format)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    image.save(&buffer, format);
     return bytes;
 }
 
@@ -29,7 +29,8 @@ TEST_F(PixOpenTest, APictureThatCannotBeOpenedChangesNothing)
     savePicture(folder(10) + QStringLiteral("front.jpg"), 200, 100, "JPG");
     open();
     const QStringList files = QDir(folder(10)).entryList(QDir::Files);
-    const QByteArray jpeg = jpegOf(makePicture(300, 200));
+    const QByteArray jpeg = encoded(makePicture(300, 200), "JPEG");
+    const QByteArray bmp = encoded(makePicture(300, 300), "BMP");
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -39,6 +40,7 @@ TEST_F(PixOpenTest, APictureThatCannotBeOpenedChangesNothing)
              Case{ "half.jpg", jpeg.left(jpeg.size() / 2),
                  "The file is damaged or incomplete (Corrupt JPEG data: premature end of data "
                  "segment)." },
+             Case{ "half.bmp", bmp.left(bmp.size() / 2), "The file is damaged or incomplete." },
              Case{ "empty.jpg", QByteArray(), "The file is empty." },
              Case{ "notes.jpg", "no picture here", "The file is not a picture in a known format." },
          }) {

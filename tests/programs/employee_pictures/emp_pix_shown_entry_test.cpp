@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -155,6 +156,19 @@ const ShownEntryCase kCases[] = {
             EXPECT_EQ(t.ui().DescEdit->text(), QStringLiteral("Side"));
             t.expectDeleteRemovesTheHighlighted();
         } },
+    { "PressOnTheBlankAreaKeepsTheHighlightForDelete",
+        [](PixShownEntryTest& t) { t.arrangePictures(); },
+        [](PixShownEntryTest& t) {
+            QTest::mouseClick(t.rows(), Qt::LeftButton, {}, t.rowCentre(1));
+            ASSERT_EQ(t.highlighted(), 1);
+            QTest::mouseClick(t.rows(), Qt::LeftButton, {}, t.belowLastRow());
+            t.expectOneEntry("press on the blank area");
+            EXPECT_EQ(t.highlighted(), 1);
+            QTest::mouseClick(t.rows(), Qt::LeftButton, Qt::ControlModifier, t.belowLastRow());
+            t.expectOneEntry("Ctrl+press on the blank area");
+            EXPECT_EQ(t.highlighted(), 1);
+            t.expectDeleteRemovesTheHighlighted();
+        } },
     { "KeysNeverLeaveTheCurrentEntryUnhighlighted",
         [](PixShownEntryTest& t) { t.arrangePictures(); },
         [](PixShownEntryTest& t) {
@@ -242,7 +256,8 @@ const ShownEntryCase kCases[] = {
             EXPECT_FALSE(t.form->windowTitle().startsWith(QStringLiteral("Employee 0")));
             EXPECT_FALSE(QDir(t.dataPath + QStringLiteral("Pictures/Employee/0")).exists());
             SqliteHandle handle = openSqlite(t.dataPath + QStringLiteral("VYX.db"));
-            EXPECT_EQ(sqliteValue(handle.get(), QStringLiteral("SELECT count(*) FROM EmployeePictures")),
+            EXPECT_EQ(
+                sqliteValue(handle.get(), QStringLiteral("SELECT count(*) FROM EmployeePictures")),
                 QStringLiteral("0"));
             EXPECT_EQ(t.db->messages(), QStringList());
         } },
@@ -269,10 +284,75 @@ const ShownEntryCase kCases[] = {
             // The name stays as it was written: only its picture is not taken.
             EXPECT_EQ(logoName, QStringLiteral("../Outside.png"));
             ASSERT_EQ(t.db->messages().size(), 1);
-            EXPECT_TRUE(t.db->messages().first().startsWith(
-                QStringLiteral("Company Logo failed to load.\rThe name ../Outside.png has a folder part")));
+            EXPECT_TRUE(t.db->messages().first().startsWith(QStringLiteral(
+                "Company Logo failed to load.\rThe name ../Outside.png has a folder part")));
         } },
 };
+
+// The rule over many ways in: sequences of presses, releases and drags on the rows and on the
+// blank area with each button and modifier, and the list's keys, drawn from a fixed seed; after
+// every step one entry is highlighted and it is the form's current entry.
+class PixHighlightPropertyTest : public PixShownEntryTest { };
+
+TEST_F(PixHighlightPropertyTest, EveryMouseAndKeySequenceLeavesTheCurrentEntryHighlighted)
+{
+    arrangePictures();
+    openShown();
+    list().setFocus();
+    const int entries = list().count();
+    ASSERT_GE(entries, 3);
+    std::mt19937 random(20261213);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const auto anyPlace = [&] { return pick(3) == 0 ? belowLastRow() : rowCentre(pick(entries)); };
+    const Qt::MouseButton buttons[]
+        = { Qt::LeftButton, Qt::LeftButton, Qt::RightButton, Qt::MiddleButton };
+    const Qt::KeyboardModifiers modifiers[]
+        = { Qt::NoModifier, Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier };
+    const Qt::Key keys[] = { Qt::Key_Up, Qt::Key_Down, Qt::Key_Home, Qt::Key_End, Qt::Key_PageUp,
+        Qt::Key_PageDown, Qt::Key_Space, Qt::Key_A };
+    for (int step = 0; step < 300; ++step) {
+        const Qt::KeyboardModifiers modifier = modifiers[pick(4)];
+        QString action;
+        switch (pick(3)) {
+        case 0: {
+            const Qt::MouseButton button = buttons[pick(4)];
+            const QPoint at = anyPlace();
+            QTest::mouseClick(rows(), button, modifier, at);
+            action = QStringLiteral("click %1 at %2,%3").arg(button).arg(at.x()).arg(at.y());
+            break;
+        }
+        case 1: {
+            const QPoint from = anyPlace();
+            const QPoint to = anyPlace();
+            QTest::mousePress(rows(), Qt::LeftButton, modifier, from);
+            QTest::mouseMove(rows(), to);
+            QTest::mouseRelease(rows(), Qt::LeftButton, modifier, to);
+            action = QStringLiteral("drag %1,%2 to %3,%4")
+                         .arg(from.x())
+                         .arg(from.y())
+                         .arg(to.x())
+                         .arg(to.y());
+            break;
+        }
+        default: {
+            const Qt::Key key = keys[pick(8)];
+            QTest::keyClick(&list(), key, modifier);
+            action = QStringLiteral("key %1").arg(key, 0, 16);
+            break;
+        }
+        }
+        const std::string trace = QStringLiteral("step %1: %2 with modifiers %3")
+                                      .arg(step)
+                                      .arg(action)
+                                      .arg(int(modifier), 0, 16)
+                                      .toStdString();
+        ASSERT_GE(highlighted(), 0) << trace;
+        expectOneEntry(trace.c_str());
+        if (HasFailure())
+            return;
+    }
+    EXPECT_EQ(db->messages(), QStringList());
+}
 
 TEST_P(PixShownEntryTest, Case)
 {

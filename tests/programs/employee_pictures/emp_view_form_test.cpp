@@ -2,6 +2,7 @@
 // the texts, the calendar, the logo, saving, the picture box handed back, and closing.
 #include "card_fixture.h"
 #include "platform/app/screen_cursor.h"
+#include "platform/widgets/value_labels.h"
 #include "support/faulty_file_system.h"
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
@@ -36,7 +37,7 @@ TEST_F(EmpViewForm, ShowingLoadsTheEmployeeAndMarksNothingModified)
     EXPECT_EQ(ui().ExpDateLb->text(), "06/30/27");
     EXPECT_EQ(ui().EmpNameCapLb->text(), "Name ");
     EXPECT_EQ(ui().SigLblLb->text(), "Signature");
-    EXPECT_EQ(ui().LogoDirLb->text(), logoDir);
+    EXPECT_EQ(shownPath(ui().LogoDirLb), logoDir);
     // A justification outside the list selects none and shows the name left-justified.
     EXPECT_EQ(ui().CompanyNameCombo->currentIndex(), -1);
     EXPECT_EQ(ui().CompanyNameLb->text(), "Harbour");
@@ -169,6 +170,39 @@ TEST_F(EmpViewForm, ScrollBarRangeOfEveryGridColumn)
     ui().RevGridScrollBar->setValue(200);
     EXPECT_EQ(ui().RevTextLb->width(), 200);
     EXPECT_EQ(ui().RevCoordGrid->cellText(2, 0), "200");
+}
+
+// Both tabs as shown: each grid shows all its rows and no empty one below them, its scroll bar
+// (which steps the chosen value) stands beside it as high as the grid, and the logo folder reads
+// in full.
+TEST_F(EmpViewForm, GridsShowTheirRowsWithTheirStepperAndTheLogoFolderReadsInFull)
+{
+    writeIni(kCardPrinterIni);
+    open();
+    const struct {
+        const char* tab;
+        QWidget* page;
+        StringGrid* grid;
+        QScrollBar* stepper;
+        int rows;
+    } grids[] = {
+        { "Front", ui().FrontTab, ui().CoordGrid, ui().GridScrollBar, 7 },
+        { "Back", ui().BackTab, ui().RevCoordGrid, ui().RevGridScrollBar, 1 },
+    };
+    for (const auto& g : grids) {
+        SCOPED_TRACE(g.tab);
+        ui().PageControl->setCurrentWidget(g.page);
+        QApplication::processEvents();
+        ASSERT_EQ(g.grid->rowCount(), g.rows);
+        const int last = g.rows - 1;
+        EXPECT_EQ(g.grid->viewport()->height(),
+            g.grid->rowViewportPosition(last) + g.grid->rowHeight(last));
+        EXPECT_EQ(g.stepper->geometry().top(), g.grid->geometry().top());
+        EXPECT_EQ(g.stepper->height(), g.grid->height());
+    }
+    const QLabel* folder = ui().LogoDirLb;
+    EXPECT_EQ(shownPath(folder), logoDir);
+    EXPECT_GE(folder->height(), folder->heightForWidth(folder->width()));
 }
 
 TEST_F(EmpViewForm, WiderPictureBoxMustBeSavedBeforePrintingAndIsHandedBack)
@@ -422,16 +456,24 @@ TEST_F(LogoChoice, LogoThatFailsChangesNothing)
     const QString corrupt = data.path(QStringLiteral("Broken.jpg"));
     ASSERT_TRUE(writeFileBytes(corrupt, "\xFF\xD8 not a picture"));
     const QString png = savePicture(QStringLiteral("Wide.png"), 80, 20, "PNG");
+    // A BMP cut to half its bytes: its header promises rows the file does not hold.
+    const QString whole = savePicture(QStringLiteral("Whole.bmp"), 300, 300, "BMP");
+    const QString cut = data.path(QStringLiteral("Cut.bmp"));
+    const QByteArray bmp = readFileBytes(whole);
+    ASSERT_TRUE(writeFileBytes(cut, bmp.left(bmp.size() / 2)));
 
     chooseLogo(corrupt);
     chooseLogo(png);
+    chooseLogo(cut);
     EXPECT_EQ(prompts->shownTexts(),
         QStringList({ "Company Logo failed to load.\rThe file is damaged or incomplete (JPEG "
                       "datastream contains no image).",
-            "Company Logo File Name: Wide.png\rhas invalid extension." }));
+            "Company Logo File Name: Wide.png\rhas invalid extension.",
+            "Company Logo failed to load.\rThe file is damaged or incomplete." }));
     EXPECT_EQ(ui().LogoFileNameLb->text(), "Crest.jpg");
     EXPECT_FALSE(form->IsDirty);
     EXPECT_FALSE(QFileInfo::exists(logoDir + "Wide.png"));
+    EXPECT_FALSE(QFileInfo::exists(logoDir + "Cut.bmp"));
     EXPECT_EQ(ui().LogoView->imageWidth(), 60);
     EXPECT_EQ(geometryOf(ui().LogoView), QRect(132, 38, 78, 39));
 }

@@ -76,8 +76,8 @@ TEST_F(PdfCard, CardShowsThePhotoAndTheEmployeesTexts)
 TEST_F(PdfCard, TheDemosCardFitsItsCardOnScreenAndOnThePage)
 {
     TempFolder root;
-    const SuiteFolders demo = WriteSuiteFolders(
-        { root.path(QStringLiteral("demo")), {}, DemoDataOptions{ 1, 200, QDate(2026, 11, 30) } });
+    const SuiteFolders demo = WriteSuiteFolders({ root.path(QStringLiteral("demo")), {},
+        DemoDataOptions{ 1, 200, QDate(2026, 11, 30) }, true });
     writeIni(readFileBytes(demo.dataFolder + QStringLiteral("EmpPix.ini")));
     ASSERT_TRUE(QFile::copy(demo.dataFolder + QStringLiteral("Pictures/Logo.bmp"),
         logoDir + QStringLiteral("Logo.bmp")));

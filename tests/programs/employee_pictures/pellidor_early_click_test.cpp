@@ -1,7 +1,8 @@
-// Pellidor's main form clicked everywhere before its window was ever activated and after a first
-// activation whose table failed to open: no crash, nothing written, and the program still ends on
-// the suite's close. A Print that comes while the start-up is still under way, followed by the
-// suite's close while the card designer shows, ends the program quietly.
+// Pellidor's main form clicked everywhere on a window the window system never activated (the
+// first click runs the form's activation, which opens the tables and embeds the pictures) and
+// after a first activation whose table failed to open: no crash, nothing written, and the
+// program still ends on the suite's close. A Print that comes while the start-up is still under
+// way, followed by the suite's close while the card designer shows, ends the program quietly.
 #include "foundation/routines/register_msg.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
@@ -30,10 +31,19 @@ class PellidorEarlyClickTest : public ::testing::TestWithParam<EarlyClickCase> {
 
 TEST_P(PellidorEarlyClickTest, NoClickCrashesOrWritesAndTheProgramStillCloses)
 {
+    // A machine without printers, whatever this one has.
+    PrinterOverride noPrinters(
+        std::make_unique<DevicePrinter>(std::vector<std::unique_ptr<PrintTarget>>{}, 0));
     expectEarlyClicks({ QStringLiteral("programs/employee_pictures/Pellidor"), PellidorProgramBody,
                           [] { return PellidorForm; }, { "SelEmpBtn" } },
         GetParam());
 }
+
+// Never activated, every button of the pictures is reached once the first click has run the
+// activation: the steps that pick the card printer say there is none, and Delete Picture asks
+// before it deletes (No keeps the file).
+const QString kNoPrinter
+    = QStringLiteral("No installed printers found.\rPlease install a printer.");
 
 // The picture form whose set-up failed takes no input; the navigator's Next, Last, Refresh and
 // the search's button still move the employees and ask for the pictures.
@@ -42,7 +52,9 @@ const QString kClosed
 const QStringList kPicturesClosed{ kClosed, kClosed, kClosed, kClosed };
 
 INSTANTIATE_TEST_SUITE_P(EarlyClicks, PellidorEarlyClickTest,
-    ::testing::Values(EarlyClickCase{ "NeverActivated", "", {}, {}, {} },
+    ::testing::Values(
+        EarlyClickCase{ "NeverActivated", "", {}, { kNoPrinter, kNoPrinter, kNoPrinter },
+            { QStringLiteral("Delete Picture File?") }, { PromptButton::No } },
         EarlyClickCase{ "TableMissing", "EmployeePictures",
             { "Table does not exist: EmployeePictures" }, kPicturesClosed, {} }),
     [](const auto& info) { return std::string(info.param.name); });

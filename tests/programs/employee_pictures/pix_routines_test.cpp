@@ -8,16 +8,13 @@
 #include "platform/datetime/calendar.h"
 #include "platform/table/database_error.h"
 #include "programs/employee_pictures/pix_routines.h"
+#include "support/comma_locale.h"
 #include "support/sqlite_fixture.h"
 
-#include <QFile>
 #include <QLocale>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
 #include <functional>
 
@@ -66,25 +63,10 @@ void underCommaLocale(const std::function<void()>& check)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    QTemporaryDir locales;
-    const QByteArray savedPath = qgetenv("LOCPATH");
-    const QByteArray savedNumeric = std::setlocale(LC_NUMERIC, nullptr);
-    bool cLocale = false;
-    if (QProcess::execute(QStringLiteral("localedef"),
-            { QStringLiteral("-i"), QStringLiteral("de_DE"), QStringLiteral("-f"),
-                QStringLiteral("UTF-8"), locales.filePath(QStringLiteral("de_DE.UTF-8")) })
-        == 0) {
-        qputenv("LOCPATH", QFile::encodeName(locales.path()));
-        cLocale = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+    {
+        const CommaNumericLocale comma;
+        check();
     }
-    if (cLocale) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%.1f", 0.5);
-        EXPECT_STREQ(text, "0,5") << "the comma locale is in force";
-    }
-    check();
-    std::setlocale(LC_NUMERIC, savedNumeric.constData());
-    qputenv("LOCPATH", savedPath);
     QLocale::setDefault(saved);
 }
 

@@ -181,6 +181,8 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
         driver.exportType = 2;
         QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
         EXPECT_EQ(prompts->pendingAnswers(), 0);
+        // The jurisdiction sort of each Export ran after its type and file were chosen.
+        EXPECT_EQ(driver.sortsAtTypeForm, (QList<int>{ 0, 0 }));
         EXPECT_EQ(prompts->shownTexts(),
             (QStringList{ QStringLiteral("Export File: sales.xlsx\rcreated successfully."),
                 QStringLiteral("Export File: sales.csv\rcreated successfully.") }));

@@ -1,7 +1,7 @@
-// Corlith's main form clicked everywhere before its window was ever activated and after a first
-// activation whose tax table failed to open: a run opens the tables it reads itself, so the runs
-// go ahead on the criteria the form shows; nothing crashes, nothing is written, and the program
-// still ends on the suite's close.
+// Corlith's main form clicked everywhere on a window the window system never activated (the
+// first click runs the form's activation) and after a first activation whose tax table failed to
+// open: a run opens the tables it reads itself, so the runs go ahead on the criteria the form
+// shows; nothing crashes, nothing is written, and the program still ends on the suite's close.
 #include "programs/sales_report/corlith_form.h"
 #include "programs/sales_report/corlith_program.h"
 #include "support/report_programs/early_clicks.h"
@@ -19,13 +19,10 @@ TEST_P(CorlithEarlyClickTest, NoClickCrashesOrWritesAndTheProgramStillCloses)
         GetParam());
 }
 
-// Never activated, the date fields are still blank when the clicks have unchecked "From
-// Beginning of file": Generate Report and Export each ask for the date. After the failed
-// activation the dates are today's, and the runs end quietly when the "Sorting" window is closed.
-const QString kNoDate = QStringLiteral("Please enter the From Date");
-
+// The activation gives the date fields today's date, also the one the first click runs: the runs
+// end quietly when the "Sorting" window is closed.
 INSTANTIATE_TEST_SUITE_P(EarlyClicks, CorlithEarlyClickTest,
-    ::testing::Values(EarlyClickCase{ "NeverActivated", "", {}, {}, { kNoDate, kNoDate } },
+    ::testing::Values(EarlyClickCase{ "NeverActivated", "", {}, {}, {} },
         EarlyClickCase{
             "TableMissing", "TaxRateMaster", { "Table does not exist: TaxRateMaster" }, {}, {} }),
     [](const auto& info) { return std::string(info.param.name); });

@@ -113,9 +113,9 @@ void SalesFixture::addTaxRate(const QString& state, double rate)
              .arg(quoted(state), money(rate)));
 }
 
-void SalesFixture::useDemoData()
+DemoDataSummary SalesFixture::useDemoData(const DemoDataOptions& options)
 {
-    writeDemoDatabase(db_.filePath());
+    return writeDemoDatabase(db_.filePath(), options);
 }
 
 void SalesFixture::open()

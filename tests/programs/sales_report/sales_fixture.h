@@ -7,6 +7,7 @@
 #include "programs/sales_report/sales_selection.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_fixture.h"
+#include "tools/demo_data/demo_data.h"
 
 #include <QList>
 #include <QString>
@@ -53,9 +54,9 @@ public:
     void addUndatedAdjustment(int invId, double amount, double taxes1Change, double taxes2Change);
     void addTaxRate(const QString& state, double rate);
 
-    // Replaces the database with the demo's (seed 1, 500 invoices, as the demo opens it); call
-    // before open().
-    void useDemoData();
+    // Replaces the database with the demo's (by default seed 1, 500 invoices, as the demo opens
+    // it), and tells what it holds; call before open().
+    DemoDataSummary useDemoData(const DemoDataOptions& options = {});
     // Creates the data module and the report; call after the rows.
     void open();
     TCorlith_Dm& dm() { return *dm_; }

@@ -129,6 +129,15 @@ void StatementFixture::addAdjustment(int invId, const char* date, double amount,
              .arg(totalChange, 0, 'f', 4));
 }
 
+DemoDataSummary StatementFixture::useDemoData(const DemoDataOptions& options)
+{
+    const DemoDataSummary summary = writeDemoDatabase(db_.filePath(), options);
+    const DemoCompanyIdentity& demo = summary.company;
+    company = { demo.companyName1, demo.address1, demo.address2, demo.address3, demo.address4,
+        demo.telephone1, demo.fax1 };
+    return summary;
+}
+
 void StatementFixture::open()
 {
     database_ = std::make_unique<TableDatabase>();
@@ -159,13 +168,13 @@ QList<int> StatementFixture::sortedInvoices(double statementDate)
     return ids;
 }
 
-PageModel StatementFixture::print(double statementDate)
+PageModel StatementFixture::print(double statementDate, std::shared_ptr<const TextMetrics> metrics)
 {
     StatementRun run(*dm_, selection, *report_);
     if (!run.Prepare(statementDate, temp_.path() + u'/'))
         return {};
     ReportSystem system;
-    system.SetMetrics(std::make_shared<FixedTextMetrics>());
+    system.SetMetrics(std::move(metrics));
     report_->BindTo(system);
     return system.GeneratePages();
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "platform/report/page_model.h"
+#include "platform/report/text_metrics.h"
 #include "programs/statement_of_account/invoice_selection.h"
 #include "programs/statement_of_account/statement_report.h"
 #include "programs/statement_of_account/varnsey_dm.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_fixture.h"
+#include "tools/demo_data/demo_data.h"
 
 #include <QList>
 #include <QString>
@@ -48,6 +50,9 @@ public:
         double balance, int seqNo = 0);
     void addPaymentDetail(int pymId, int invId, double amount);
     void addAdjustment(int invId, const char* date, double amount, double totalChange);
+    // Replaces the database with the demo's (by default seed 1, 500 invoices, as the demo opens
+    // it), and the company with the demo's, and tells what it holds; call before open().
+    DemoDataSummary useDemoData(const DemoDataOptions& options = {});
 
     // Creates the data module (it opens its tables) and the report; call after the rows.
     void open();
@@ -57,9 +62,10 @@ public:
 
     // The invoice ids the run sorts, in order; empty when the run stops.
     QList<int> sortedInvoices(double statementDate);
-    // Prepares a run and prints it against the printer with fixed metrics; no pages when the
-    // run stops.
-    PageModel print(double statementDate);
+    // Prepares a run and prints it against the printer with fixed metrics (or those given, such as
+    // the installed fonts' the PDF uses); no pages when the run stops.
+    PageModel print(double statementDate,
+        std::shared_ptr<const TextMetrics> metrics = std::make_shared<FixedTextMetrics>());
     QStringList messages() const { return prompts_->shownTexts(); }
     StatementReport& report() { return *report_; }
     QString tempPath() const { return temp_.path() + u'/'; }

@@ -1,7 +1,8 @@
 // Varnsey end to end: the demo folders, a chained start through the passed-variable block, the
 // program body, the criteria set through the form's own controls, Generate Report to a PDF file
-// read back with pdftotext, against totals computed here from the database; and the real program
-// started by the launcher, ended by the suite's close broadcast.
+// read back with pdftotext, against totals computed here from the database, also as the first
+// click on a window that was never activated; and the real program started by the launcher, ended
+// by the suite's close broadcast.
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
 #include "platform/app/application.h"
@@ -9,15 +10,20 @@
 #include "platform/widgets/picture_fields.h"
 #include "programs/statement_of_account/varnsey_form.h"
 #include "programs/statement_of_account/varnsey_program.h"
+#include "support/browser_print.h"
 #include "support/built_programs.h"
 #include "support/database_locks.h"
+#include "support/html_read_back.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
+#include "support/report_programs/early_clicks.h"
 #include "support/scripted_prompts.h"
 #include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
+#include "support/temp_folder.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -28,6 +34,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -152,6 +159,15 @@ QList<double> figuresAfter(const QString& text, const QString& label)
     return figures;
 }
 
+// Types the statement date into its field, as a user does.
+void typeStatementDate(Ui::TVarnseyForm& ui)
+{
+    ui.Xe_StatementDate->setFocus();
+    ui.Xe_StatementDate->selectAll();
+    QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
+    QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
+}
+
 class VarnseyEndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
@@ -214,10 +230,7 @@ TEST_P(VarnseyOutputTest, WritesTheStatementOfTheDatabase)
             ui.StmtPrnBySitCb->click();
         }
 
-        ui.Xe_StatementDate->setFocus();
-        ui.Xe_StatementDate->selectAll();
-        QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
-        QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
+        typeStatementDate(ui);
         ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
         QAbstractButton* outputTypes[] = { ui.OutTypNormal, ui.OutTypPdf, ui.OutTypHtml };
         outputTypes[c.outputType]->click();
@@ -276,11 +289,98 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
         OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A screen that never activates the window (no window manager): the very first click is Generate
+// Report (with "Normal" output, to a PDF file through the report's output window) or Export (to
+// csv), on the criteria the form opens with (every client, as at today), and writes the statement.
+struct FirstRunCase {
+    const char* name;
+    bool exportRun;
+    const char* file;
+    QString (*read)(const QString& file);
+};
+
+class VarnseyFirstRunTest : public VarnseyEndToEnd,
+                            public ::testing::WithParamInterface<FirstRunCase> { };
+
+TEST_P(VarnseyFirstRunTest, TheFirstClickOnAWindowNeverActivatedWritesTheStatement)
+{
+    const FirstRunCase& c = GetParam();
+    const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    runFirstWithoutActivation(folders_,
+        { QStringLiteral("Varnsey"), VarnseyProgramBody, [] { return VarnseyForm; },
+            [&c]() -> QAbstractButton* {
+                return c.exportRun ? VarnseyForm->ui()->ExportBtn : VarnseyForm->ui()->PrintBtn;
+            },
+            c.exportRun, 2, file });
+    ASSERT_TRUE(QFile::exists(file));
+    const QString text = c.read(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("STATEMENT OF ACCOUNT")));
+    const ExpectedStatement expected
+        = expectedStatement(folders_.dataFolder + QStringLiteral("VYX.db"), QDate::currentDate());
+    ASSERT_FALSE(expected.clients.isEmpty());
+    for (const QString& client : expected.clients)
+        EXPECT_TRUE(text.contains(client)) << client.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstRuns, VarnseyFirstRunTest,
+    ::testing::Values(FirstRunCase{ "GenerateReport", false, "first.pdf", pdfText },
+        FirstRunCase{ "Export", true, "first.csv", csvFileText }),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The real program, started by the launcher as the menu would, runs until the suite's close.
 TEST_F(VarnseyEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)
 {
     ExpectLauncherRunEndsOnTheSystemClose(
         folders_.programFolder + QStringLiteral("Varnsey"), dir_.path());
+}
+
+// The statement written as a PDF file and as an HTML file through the form, the HTML printed
+// from a browser: as many portrait sheets as the PDF has pages, each with the PDF's words where
+// the PDF has them. A client's name holds a line break and markup: the PDF draws it on one line,
+// and so does the HTML, well-formed.
+TEST_F(VarnseyEndToEnd, TheHtmlStatementPrintsFromABrowserAsThePdf)
+{
+    const QString database = folders_.dataFolder + QStringLiteral("VYX.db");
+    const int client = expectedStatement(database, kStatementDate).firstClient;
+    {
+        const SqliteHandle db = openSqlite(database);
+        execSqlite(db.get(),
+            QStringLiteral("UPDATE ClientMaster SET Name = 'Harbor <View>' || char(13, 10) || "
+                           "'Annex & Co' WHERE ClnID = %1")
+                .arg(client));
+    }
+    ScopedScriptedPrompts prompts;
+    const QString pdf = dir_.filePath(QStringLiteral("statement.pdf"));
+    const QString html = dir_.filePath(QStringLiteral("statement.html"));
+    prompts->scriptFile(pdf);
+    prompts->scriptFile(html);
+    ChainedStart start(folders_, QStringLiteral("Varnsey"));
+    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
+    {
+        Application app;
+        VarnseyProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
+        Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+        DialogDriver driver; // picks each output file in "Select Report Export File"
+        typeStatementDate(ui);
+        ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
+        ui.OutTypPdf->click();
+        QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
+        ui.OutTypHtml->click();
+        QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
+        EXPECT_EQ(prompts->shownTexts(), QStringList());
+        VarnseyForm->close();
+    }
+    ASSERT_GE(pdfPageSizes(pdf).size(), 2);
+    const QString drawnName = QStringLiteral("Harbor <View>Annex & Co");
+    EXPECT_TRUE(pdfText(pdf).contains(drawnName));
+    const HtmlReadBack back = readHtmlBack(readFileBytes(html));
+    EXPECT_EQ(back.error, QString());
+    EXPECT_EQ(back.pages.size(), pdfPageSizes(pdf).size());
+    EXPECT_TRUE(std::any_of(back.pages.begin(), back.pages.end(),
+        [&](const QStringList& texts) { return texts.contains(drawnName); }));
+    expectBrowserPrintsAsThePdf(html, pdf);
 }
 
 } // namespace

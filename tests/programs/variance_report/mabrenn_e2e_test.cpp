@@ -1,8 +1,8 @@
 // Mabrenn end to end: the demo folders, a chained start through the passed-variable block, the
 // program body, a one-month range set through the form's own controls, Generate Report to a PDF
 // file and Export to xlsx and csv, each read back and held against the same report computed by
-// SQLite from the database; and the real program started by the launcher, ended by the suite's
-// close broadcast.
+// SQLite from the database, also as the first click on a window that was never activated; and the
+// real program started by the launcher, ended by the suite's close broadcast.
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/module_main.h"
 #include "foundation/startup/vyx_glb.h"
@@ -18,6 +18,7 @@
 #include "support/pdf_text.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
+#include "support/report_programs/early_clicks.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
 #include "support/spreadsheet_files.h"
@@ -40,20 +41,21 @@ QString mabrennPath()
     return builtProgram(QStringLiteral("programs/variance_report/Mabrenn"));
 }
 
-// The report of June 2026 as SQLite computes it: each site row's six figures as printed, then
-// the TOTAL row's, and the clients in the order of their first row.
+// The report of a range (June 2026 unless given) as SQLite computes it: each site row's six figures
+// as printed, then the TOTAL row's, and the clients in the order of their first row.
 struct ExpectedReport {
     QStringList rows;
     QStringList clients;
 };
 
-ExpectedReport expectedReport(const QString& database)
+ExpectedReport expectedReport(const QString& database,
+    const QString& from = QStringLiteral("2026-06-01"),
+    const QString& to = QStringLiteral("2026-06-30"))
 {
     const SqliteHandle db = openSqlite(database);
     ExpectedReport e;
     double t[4] = {};
-    for (const QStringList& row : sqliteRows(db.get(),
-             variancePeerSql(QStringLiteral("2026-06-01"), QStringLiteral("2026-06-30")))) {
+    for (const QStringList& row : sqliteRows(db.get(), variancePeerSql(from, to))) {
         double v[4];
         for (int i = 0; i < 4; ++i)
             t[i] += v[i] = row[4 + i].toDouble();
@@ -195,6 +197,8 @@ TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
         QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
 
         EXPECT_EQ(prompts->pendingAnswers(), 0);
+        // An Export's sorts ran after its type and file were chosen.
+        EXPECT_EQ(driver.sortsAtTypeForm, c.exportRun ? QList<int>{ 0 } : QList<int>{});
         ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
         const QStringList lines = c.read(file);
         const QString text = lines.join(u' ');
@@ -222,6 +226,26 @@ INSTANTIATE_TEST_SUITE_P(Outputs, MabrennOutputTest,
         OutputCase{ "ExportXlsx", true, 1, "variance.xlsx", xlsxLines },
         OutputCase{ "ExportCsv", true, 2, "variance.csv", csvLines }),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A screen that never activates the window (no window manager): the very first click is Generate
+// Report or Export, on the criteria the form opens with (the whole file), and writes the report
+// of the database.
+TEST_P(MabrennOutputTest, TheFirstClickOnAWindowNeverActivatedWritesTheWholeFile)
+{
+    const OutputCase& c = GetParam();
+    const QString file = dir_.filePath(QString::fromLatin1(c.file));
+    runFirstWithoutActivation(folders_,
+        { QStringLiteral("Mabrenn"), MabrennProgramBody, [] { return MabrennForm; },
+            [&c]() -> QAbstractButton* {
+                return c.exportRun ? MabrennForm->ui()->ExportBtn : MabrennForm->ui()->PrintBtn;
+            },
+            c.exportRun, c.exportType, file });
+    ASSERT_TRUE(QFile::exists(file));
+    const ExpectedReport expected = expectedReport(folders_.dataFolder + QStringLiteral("VYX.db"),
+        QStringLiteral("0001-01-01"), QStringLiteral("9999-12-31"));
+    ASSERT_GT(expected.rows.size(), 1);
+    expectReportOfTheDatabase(c.read(file), expected);
+}
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
 TEST_F(MabrennEndToEnd, StartedByTheLauncherEndsOnTheSystemClose)

@@ -48,9 +48,9 @@ VarianceFixture::~VarianceFixture()
     database_.reset();
 }
 
-void VarianceFixture::useDemoData()
+DemoDataSummary VarianceFixture::useDemoData(const DemoDataOptions& options)
 {
-    writeDemoDatabase(db_.filePath());
+    return writeDemoDatabase(db_.filePath(), options);
 }
 
 void VarianceFixture::addClient(int clnId, const QString& name)

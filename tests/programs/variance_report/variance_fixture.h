@@ -7,6 +7,7 @@
 #include "programs/variance_report/variance_selection.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_fixture.h"
+#include "tools/demo_data/demo_data.h"
 
 #include <QList>
 #include <QString>
@@ -44,9 +45,9 @@ public:
     void addBilled(const WorkRow& row);
     void addPaid(const WorkRow& row);
 
-    // Replaces the database with the demo's (seed 1, 500 invoices, as the demo opens it); call
-    // before open().
-    void useDemoData();
+    // Replaces the database with the demo's (by default seed 1, 500 invoices, as the demo opens
+    // it), and tells what it holds; call before open().
+    DemoDataSummary useDemoData(const DemoDataOptions& options = {});
     // Creates the data module (it opens its tables) and the report; call after the rows.
     void open();
     TMabrenn_Dm& dm() { return *dm_; }

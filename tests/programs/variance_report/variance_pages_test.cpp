@@ -1,7 +1,8 @@
-// Where the variance report's lines land on its pages, over every month and quarter of 2026 on the
-// demo data, in portrait and in the landscape debug layout: no page ends with a client line, a
-// column heading or the summary's title whose line below went to the next page, and no column
-// heading is printed twice on a page.
+// Where the variance report's lines land on its pages, over every month and quarter of the demo
+// data of several seeds and sizes, in portrait and in the landscape debug layout: no page ends with
+// a client line, a column heading or the summary's title whose line below went to the next page,
+// no column heading is printed twice on a page, no page, the last one above all, holds nothing but
+// its page heading, and the pages are numbered in order.
 #include "platform/datetime/calendar.h"
 #include "support/demo_periods.h"
 #include "support/printed_lines.h"
@@ -40,44 +41,52 @@ bool isClientLineOrTitle(const PrintedLine& line)
 LineRole roleOf(const PrintedLine& line)
 {
     const bool heading = isColumnHeading(line);
-    return { heading || isClientLineOrTitle(line), heading };
+    // The page heading prints straight on the printer, and the column heading in rows.
+    const bool body = isClientLineOrTitle(line) || (line.cells && !heading);
+    return { heading || isClientLineOrTitle(line), heading, body };
 }
 
-TEST(VariancePages, ClientLinesAndHeadingsStayWithTheirRowsOverTheDemoYear)
+TEST(VariancePages, ClientLinesAndHeadingsStayWithTheirRowsOverTheDemoData)
 {
-    VarianceFixture f;
-    f.useDemoData();
-    f.open();
+    const QRegularExpression pageNumber(QStringLiteral("^Page: (\\d+)$"));
     int pagesSeen = 0, clientLines = 0;
-    // The fixed metrics of the tests' printer and the installed fonts' of the PDF and the preview
-    // break the pages at different lines.
-    const std::shared_ptr<const TextMetrics> metrics[]
-        = { std::make_shared<FixedTextMetrics>(), defaultTextMetrics() };
-    for (const DemoPeriod& period : monthsAndQuartersOf2026()) {
-        for (int run = 0; run < 4; ++run) {
-            const bool debug = run % 2 == 1;
-            const bool installedFonts = run >= 2;
-            SCOPED_TRACE(
-                (period.name + (debug ? " debug" : "") + (installedFonts ? " installed fonts" : ""))
-                    .toStdString());
-            VarianceCriteria& c = f.selection.Criteria;
-            c.StartDate = encodeDate(period.from.year(), period.from.month(), period.from.day());
-            c.EndDate = encodeDate(period.to.year(), period.to.month(), period.to.day());
-            c.StartDateStr = period.from.toString(QStringLiteral("ddMMMyyyy"));
-            c.EndDateStr = period.to.toString(QStringLiteral("ddMMMyyyy"));
-            c.IsDebug = debug;
-            const PageModel pages = f.print(metrics[installedFonts ? 1 : 0]);
-            pagesSeen += pages.pageCount();
-            for (const Page& page : pages.pages)
-                for (const PrintedLine& line : printedLines(page))
-                    clientLines += isClientLineOrTitle(line) ? 1 : 0;
-            const QStringList faults = headingFaults(pages, roleOf);
-            EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+    const auto metrics = fixedAndInstalledMetrics();
+    for (const DemoDataOptions& data : demoDataSets()) {
+        VarianceFixture f;
+        const DemoDataSummary demo = f.useDemoData(data);
+        f.open();
+        for (const DemoPeriod& period : monthsAndQuartersBetween(demo.firstDay, demo.lastDay)) {
+            // The branches' criteria line moves every page break of the first page by a line.
+            for (int run = 0; run < 8; ++run) {
+                const bool debug = run % 2 == 1;
+                const bool installedFonts = run % 4 >= 2;
+                const bool branches = run >= 4;
+                SCOPED_TRACE((demoDataName(data) + u' ' + period.name + (debug ? " debug" : "")
+                    + (installedFonts ? " installed fonts" : "") + (branches ? " branches" : ""))
+                                 .toStdString());
+                VarianceCriteria& c = f.selection.Criteria;
+                c.StartDate
+                    = encodeDate(period.from.year(), period.from.month(), period.from.day());
+                c.EndDate = encodeDate(period.to.year(), period.to.month(), period.to.day());
+                c.StartDateStr = period.from.toString(QStringLiteral("ddMMMyyyy"));
+                c.EndDateStr = period.to.toString(QStringLiteral("ddMMMyyyy"));
+                c.IsDebug = debug;
+                c.BranchesEnabled = branches;
+                const PageModel pages = f.print(metrics[installedFonts ? 1 : 0]);
+                pagesSeen += pages.pageCount();
+                for (const Page& page : pages.pages)
+                    for (const PrintedLine& line : printedLines(page))
+                        clientLines += isClientLineOrTitle(line) ? 1 : 0;
+                const QStringList faults
+                    = headingFaults(pages, roleOf) + pageNumberFaults(pages, pageNumber);
+                EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
+            }
         }
     }
-    // Enough page breaks and client lines to meet a client line at a page's foot.
-    EXPECT_GT(pagesSeen, 60);
-    EXPECT_GT(clientLines, 200);
+    // Enough page breaks and client lines to meet a client line, and the report's end, at a
+    // page's foot.
+    EXPECT_GT(pagesSeen, 1000);
+    EXPECT_GT(clientLines, 5000);
 }
 
 // The second client's line at every position near the foot of the first page, and the

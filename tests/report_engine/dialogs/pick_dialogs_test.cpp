@@ -343,7 +343,8 @@ TEST_F(PickDialogsTest, SelectWithoutDisplayTakesThePresetOnlyWhenFound)
 
 // Every grid of the three dialogs, on every screen of the demo data: the columns keep the order
 // they are declared in, and nothing is cut while the grid has room to spare (the demo's
-// "Commonwealth Shopping Plaza - ..." sites and "HOUSTON NORTH" zones read in full).
+// "Commonwealth Shopping Plaza - ..." sites and "HOUSTON NORTH" zones read in full). Beside the
+// clients, a client's sites read in full.
 TEST_F(PickDialogsTest, EveryGridShowsItsContentWhileItHasRoom)
 {
     TSelSit02Form sites;
@@ -352,6 +353,8 @@ TEST_F(PickDialogsTest, EveryGridShowsItsContentWhileItHasRoom)
     Ui::TSelSit02Form& ui = *sites.ui();
     const QStringList clientColumns{ "Status", " ID", "Name" };
     const QStringList siteColumns{ "Status", "Site Id", "Site Name", "ClnID", "ClnName" };
+    // Beside the clients, a client's sites without the client repeated in each row.
+    const QStringList clientSiteColumns{ "Status", "Site Id", "Site Name" };
     QStringList faults;
     const auto check = [&](const char* where, DbGrid* grid, const QStringList& titles) {
         for (const QString& fault : gridFitFaultsOnEveryScreen(*grid, titles))
@@ -363,7 +366,9 @@ TEST_F(PickDialogsTest, EveryGridShowsItsContentWhileItHasRoom)
         for (int row = 0; row < ui.ClnMastGrid->shownRowCount(); ++row) {
             QTest::keyClick(ui.ClnMastGrid->view(), row == 0 ? Qt::Key_Home : Qt::Key_Down,
                 row == 0 ? Qt::ControlModifier : Qt::NoModifier);
-            check("sites of a client", ui.SitMastGrid, siteColumns);
+            check("sites of a client", ui.SitMastGrid, clientSiteColumns);
+            for (const QString& cut : cutGridTexts(*ui.SitMastGrid))
+                faults << QStringLiteral("sites of a client, cut: ") + cut;
         }
         clickButton(ui.SelBySiteCb);
         check("sites only", ui.SitMastGrid, siteColumns);

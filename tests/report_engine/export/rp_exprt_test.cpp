@@ -2,6 +2,7 @@
 // offscreen with scripted prompts.
 #include "platform/report/report_system.h"
 #include "report_engine/export/rp_exprt.h"
+#include "report_engine/report_program/report_export.h"
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
 #include "support/sample_report.h"
@@ -10,7 +11,9 @@
 #include "support/temp_folder.h"
 #include "ui_rp_exprt_form.h"
 
+#include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -200,7 +203,13 @@ TEST_F(RpExprtTest, ANameTypedWithoutExtensionGetsItAndTheTableExportsAreWritten
         EXPECT_FALSE(QFile::exists(reportsFile(c.file)));
         EXPECT_TRUE(exporter.SetReportSystemToExport(report.system));
         EXPECT_EQ(report.printEvents, runsBefore + 1);
-        EXPECT_TRUE(report.ui->shown.isEmpty()) << "no setup, status or preview window";
+        // The status window shows the pages generated and written; no setup or preview window.
+        EXPECT_EQ(report.ui->shown.first(), QStringLiteral("status: Status: Sample"));
+        EXPECT_EQ(report.ui->shown.filter(QStringLiteral("status: ")).size(), 1);
+        EXPECT_EQ(report.ui->shown.filter(QRegularExpression(QStringLiteral("^(setup|preview):"))),
+            QStringList());
+        EXPECT_TRUE(report.ui->shown.contains(QStringLiteral("Writing the rows: page 3 of 3")));
+        report.ui->shown.clear();
         if (c.file.endsWith(QLatin1String(".xlsx"))) {
             QString error;
             const auto sheet = readXlsxSheet(reportsFile(c.file), &error);
@@ -267,6 +276,10 @@ TEST_F(RpExprtTest, AFailedOrCancelledRunReportsNoExport)
             true },
         { "pdf cancelled in the status window", 0,
             [](SampleReport& r) { r.ui->cancelAtStatusText = 2; }, false },
+        { "xlsx cancelled while its rows are written", 1,
+            [](SampleReport& r) { r.ui->cancelAtStatusText = 3 + 3 + 2; }, false },
+        { "csv cancelled while its columns are read", 2,
+            [](SampleReport& r) { r.ui->cancelAtStatusText = 3 + 1; }, false },
     };
     QDir().mkpath(program.path(QStringLiteral("Reports")));
     for (const auto& c : cases) {
@@ -284,5 +297,62 @@ TEST_F(RpExprtTest, AFailedOrCancelledRunReportsNoExport)
         EXPECT_EQ(exporter.GetExportFileName(), QString());
         EXPECT_EQ(
             QDir(program.path(QStringLiteral("Reports"))).entryList(QDir::Files), QStringList());
+    }
+}
+
+// The Export of the report programs: the long work (`build`, the sorts) runs only once the type
+// and the file are chosen, and nothing of it when the user stops before.
+TEST_F(RpExprtTest, TheLongWorkOfAnExportWaitsForTheTypeAndTheFile)
+{
+    QDir().mkpath(program.path(QStringLiteral("Reports")));
+    const struct {
+        const char* name;
+        bool typeChosen;
+        bool fileChosen;
+        bool built;
+        QStringList steps;
+    } cases[] = {
+        { "exported", true, true, true, { "prepare", "type", "file", "build" } },
+        { "type form cancelled", false, true, true, { "prepare", "type" } },
+        { "save dialog cancelled", true, false, true, { "prepare", "type", "file" } },
+        { "build stopped", true, true, false, { "prepare", "type", "file", "build" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList steps;
+        const qsizetype dialogsBefore = fileDialogs().size();
+        const auto fileDialogShown = [&] {
+            if (fileDialogs().size() > dialogsBefore && !steps.contains(QStringLiteral("file")))
+                steps << QStringLiteral("file");
+        };
+        modals.then([&](QWidget& form) {
+            steps << QStringLiteral("type");
+            chooseType(2, c.typeChosen)(form);
+        });
+        if (c.typeChosen) {
+            if (c.fileChosen)
+                prompts->scriptFile(QStringLiteral("built"));
+            else
+                prompts->scriptCancelFile();
+        }
+        SampleReport run;
+        const QString file = ExportReport(
+            run.system, program.path(),
+            [&] {
+                steps << QStringLiteral("prepare");
+                return true;
+            },
+            [&] {
+                fileDialogShown();
+                steps << QStringLiteral("build");
+                return c.built;
+            });
+        fileDialogShown();
+        EXPECT_EQ(steps, c.steps);
+        const bool written = c.typeChosen && c.fileChosen && c.built;
+        EXPECT_EQ(file.isEmpty(), !written);
+        EXPECT_EQ(run.printEvents, written ? 1 : 0);
+        EXPECT_EQ(QFile::exists(reportsFile(QStringLiteral("built.csv"))), written);
+        QFile::remove(reportsFile(QStringLiteral("built.csv")));
     }
 }

@@ -97,12 +97,71 @@ TEST(ReptFrmOnReportPrinter, ARowAtThreeLinesLeftIsPrintedAndTheNextPageGetsItsH
         QStringList({ "Invoice", "Invoice", " ", " ", "Id", "Date", "Site Name", "Total" }));
 
     // With two lines left the row goes to the next page, under its heading.
-    f.printer->GotoXY(f.printer->SectionLeft(), f.printer->SectionBottom() - 2 * lineHeight);
-    f.ds.columns[0].text = QStringLiteral("1002");
-    f.rp.GetRowTableData(QStringLiteral("Data1"));
-    f.rp.PrintRow(QStringLiteral("Data1"));
-    ASSERT_EQ(f.printer->Pages().pageCount(), 3);
-    EXPECT_EQ(pageTexts(f.printer->Pages().pages[2]).mid(8), QStringList({ "1002" }));
+    PagesFixture g;
+    g.printer->RunPageHeading();
+    g.printer->GotoXY(g.printer->SectionLeft(), g.printer->SectionBottom() - 2 * lineHeight);
+    g.ds.columns[0].text = QStringLiteral("1002");
+    g.rp.GetRowTableData(QStringLiteral("Data1"));
+    g.rp.PrintRow(QStringLiteral("Data1"));
+    ASSERT_EQ(g.printer->Pages().pageCount(), 2);
+    EXPECT_EQ(pageTexts(g.printer->Pages().pages[1]).mid(8), QStringList({ "1002" }));
+}
+
+// The report's last row, a three-line memo below one-line rows, leaves 0, 1, 2 or 3 lines on its
+// page. With fewer than three the page-break rule begins a page (the line feed that leaves none,
+// an automatic break): the report's end takes that page back when nothing comes after the row,
+// and a row that does come stands on it under the page heading.
+TEST(ReptFrmOnReportPrinter, ALastRowLeavingFewLinesEndsTheReportOnItsPage)
+{
+    for (const int left : { 0, 1, 2, 3 }) {
+        for (const bool rowAfter : { false, true }) {
+            SCOPED_TRACE(QStringLiteral("%1 lines left, %2")
+                             .arg(left)
+                             .arg(rowAfter ? "a row after" : "the last row")
+                             .toStdString());
+            PagesFixture f;
+            ListFieldSource memo = invoiceFields();
+            memo.columns[5].text = QStringLiteral("first\nsecond\nthird");
+            f.rp.MakeDataRow(QStringLiteral("Memo"), 5, 0, 0, 0, kArial, 10, QString());
+            f.rp.AddDataSetFldByName(QStringLiteral("Memo"), &memo, QStringLiteral("Notes"));
+            f.rp.SetColWidth(QStringLiteral("Memo"), 0, 3.0);
+            int headings = 0;
+            f.printer->SetPageHeadingHandler([&f, &headings] {
+                ++headings;
+                f.rp.PrintGrpHdg(QStringLiteral("Hdg1"));
+            });
+            f.printer->RunPageHeading();
+            // 60 lines a page, the heading's two, one a row.
+            f.ds.columns[0].text = QStringLiteral("row");
+            f.rp.GetRowTableData(QStringLiteral("Data1"));
+            for (int i = 0; i < 55 - left; ++i)
+                f.rp.PrintRow(QStringLiteral("Data1"));
+            ASSERT_EQ(f.printer->LinesLeft(), left + 3);
+            f.rp.PrintRow(QStringLiteral("Memo"));
+            EXPECT_EQ(headings, left < 3 ? 2 : 1);
+            if (rowAfter) {
+                f.ds.columns[0].text = QStringLiteral("after");
+                f.rp.GetRowTableData(QStringLiteral("Data1"));
+                f.rp.PrintRow(QStringLiteral("Data1"));
+            }
+            const PageModel pages = f.printer->TakePages();
+            ASSERT_EQ(pages.pageCount(), rowAfter && left < 3 ? 2 : 1);
+            // The texts from the memo's first line on, page by page.
+            QStringList last;
+            for (const Page& page : pages.pages) {
+                const QStringList texts = pageTexts(page);
+                last << QStringLiteral("page") << texts.mid(texts.indexOf(QStringLiteral("first")));
+            }
+            if (rowAfter && left < 3)
+                EXPECT_EQ(last,
+                    QStringList({ "page", "first", "second", "third", "page", "Invoice", "Invoice",
+                        " ", " ", "Id", "Date", "Site Name", "Total", "after" }));
+            else if (rowAfter)
+                EXPECT_EQ(last, QStringList({ "page", "first", "second", "third", "after" }));
+            else
+                EXPECT_EQ(last, QStringList({ "page", "first", "second", "third" }));
+        }
+    }
 }
 
 TEST(ReptFrmOnReportPrinter, ExtraLinesAndMemosLandInsideTheirCells)

@@ -25,7 +25,7 @@ QString justLetter(LayoutPrinter::Justify j)
 
 } // namespace
 
-void ScriptedPrinter::NewPage()
+void ScriptedPrinter::NewPageIfUsed()
 {
     transcript << QStringLiteral("NewPage");
     ++page;

@@ -29,7 +29,7 @@ public:
     double SectionLeft() const override { return sectionLeft; }
     double SectionRight() const override { return sectionRight; }
     int LinesLeft() const override { return linesPerPage - linesUsed; }
-    void NewPage() override;
+    void NewPageIfUsed() override;
     void CrLf() override;
     // "Hold" when lines begin to be held, "Release" when held lines are released.
     void HoldLines() override;

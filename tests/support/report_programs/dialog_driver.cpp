@@ -6,6 +6,7 @@
 #include "report_engine/dialogs/sel_rpt_exp_file_dlg.h"
 #include "report_engine/dialogs/sel_sit02.h"
 #include "report_engine/export/rp_exprt_form.h"
+#include "report_engine/sorting/tdb_idx_form.h"
 #include "ui_rp_exprt_form.h"
 #include "ui_sel_rpt_exp_file_dlg.h"
 #include "ui_sel_sit02.h"
@@ -44,6 +45,10 @@ void DialogDriver::answer(QWidget* modal)
         sites->ClnMast->locate(QStringLiteral("ClnID"), { clientId });
         sites->ui()->OKBtn->click();
     } else if (auto* types = qobject_cast<TRpExprtForm*>(modal)) {
+        int sorts = 0;
+        for (QWidget* widget : QApplication::allWidgets())
+            sorts += qobject_cast<TzTDbIdxForm*>(widget) ? 1 : 0;
+        sortsAtTypeForm << sorts;
         QAbstractButton* items[]
             = { types->ui()->PdfItem, types->ui()->ExcelItem, types->ui()->CsvItem };
         items[exportType]->click();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QTimer>
 
 class QWidget;
@@ -13,6 +14,9 @@ class DialogDriver {
 public:
     int exportType = 0; // 0 PDF, 1 Excel, 2 Csv
     int clientId = 0; // the client "Select Site" picks
+    // The sorts alive (each with its "Sorting" window made) whenever the export-type form was
+    // answered: an Export sorts only once the type and the file are chosen, so these are 0.
+    QList<int> sortsAtTypeForm;
 
     DialogDriver();
 

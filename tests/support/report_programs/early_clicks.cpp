@@ -5,8 +5,11 @@
 #include "platform/app/application.h"
 #include "support/built_programs.h"
 #include "support/modal_script.h"
+#include "support/no_activation.h"
 #include "support/report_programs/chained_start.h"
+#include "support/report_programs/dialog_driver.h"
 #include "support/scripted_prompts.h"
+#include "support/scripted_report_ui.h"
 #include "support/sqlite_rows.h"
 
 #include <QAbstractButton>
@@ -66,16 +69,6 @@ void takeStaleBroadcasts()
     QTest::qWait(100);
 }
 
-NoActivation::NoActivation(QWidget& window)
-{
-    window.installEventFilter(this);
-}
-
-bool NoActivation::eventFilter(QObject*, QEvent* event)
-{
-    return event->type() == QEvent::WindowActivate;
-}
-
 QStringList clickEveryButton(QWidget& form, const QStringList& skip)
 {
     ModalScript closeEveryModal;
@@ -125,12 +118,18 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
             EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         EXPECT_EQ(prompts->shownTexts(), c.started);
         prompts->clear();
+        for (const PromptButton answer : c.answers)
+            prompts->scriptButton(answer);
 
         const QStringList clicked = clickEveryButton(form, { QStringLiteral("ExitBtn") });
         for (const QString& name : program.mustClick)
             EXPECT_TRUE(clicked.contains(name)) << clicked.join(u' ').toStdString();
-        EXPECT_EQ(texts(prompts->shown(), true), c.errors) << clicked.join(u' ').toStdString();
-        EXPECT_EQ(texts(prompts->shown(), false), c.others);
+        const QStringList errors = texts(prompts->shown(), true);
+        const QStringList others = texts(prompts->shown(), false);
+        EXPECT_EQ(errors, c.errors)
+            << errors.join(u'|').toStdString() << "\nafter " << clicked.join(u' ').toStdString();
+        EXPECT_EQ(others, c.others) << others.join(u'|').toStdString();
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
 
         PostAppMsg(SysCloseMsg, 0, 0);
         app.processMessages();
@@ -138,9 +137,53 @@ void expectEarlyClicks(const EarlyClickProgram& program, const EarlyClickCase& c
         EXPECT_FALSE(form.isVisible());
     }
     takeThePendingQuit();
-    QStringList made;
-    for (const QString& file : filesUnder(folderList))
+    const QStringList filesAfter = filesUnder(folderList);
+    QStringList made, gone;
+    for (const QString& file : filesAfter)
         if (!filesBefore.contains(file))
             made << file;
-    EXPECT_EQ(made, QStringList());
+    for (const QString& file : filesBefore)
+        if (!filesAfter.contains(file))
+            gone << file;
+    EXPECT_EQ(made, QStringList()) << made.join(u' ').toStdString();
+    EXPECT_EQ(gone, QStringList()) << gone.join(u' ').toStdString();
+}
+
+void runFirstWithoutActivation(const SuiteFolders& folders, const FirstRun& run)
+{
+    ScopedScriptedPrompts prompts;
+    if (run.exportRun)
+        prompts->scriptFile(run.file);
+    auto reportUi = std::make_shared<ScriptedReportUi>();
+    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
+        choice.destination = ReportDestination::File;
+        choice.format = RenderFormat::Pdf;
+        choice.fileName = run.file;
+    };
+    const auto previousUi = ReportUi::install(reportUi);
+    {
+        ChainedStart start(folders, run.programName);
+        if (!start.Start()) {
+            ADD_FAILURE() << "not started: " << prompts->shownTexts().join(u'|').toStdString();
+            ReportUi::install(previousUi);
+            return;
+        }
+        Application app;
+        takeStaleBroadcasts();
+        run.body(app);
+        QWidget& form = *run.mainForm();
+        NoActivation never(form);
+        DialogDriver driver;
+        driver.exportType = run.exportType;
+        QTest::mouseClick(run.button(), Qt::LeftButton);
+        EXPECT_EQ(prompts->pendingAnswers(), 0);
+        form.close();
+    }
+    ReportUi::install(previousUi);
+    // No box but the export's word that it is done.
+    const QStringList done = run.exportRun
+        ? QStringList{ QStringLiteral("Export File: %1\rcreated successfully.")
+                           .arg(QFileInfo(run.file).fileName()) }
+        : QStringList{};
+    EXPECT_EQ(prompts->shownTexts(), done) << prompts->shownTexts().join(u'|').toStdString();
 }

@@ -1,17 +1,24 @@
 // The demo database as the programs read it: every reference resolves, the invoice, adjustment
 // and payment figures agree with each other and with the statuses and dates the reports select
 // on, the data covers the cases the reports distinguish, and a seed always gives the same data.
+#include "support/built_programs.h"
 #include "support/database_output_names.h"
 #include "support/sqlite_rows.h"
 #include "tools/demo_data/demo_data.h"
 #include "tools/demo_data/demo_sqlite.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -227,21 +234,49 @@ QString ruleValue(sqlite3* db, const Rule& rule)
 }
 
 // Every value of the database in table and row order, hashed.
-QByteArray contentHash(const QString& path)
+// Each table's rows in rowid order, hashed: equal for two databases with the same content.
+QMap<QString, QByteArray> tableHashes(const QString& path)
 {
     const SqliteHandle db = openSqlite(path);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QMap<QString, QByteArray> tables;
     for (const QStringList& table :
         sqliteRows(db.get(), QStringLiteral("SELECT name FROM sqlite_master ORDER BY name"))) {
-        hash.addData(table.first().toUtf8());
-        if (table.first().contains(QLatin1Char(':')))
-            continue;
-        for (const QStringList& row : sqliteRows(db.get(),
-                 QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table.first())))
-            hash.addData(row.join(QChar(0x1f)).toUtf8() + "\x1e");
+        QCryptographicHash hash(QCryptographicHash::Sha256);
+        if (!table.first().contains(QLatin1Char(':')))
+            for (const QStringList& row : sqliteRows(db.get(),
+                     QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(table.first())))
+                hash.addData(row.join(QChar(0x1f)).toUtf8() + "\x1e");
+        tables.insert(table.first(), hash.result());
     }
+    return tables;
+}
+
+QByteArray contentHash(const QString& path)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const QMap<QString, QByteArray> tables = tableHashes(path);
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        hash.addData(it.key().toUtf8() + it.value());
     return hash.result();
 }
+
+// The C library's locale of the process for a scope (setlocale's LC_ALL), put back at its end.
+class ScopedCLocale {
+public:
+    explicit ScopedCLocale(const char* name)
+        : saved_(std::setlocale(LC_ALL, nullptr))
+        , set_(std::setlocale(LC_ALL, name) != nullptr)
+    {
+    }
+    ~ScopedCLocale() { std::setlocale(LC_ALL, saved_.c_str()); }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+    bool set() const { return set_; }
+
+private:
+    std::string saved_;
+    bool set_;
+};
 
 } // namespace
 
@@ -378,6 +413,39 @@ TEST_F(DemoDatabaseTest, TheSameSeedGivesTheSameDatabase)
     EXPECT_NE(contentHash(other), first);
 }
 
+// The writer's codes and names come out the same under every locale of the desktop: the Turkish
+// one, whose capital of "i" is not "I", and a decimal-comma one, against C.UTF-8. The locales are
+// made by tools/setup/locales.sh.
+TEST(DemoDatabaseWriting, TheSameSeedGivesTheSameDatabaseInEveryLocale)
+{
+    QTemporaryDir folder;
+    QMap<QString, QByteArray> expected;
+    for (const char* locale : { "C.UTF-8", "tr_TR.UTF-8", "de_DE.UTF-8" }) {
+        SCOPED_TRACE(locale);
+        const QString path = folder.filePath(QStringLiteral("VYX-%1.db").arg(locale));
+        {
+            ScopedCLocale scoped(locale);
+            ASSERT_TRUE(scoped.set()) << "the locale is not installed: run tools/setup/locales.sh";
+            writeDemoDatabase(path, { 7, 400, kLastDay });
+        }
+        const QMap<QString, QByteArray> tables = tableHashes(path);
+        if (expected.isEmpty())
+            expected = tables;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            EXPECT_EQ(tables.value(it.key()), it.value()) << "table " << it.key().toStdString();
+    }
+    // The codes made of a client's name are capitals, "i" included.
+    const SqliteHandle db = openSqlite(folder.filePath(QStringLiteral("VYX-tr_TR.UTF-8.db")));
+    const auto prefixes = [&](const char* pattern) {
+        return sqliteValue(db.get(),
+            QStringLiteral("SELECT count(*) FROM ClientMaster WHERE SiteCodePrefix GLOB '%1'")
+                .arg(QLatin1String(pattern)))
+            .toInt();
+    };
+    EXPECT_EQ(prefixes("*[a-z]*"), 0);
+    EXPECT_GT(prefixes("*I*"), 0);
+}
+
 TEST(DemoDatabaseWriting, ReplacesAnOldDatabaseAndRefusesBadOptions)
 {
     QTemporaryDir folder;
@@ -406,6 +474,46 @@ TEST(DemoDatabaseWriting, ReplacesAnOldDatabaseAndRefusesBadOptions)
     EXPECT_THROW(writeDemoDatabase(nowhere, { 1, 20, kLastDay }), EDemoDataError);
     EXPECT_FALSE(QFile::exists(nowhere));
     EXPECT_FALSE(QFile::exists(nowhere + QStringLiteral(".building")));
+}
+
+// The tool prints its usage when asked; an unknown option, a missing or wrong value or not one
+// file is refused with the usage and exit code 2, and nothing is written: an option is never taken
+// for the database's name.
+TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
+{
+    const struct {
+        QStringList arguments;
+        int exitCode;
+    } cases[] = {
+        { { "--help" }, 0 },
+        { { "-h" }, 0 },
+        { { "--seed", "3", "--help", "VYX.db" }, 0 },
+        { {}, 2 },
+        { { "--bogus" }, 2 },
+        { { "--bogus", "VYX.db" }, 2 },
+        { { "-x", "VYX.db" }, 2 },
+        { { "--seed" }, 2 },
+        { { "--seed", "many", "VYX.db" }, 2 },
+        { { "--invoices", "1e3", "VYX.db" }, 2 },
+        { { "--last-day", "30/06/2026", "VYX.db" }, 2 },
+        { { "VYX.db", "Other.db" }, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir workingFolder;
+        QProcess tool;
+        tool.setWorkingDirectory(workingFolder.path());
+        tool.start(builtProgram(QStringLiteral("tools/demo_data/vyx-demo-data")), c.arguments);
+        ASSERT_TRUE(tool.waitForFinished(20000));
+        EXPECT_EQ(tool.exitCode(), c.exitCode);
+        const QString usage = QString::fromUtf8(
+            c.exitCode == 0 ? tool.readAllStandardOutput() : tool.readAllStandardError());
+        EXPECT_TRUE(usage.contains("Usage: ") && usage.contains("--invoices <n>"))
+            << usage.toStdString();
+        EXPECT_EQ(QDir(workingFolder.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
+    }
 }
 
 // A program holding the database keeps writing into its log: the writer replaces the file only

@@ -1,6 +1,7 @@
 // The demo's pictures as the launcher's folders step writes them: the same seed gives the same
 // files byte for byte, every record names a picture that loads (but the one entry without a
-// file), the orders are dense, and the card design names the company and its logo.
+// file), the orders are dense, the card design names the company and its logo, and they are
+// written only for the pictures program.
 #include "platform/ini/ini_file.h"
 #include "support/sqlite_rows.h"
 #include "support/temp_folder.h"
@@ -11,6 +12,7 @@
 #include <QCryptographicHash>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QMap>
 
@@ -38,7 +40,7 @@ protected:
     SuiteFolders write(const QString& name, std::uint64_t seed)
     {
         return WriteSuiteFolders(
-            { folder.path(name), {}, DemoDataOptions{ seed, 200, QDate(2026, 11, 30) } });
+            { folder.path(name), {}, DemoDataOptions{ seed, 200, QDate(2026, 11, 30) }, true });
     }
     TempFolder folder;
 };
@@ -139,6 +141,48 @@ TEST_F(DemoPicturesTest, AFolderWhoseDatabaseAProgramHasOpenIsLeftAsItIs)
     EXPECT_EQ(hashes(f.dataFolder), before);
     write(QStringLiteral("demo"), 2);
     EXPECT_NE(hashes(f.dataFolder), before);
+}
+
+} // namespace
+
+namespace {
+
+// The pictures are written for the pictures program only: when it is among the programs copied
+// (by its own file name or the name it is copied under, in any case) or when they are asked for;
+// without them the data folder has no employee picture and no picture record.
+TEST(DemoPicturesWritten, OnlyWithThePicturesProgramOrWhenAskedFor)
+{
+    TempFolder folder;
+    const QString pellidorFile = folder.path(QStringLiteral("build/Pellidor"));
+    const QString otherFile = folder.path(QStringLiteral("build/Varnsey"));
+    for (const QString& file : { pellidorFile, otherFile }) {
+        QFile program(file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(file).path()) && program.open(QIODevice::WriteOnly));
+    }
+    const struct {
+        const char* name;
+        QList<ProgramCopy> programs;
+        bool asked;
+        bool written;
+    } cases[] = {
+        { "none", {}, false, false },
+        { "another program", { { otherFile, {} } }, false, false },
+        { "Pellidor", { { otherFile, {} }, { pellidorFile, {} } }, false, true },
+        { "copied as PELLIDOR.exe", { { otherFile, QStringLiteral("PELLIDOR.exe") } }, false,
+            true },
+        { "asked for", { { otherFile, {} } }, true, true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SuiteFolders f = WriteSuiteFolders({ folder.path(QString::fromLatin1(c.name)),
+            c.programs, DemoDataOptions{ 1, 100, QDate(2026, 11, 30) }, c.asked });
+        EXPECT_EQ(QDir(f.dataFolder + QStringLiteral("Pictures/Employee")).exists(), c.written);
+        EXPECT_EQ(QFile::exists(f.dataFolder + QStringLiteral("EmpPix.ini")), c.written);
+        const SqliteHandle db = openSqlite(f.dataFolder + QStringLiteral("VYX.db"));
+        EXPECT_EQ(
+            sqliteValue(db.get(), QStringLiteral("SELECT count(*) > 0 FROM EmployeePictures")),
+            c.written ? QStringLiteral("1") : QStringLiteral("0"));
+    }
 }
 
 } // namespace

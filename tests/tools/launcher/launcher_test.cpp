@@ -1,10 +1,22 @@
-// The launcher's broadcasts reach every suite program of the desktop under the suite's names.
+// The launcher's broadcasts reach every suite program of the desktop under the suite's names, its
+// command line, and its runs started together, each of which hands its own passed variables to
+// its own program.
 #include "support/built_programs.h"
+#include "support/qt_printers.h"
+#include "support/temp_folder.h"
 #include "support/test_peer.h"
+#include "tools/launcher/suite_folders.h"
 
+#include <QDir>
+#include <QMap>
 #include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -35,23 +47,60 @@ TEST(Launcher, BroadcastsTheSuitesMessages)
     }
 }
 
-TEST(Launcher, RefusesAWrongCommandLine)
+// Asked for help the launcher prints its usage; an unknown command or option, a missing value or
+// an argument too many is refused with the usage and exit code 2. Neither makes anything in the
+// working folder: an option is never taken for a folder or program name.
+TEST(Launcher, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
 {
-    for (const QStringList& arguments :
-        { QStringList{}, QStringList{ "run" }, QStringList{ "run", "/x/Varnsey", "--user" },
-            QStringList{ "folders", "/tmp/x", "--y", "1" }, QStringList{ "show" } }) {
-        SCOPED_TRACE(arguments.join(' ').toStdString());
+    enum Outcome { Usage, Refused };
+    const struct {
+        QStringList arguments;
+        Outcome outcome;
+    } cases[] = {
+        { { "--help" }, Usage },
+        { { "-h" }, Usage },
+        { { "folders", "--help" }, Usage },
+        { { "folders", "demo", "--invoices", "10", "-h" }, Usage },
+        { { "run", "--help" }, Usage },
+        { { "close", "--help" }, Usage },
+        { {}, Refused },
+        { { "no-such-command" }, Refused },
+        { { "--no-such-option" }, Refused },
+        { { "folders" }, Refused },
+        { { "folders", "--bogus" }, Refused },
+        { { "folders", "-x", "demo" }, Refused },
+        { { "folders", "demo", "--y", "1" }, Refused },
+        { { "folders", "demo", "--invoices" }, Refused },
+        { { "run" }, Refused },
+        { { "run", "--user", "DEMO" }, Refused },
+        { { "run", "/x/Varnsey", "--user" }, Refused },
+        { { "run", "/x/Varnsey", "--bogus", "1" }, Refused },
+        { { "show" }, Refused },
+        { { "show", "--bogus" }, Refused },
+        { { "show", "/x/Varnsey", "/x/Corlith" }, Refused },
+        { { "close", "--bogus" }, Refused },
+        { { "release", "now" }, Refused },
+        { { "block", "-v" }, Refused },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        QTemporaryDir workingFolder;
         QProcess launcher;
-        launcher.start(launcherProgram(), arguments);
+        launcher.setWorkingDirectory(workingFolder.path());
+        launcher.start(launcherProgram(), c.arguments);
         ASSERT_TRUE(launcher.waitForFinished(20000));
-        EXPECT_EQ(launcher.exitCode(), 2);
+        const QString out = QString::fromUtf8(launcher.readAllStandardOutput());
+        const QString err = QString::fromUtf8(launcher.readAllStandardError());
+        EXPECT_EQ(launcher.exitCode(), c.outcome == Usage ? 0 : 2);
+        const QString& usage = c.outcome == Usage ? out : err;
+        EXPECT_TRUE(usage.contains(c.outcome == Usage ? "usage: vyx-launcher" : "vyx-launcher: "))
+            << usage.toStdString();
+        for (const char* command : { "folders", "run", "close", "release", "show", "block" })
+            EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(command))) << command;
+        EXPECT_EQ(QDir(workingFolder.path())
+                      .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+            QStringList());
     }
-    QProcess launcher;
-    launcher.start(launcherProgram(), { "no-such-command" });
-    ASSERT_TRUE(launcher.waitForFinished(20000));
-    const QString usage = QString::fromUtf8(launcher.readAllStandardError());
-    for (const char* command : { "folders", "run", "close", "release", "show", "block" })
-        EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(command))) << command;
 }
 
 TEST(Launcher, ABlockNeverPublishedSaysSo)
@@ -62,6 +111,80 @@ TEST(Launcher, ABlockNeverPublishedSaysSo)
     EXPECT_EQ(launcher.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(launcher.readAllStandardOutput()),
         "No passed variables are published: no launcher or program holds the block.\n");
+}
+
+// The programs' variables as the module probe wrote them when its window came up: "<Field>=<value>"
+// lines after "window"; empty when it never got that far.
+QMap<QString, QString> probeTrace(const QString& file)
+{
+    QMap<QString, QString> seen;
+    const QStringList lines = QString::fromUtf8(readFileBytes(file)).split(u'\n');
+    if (lines.first() != QLatin1String("window"))
+        return seen;
+    for (const QString& line : lines) {
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals > 0)
+            seen.insert(line.left(equals), line.mid(equals + 1));
+    }
+    return seen;
+}
+
+// Three runs started at the same moment (as "run A & run B & run C &" does) all start their
+// programs, and each program reads the block its own run published: its own name, user and value,
+// never another run's block nor a block half written. Several rounds, since the order in which
+// the runs come to the block differs from round to round.
+TEST(LauncherRuns, StartedTogetherEachHandsItsProgramItsOwnBlock)
+{
+    TempFolder root;
+    const QString runtime = root.path(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QStringList names{ "Varnsey", "Corlith", "Mabrenn" };
+    SuiteFolderRequest request;
+    request.root = root.path(QStringLiteral("suite"));
+    request.database = DemoDataOptions{ 1, 20, QDate(2026, 11, 30) };
+    for (const QString& name : names)
+        request.programs.append(
+            { builtProgram(QStringLiteral("tests/helpers/module_probe/vyx_module_probe")), name });
+    const SuiteFolders folders = WriteSuiteFolders(request);
+
+    for (int round = 1; round <= 4; ++round) {
+        SCOPED_TRACE(round);
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (const QString& name : names) {
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+            env.insert(QStringLiteral("VYX_PROMPT_LOG"), root.path(name + QStringLiteral(".log")));
+            env.insert(
+                QStringLiteral("VYX_PROBE_TRACE"), root.path(name + QStringLiteral(".trace")));
+            QFile::remove(root.path(name + QStringLiteral(".log")));
+            QFile::remove(root.path(name + QStringLiteral(".trace")));
+            auto& run = runs.emplace_back(std::make_unique<QProcess>());
+            run->setProcessEnvironment(env);
+            run->setProcessChannelMode(QProcess::MergedChannels);
+            run->start(launcherProgram(),
+                { "run", folders.programFolder + name, "--user", name.toUpper(), "--set",
+                    QStringLiteral("PassedString1=%1 of round %2").arg(name).arg(round) });
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const QString& name = names[qsizetype(i)];
+            SCOPED_TRACE(name.toStdString());
+            QProcess& run = *runs[i];
+            ASSERT_TRUE(run.waitForFinished(60000));
+            EXPECT_EQ(run.exitCode(), 0) << run.readAll().toStdString();
+            EXPECT_EQ(QString::fromUtf8(readFileBytes(root.path(name + QStringLiteral(".log")))),
+                QString())
+                << "no box";
+            const QMap<QString, QString> seen
+                = probeTrace(root.path(name + QStringLiteral(".trace")));
+            EXPECT_EQ(seen.value("PgmNameWoExe"), name);
+            EXPECT_EQ(seen.value("UserId"), name.toUpper());
+            EXPECT_EQ(
+                seen.value("PassedString1"), QStringLiteral("%1 of round %2").arg(name).arg(round));
+            EXPECT_EQ(seen.value("Chained"), "1");
+        }
+    }
 }
 
 } // namespace
