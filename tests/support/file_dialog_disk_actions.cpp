@@ -119,8 +119,9 @@ DiskActionsTried tryDiskActions(QFileDialog& dialog, const QStringList& paths)
         const QFileInfo file(path);
         dialog.setDirectory(file.absolutePath());
         const QModelIndex folder = model->index(file.absolutePath());
-        QTest::qWaitFor(
-            [&] { return model->rowCount(folder) > 0 && model->index(path).isValid(); }, 10000);
+        // A file the model never lists is counted as not listed below.
+        static_cast<void>(QTest::qWaitFor(
+            [&] { return model->rowCount(folder) > 0 && model->index(path).isValid(); }, 10000));
         for (const auto mode : { QFileDialog::Detail, QFileDialog::List }) {
             dialog.setViewMode(mode);
             QAbstractItemView* view = viewOf(dialog);
@@ -144,10 +145,13 @@ DiskActionsTried tryDiskActions(QFileDialog& dialog, const QStringList& paths)
 
             if (select(dialog, *model, path)) {
                 const int menus = tried.menusShown;
-                QContextMenuEvent menuKey(QContextMenuEvent::Keyboard,
-                    view->visualRect(view->currentIndex()).center());
+                const QPoint at = view->visualRect(view->currentIndex()).center();
+                QContextMenuEvent menuKey(
+                    QContextMenuEvent::Keyboard, at, view->viewport()->mapToGlobal(at));
                 QApplication::sendEvent(view->viewport(), &menuKey);
-                QTest::qWaitFor([&] { return tried.menusShown > menus; }, 5000);
+                // A menu that never shows is told by the count the caller checks.
+                static_cast<void>(
+                    QTest::qWaitFor([&] { return tried.menusShown > menus; }, 5000));
             }
             // Triggered once the menu is closed, as a click on an entry does.
             for (const QPointer<QAction>& entry : over.takeMenuEntries())
