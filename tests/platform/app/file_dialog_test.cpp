@@ -20,6 +20,7 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPrinter>
 #include <QScreen>
 #include <QSpinBox>
@@ -509,7 +510,10 @@ TEST(QtFileDialog, TheDetailViewShowsSizeTypeAndDateInFull)
     });
     runFileDialog(request);
     EXPECT_EQ(onFolder.handled(), 1);
-    EXPECT_EQ(sizes, QStringList({ "210.50 KiB", "1.18 MiB" }));
+    // Sizes are told in the desktop's own number format.
+    const QLocale desktop = QLocale::system();
+    EXPECT_EQ(sizes,
+        QStringList({ desktop.formattedDataSize(215552), desktop.formattedDataSize(1234567) }));
 }
 
 TEST(QtFontDialog, EditsFaceSizeStyleAndKeepsAnUnchangedColourCode)

@@ -32,6 +32,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace {
@@ -778,11 +780,11 @@ TEST(ReportSystemPrinting, APrinterThatFailsIsReportedInABox)
     report.ui->printToPdf = report.folder.path(QStringLiteral("no-such-folder/printed.pdf"));
     EXPECT_FALSE(report.system.Execute());
     ASSERT_EQ(prompts->shownTexts().size(), 1);
-    // A print to file is written as the other files are: the box names the file and the reason.
+    // A print to file is written as the other files are: the box names the file and the system's
+    // reason, in the desktop's language.
     EXPECT_EQ(prompts->shownTexts().front(),
-        QStringLiteral("Five Pages was not printed.\rCannot create file \"%1\". No such file or "
-                       "directory.")
-            .arg(report.ui->printToPdf));
+        QStringLiteral("Five Pages was not printed.\rCannot create file \"%1\". %2.")
+            .arg(report.ui->printToPdf, QString::fromLocal8Bit(std::strerror(ENOENT))));
     EXPECT_EQ(prompts->shown().front().request.kind, PromptKind::Error);
 
     // A name of the open database's files is refused as one sentence.
