@@ -173,7 +173,7 @@ private:
         button->setToolTip(qtButton->toolTip());
         button->setAutoRaise(qtButton->autoRaise());
         button->setFixedSize(qtButton->size());
-        row->replaceWidget(qtButton, button);
+        delete row->replaceWidget(qtButton, button); // the old button's layout item is ours
         qtButton->hide(); // also keeps Qt's "New Folder" out of the context menu
         connect(button, &QToolButton::clicked, this, &CheckedFileDialog::createFolder);
     }
