@@ -1,7 +1,6 @@
 #include "platform/report/report_system.h"
 
 #include "platform/app/prompt_service.h"
-#include "platform/files/file_system.h"
 #include "platform/report/report_output.h"
 
 #include <QFileInfo>
@@ -180,10 +179,9 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
         printModel(
             pages, printer, [&progress](int page) { progress(WorkPhase::Printing, page, 0); });
     } catch (const RunCancelled&) {
+        // A print to a file is written atomically (printModel): a cancel leaves no part of it,
+        // and a file of that name from before stays as it was.
         printer.abort();
-        // A print to a file leaves no part of one.
-        if (!printer.outputFileName().isEmpty())
-            FileSystem::current().remove(printer.outputFileName());
         return false;
     } catch (const EStreamError& e) {
         // The reason as one sentence: some end with their own full stop.

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QThreadPool>
@@ -213,6 +214,35 @@ TEST(LongWork, ACancelInAnyPhaseStopsAtTheStepItWasSeenAndLeavesNoFile)
             }
         }
     }
+}
+
+// A print to a file cancelled while its pages are printed leaves the file of that name from
+// before as it was: the print is written aside and only a finished one takes the name.
+TEST(LongWork, ACancelledPrintToAFileKeepsTheFileOfThatNameFromBefore)
+{
+    TempFolder folder;
+    const QString printed = folder.path(QStringLiteral("printed.pdf"));
+    const QByteArray earlier("an earlier print");
+    {
+        QFile file(printed);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(earlier);
+    }
+    const auto ui = std::make_shared<ScriptedReportUi>();
+    ui->printToPdf = printed;
+    // Past the pages generated, into the pages printed.
+    ui->cancelAtStatusText = kPages + 3;
+    ReportSystem system;
+    system.SetUi(ui);
+    system.AllowSetup = false;
+    system.OnPrint = printManyPages;
+    EXPECT_FALSE(runTo(system, ReportDestination::Printer, RenderFormat::None, {}));
+    ASSERT_TRUE(ui->shown.contains(QStringLiteral("Printing page 2")))
+        << ui->shown.join(u'|').toStdString();
+    QFile file(printed);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+    EXPECT_EQ(folder.files(), QStringList({ QStringLiteral("printed.pdf") }));
 }
 
 // The pages of an export are let go when it ends, however it ends.
