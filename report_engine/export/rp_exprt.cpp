@@ -139,18 +139,18 @@ bool TzRpExprt::SetReportSystemToExport(ReportSystem& ReportSystem1)
 {
     if (ExportFileName.isEmpty() || ExportFileType.isEmpty())
         return false;
-    if (ExportFileType == QLatin1String("xlsx")) {
+    const bool xlsx = ExportFileType == QLatin1String("xlsx");
+    if (xlsx || ExportFileType == QLatin1String("csv")) {
         const XlsxOptions options = excelEngineOptions(ReportSystem1.DocumentTitle());
-        return ReportSystem1.ExportPages([this, &options](
-                                             const PageModel& pages, const WorkProgress& progress) {
-            writeXlsxFile(pages, ExportFileName, options, progress);
-        }) && FileSystem::current().exists(ExportFileName);
+        return ReportSystem1.ExportPages(
+                   [&](const PageModel& pages, const WorkProgress& progress) {
+                       if (xlsx)
+                           writeXlsxFile(pages, ExportFileName, options, progress);
+                       else
+                           writeCsvFile(pages, ExportFileName, progress);
+                   })
+            && FileSystem::current().exists(ExportFileName);
     }
-    if (ExportFileType == QLatin1String("csv"))
-        return ReportSystem1.ExportPages([this](
-                                             const PageModel& pages, const WorkProgress& progress) {
-            writeCsvFile(pages, ExportFileName, progress);
-        }) && FileSystem::current().exists(ExportFileName);
     ReportSystem1.DefaultDest = ReportDestination::File;
     ReportSystem1.NativeOutput = false;
     ReportSystem1.Render = RenderFormat::Pdf;
