@@ -36,13 +36,18 @@ inline SmallInt toSmallInt(long long value)
     return checkedCast<SmallInt>(value);
 }
 
-// The value rounded to the nearest integer, halves away from zero; empty when that does not fit
-// 64 bits (an infinity, NaN, or beyond about ±9.2e18), where a plain conversion is undefined.
+// A whole double as a 64-bit integer; empty when it does not fit (an infinity, NaN, or beyond
+// about ±9.2e18), where a plain conversion is undefined.
+inline std::optional<std::int64_t> wholeToInt64(double whole)
+{
+    // 2^63 itself is not a valid int64; every double below it is. NaN fails the test too.
+    if (!(std::fabs(whole) < 9223372036854775808.0))
+        return std::nullopt;
+    return static_cast<std::int64_t>(whole);
+}
+
+// The value rounded to the nearest integer, halves away from zero; empty when that does not fit.
 inline std::optional<std::int64_t> roundedToInt64(double value)
 {
-    const double rounded = std::round(value);
-    // 2^63 itself is not a valid int64; every double below it is. NaN fails the test too.
-    if (!(std::fabs(rounded) < 9223372036854775808.0))
-        return std::nullopt;
-    return static_cast<std::int64_t>(rounded);
+    return wholeToInt64(std::round(value));
 }

@@ -1,5 +1,7 @@
 #include "platform/table/sql_value.h"
 
+#include "platform/core/checked_int.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -48,10 +50,11 @@ bool CellView::toInteger(std::int64_t* out) const
         return true;
     case StorageKind::Real:
         // Toward zero, as a conversion to an integer cuts; a value beyond 64 bits is no integer.
-        if (!(std::fabs(std::trunc(real)) < 9223372036854775808.0))
-            return false;
-        *out = std::int64_t(real);
-        return true;
+        if (const auto whole = wholeToInt64(std::trunc(real))) {
+            *out = *whole;
+            return true;
+        }
+        return false;
     case StorageKind::Text: {
         bool ok = false;
         *out = QByteArray::fromRawData(bytes, length).trimmed().toLongLong(&ok);
