@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
-#include <QScopedValueRollback>
+#include <QScopeGuard>
+
+#include <vector>
 
 namespace {
 
@@ -56,43 +58,47 @@ bool ActivationBeforeInput::eventFilter(QObject* watched, QEvent* event)
     FormBase* form = formOf(watched);
     if (!form)
         return false;
-    if (form == m_activating) {
-        hold(watched, *event);
+    if (Activation* activation = activationOf(form)) {
+        activation->held.push_back({ watched, std::unique_ptr<QEvent>(event->clone()) });
         return true;
     }
     if (!isPress(type) || !form->awaitsActivation())
         return false;
-    QPointer<FormBase> guard(form);
+    const QPointer<FormBase> formGuard(form);
+    const QPointer<QObject> pressed(watched);
     activateBeforePress(*form);
-    // A form that its activation closed takes no press.
-    return !guard || !guard->isVisible();
+    // A form that its activation closed, or a widget it deleted, takes no press.
+    return !pressed || !formGuard || !formGuard->isVisible();
 }
 
 void ActivationBeforeInput::activateBeforePress(FormBase& form)
 {
+    Activation activation{ &form, {} };
     {
-        QScopedValueRollback<QPointer<FormBase>> activating(m_activating, &form);
+        m_running.push_back(&activation);
+        const auto leave = qScopeGuard([&] { std::erase(m_running, &activation); });
         form.activateBeforeInput();
     }
-    if (!m_activating)
-        deliverHeld();
+    deliver(activation.held);
 }
 
-void ActivationBeforeInput::hold(QObject* receiver, const QEvent& event)
+ActivationBeforeInput::Activation* ActivationBeforeInput::activationOf(const FormBase* form) const
 {
-    m_held.push_back({ receiver, std::unique_ptr<QEvent>(event.clone()) });
+    for (auto running = m_running.rbegin(); running != m_running.rend(); ++running)
+        if ((*running)->form == form)
+            return *running;
+    return nullptr;
 }
 
-void ActivationBeforeInput::deliverHeld()
+void ActivationBeforeInput::deliver(std::vector<HeldInput>& held)
 {
     // Posted, they follow the press that is delivered now, in the order they came.
-    std::vector<HeldInput> held = std::move(m_held);
-    m_held.clear();
     for (HeldInput& input : held) {
         const FormBase* form = formOf(input.receiver);
         if (form && form->isVisible())
             QCoreApplication::postEvent(input.receiver, input.event.release());
     }
+    held.clear();
 }
 
 void ActivationBeforeInput::buttonPressed()

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -46,6 +47,17 @@ struct UnactivatedProbe {
     std::optional<int> opened;
     bool letMessagesRun = false;
 };
+
+// Presses the button while the release of the same click already waits among the posted events,
+// as when the user clicks faster than the activation runs.
+void pressWithReleaseWaiting(Button& button)
+{
+    const QPoint centre = button.rect().center();
+    QCoreApplication::postEvent(&button,
+        new QMouseEvent(QEvent::MouseButtonRelease, centre, button.mapToGlobal(centre),
+            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    QTest::mousePress(&button, Qt::LeftButton, {}, centre);
+}
 
 const QStringList kActivatedThenClicked{ "Form.OnActivate", "OKBtn.OnClick after set-up 1" };
 
@@ -95,15 +107,90 @@ TEST(ActivationBeforeInput, InputThatComesWhileTheActivationRunsFollowsThePress)
 {
     UnactivatedProbe probe;
     probe.letMessagesRun = true;
-    const QPoint centre = probe.ok().rect().center();
-    QCoreApplication::postEvent(&probe.ok(),
-        new QMouseEvent(QEvent::MouseButtonRelease, centre, probe.ok().mapToGlobal(centre),
-            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
-    QTest::mousePress(&probe.ok(), Qt::LeftButton, {}, centre);
+    pressWithReleaseWaiting(probe.ok());
     EXPECT_EQ(probe.form.log, QStringList{ "Form.OnActivate" });
     EXPECT_TRUE(QTest::qWaitFor([&] { return probe.form.log.size() == 2; }));
     EXPECT_EQ(probe.form.log, kActivatedThenClicked);
     EXPECT_FALSE(probe.ok().isDown());
+}
+
+// The pressed button's position in its window, for input that the window routes as the window
+// system's would (to the widget under the pointer, or to the focused one).
+QPoint inWindow(const QWidget& widget)
+{
+    return widget.mapTo(widget.window(), widget.rect().center());
+}
+
+// An activation that deletes the very button pressed: the press, and the input held while the
+// activation ran, go nowhere; no handler runs and no freed widget is touched.
+TEST(ActivationBeforeInput, APressOnAButtonItsActivationDeletesGoesNowhere)
+{
+    const FirstInputCase cases[] = {
+        { "mouse click through the window",
+            [](UnactivatedProbe& p) {
+                QTest::mouseClick(p.form.windowHandle(), Qt::LeftButton, {}, inWindow(p.ok()));
+            } },
+        { "press on the button, its release waiting",
+            [](UnactivatedProbe& p) {
+                p.letMessagesRun = true;
+                pressWithReleaseWaiting(p.ok());
+            } },
+        { "space on the focused button through the window",
+            [](UnactivatedProbe& p) {
+                p.ok().setFocus();
+                QTest::keyClick(p.form.windowHandle(), Qt::Key_Space);
+            } },
+        { "click by code", [](UnactivatedProbe& p) { p.ok().click(); } },
+    };
+    for (const FirstInputCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        UnactivatedProbe probe;
+        QPointer<Button> ok(&probe.ok());
+        probe.form.OnActivate = [&] {
+            probe.form.log << "Form.OnActivate";
+            delete ok.data();
+            if (probe.letMessagesRun)
+                QCoreApplication::processEvents();
+        };
+        c.act(probe);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(ok.isNull());
+        EXPECT_EQ(probe.form.log, QStringList{ "Form.OnActivate" });
+        EXPECT_TRUE(probe.form.isVisible());
+        EXPECT_FALSE(probe.form.awaitsActivation());
+    }
+}
+
+// A form activated inside another form's activation (its OnActivate presses a button of a second
+// form that awaits its own): each activation holds the input that reaches its own form, and
+// hands it on when that activation ends, so the inner click completes while the outer activation
+// still runs and the outer click follows its own press.
+TEST(ActivationBeforeInput, AnActivationInsideAnotherGetsItsHeldInputWhenItEnds)
+{
+    UnactivatedProbe outer;
+    UnactivatedProbe inner;
+    QStringList log;
+    outer.form.OnActivate = [&] {
+        log << "Outer.OnActivate";
+        pressWithReleaseWaiting(inner.ok());
+        QCoreApplication::processEvents();
+        log << "Outer.OnActivate ends";
+    };
+    inner.form.OnActivate = [&] {
+        log << "Inner.OnActivate";
+        // Both releases arrive now: the inner form's and the outer form's.
+        QCoreApplication::processEvents();
+    };
+    outer.ok().OnClick = [&] { log << "Outer.OKBtn.OnClick"; };
+    inner.ok().OnClick = [&] { log << "Inner.OKBtn.OnClick"; };
+
+    pressWithReleaseWaiting(outer.ok());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return log.size() == 5; }));
+    EXPECT_EQ(log,
+        QStringList({ "Outer.OnActivate", "Inner.OnActivate", "Inner.OKBtn.OnClick",
+            "Outer.OnActivate ends", "Outer.OKBtn.OnClick" }));
+    EXPECT_FALSE(outer.ok().isDown());
+    EXPECT_FALSE(inner.ok().isDown());
 }
 
 // Input to a form that had its activation, and to a form hidden again, passes untouched; a new
