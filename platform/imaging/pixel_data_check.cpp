@@ -17,7 +17,19 @@ public:
     {
     }
     qint64 size() const { return size_; }
-    bool has(qint64 at, qint64 count) const { return at >= 0 && count >= 0 && at + count <= size_; }
+    // Compared without adding, so that no count a header gives can overflow.
+    bool has(qint64 at, qint64 count) const
+    {
+        return at >= 0 && count >= 0 && at <= size_ && count <= size_ - at;
+    }
+    // Whether `rows` rows fit from `at`, each but the last `stride` bytes apart and the last
+    // `lastRow` bytes long: by division, since the header's sizes multiplied can pass any integer.
+    bool hasRows(qint64 at, qint64 rows, qint64 stride, qint64 lastRow) const
+    {
+        if (!has(at, lastRow))
+            return false;
+        return rows <= 1 || (size_ - at - lastRow) / stride >= rows - 1;
+    }
     std::uint8_t u8(qint64 at) const { return data_[at]; }
     std::uint16_t u16(qint64 at) const { return qFromLittleEndian<quint16>(data_ + at); }
     std::uint32_t u32(qint64 at) const { return qFromLittleEndian<quint32>(data_ + at); }
@@ -117,9 +129,11 @@ bool bmpHoldsPixels(const Bytes& b)
     case kBitFields:
     case kAlphaBitFields: {
         // Rows are padded to whole 32-bit words; the last row's padding may be left off.
+        // The width and height are below 2^32 and bits at most 32: a row's size stays within
+        // 64 bits, the whole picture's may not.
         const qint64 rowBytes = (width * bits + 7) / 8;
         const qint64 stride = (width * bits + 31) / 32 * 4;
-        return b.has(pixels, stride * (height - 1) + rowBytes);
+        return b.hasRows(pixels, height, stride, rowBytes);
     }
     case kRle8:
     case kRle4:

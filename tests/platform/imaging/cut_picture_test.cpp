@@ -2,6 +2,7 @@
 // cut one is refused with a reason, and never taken with rows made up.
 #include "picture_files.h"
 #include "platform/imaging/image_ops.h"
+#include "platform/imaging/pixel_data_check.h"
 
 #include <QRandomGenerator>
 #include <QtEndian>
@@ -49,7 +50,8 @@ enum Compression { kRgb = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3 };
 
 struct BmpParts {
     int headerSize = 40;
-    int height = kHeight; // negative: rows from the top down
+    qint64 width = kWidth;
+    qint64 height = kHeight; // negative: rows from the top down
     int bits = 24;
     int compression = kRgb;
     QByteArray colours; // the colour table as stored
@@ -61,9 +63,9 @@ QByteArray bmp(const BmpParts& p)
 {
     QByteArray header;
     if (p.headerSize == 12) {
-        header = le32(12) + le16(kWidth) + le16(p.height) + le16(1) + le16(p.bits);
+        header = le32(12) + le16(int(p.width)) + le16(int(p.height)) + le16(1) + le16(p.bits);
     } else {
-        header = le32(p.headerSize) + le32(kWidth) + le32(p.height) + le16(1) + le16(p.bits)
+        header = le32(p.headerSize) + le32(p.width) + le32(p.height) + le16(1) + le16(p.bits)
             + le32(p.compression) + le32(p.pixels.size()) + le32(2835) + le32(2835) + le32(0)
             + le32(0);
         header += QByteArray(p.headerSize - header.size(), '\0');
@@ -330,6 +332,65 @@ TEST_F(CutPictureTest, ABmpMissingItsLastPixelBytesIsRefusedAndOtherEndsAreJudge
     EXPECT_EQ(loadImage(write(QStringLiteral("end.gif"), whole.chopped(1))).size(),
         QSize(kWidth, kHeight));
     EXPECT_THROW(loadImage(write(QStringLiteral("end.gif"), whole.chopped(2))), EImageLoadError);
+}
+
+// The bytes the rows of a BMP header need, counted in 128 bits: rows padded to 32-bit words, the
+// last one's padding left off.
+__int128 rowBytesNeeded(qint64 width, qint64 height, int bits)
+{
+    const __int128 rowBits = __int128(width) * bits;
+    return (rowBits + 31) / 32 * 4 * (height - 1) + (rowBits + 7) / 8;
+}
+
+// Headers whose sizes multiplied pass 64 bits (a width and height of 2^31 - 1 at 32 bits) are
+// judged as the exact count judges them: pixels missing, never a wrapped product read as a
+// picture the file holds. Over random headers from one pixel to the largest, with pixel data of
+// random length, the check agrees with the exact count.
+TEST(PixelDataCheck, ABmpHeaderOfAnySizeIsJudgedByTheExactCountOfItsRows)
+{
+    constexpr qint64 kMost = 0x7FFFFFFF;
+    const struct {
+        const char* what;
+        qint64 width;
+        qint64 height;
+        int bits;
+    } extremes[] = {
+        { "widest and highest, 32 bits", kMost, kMost, 32 },
+        { "widest and highest from the top down", kMost, -kMost - 1, 32 },
+        { "widest and highest, 24 bits", kMost, kMost, 24 },
+        { "widest and highest, 1 bit", kMost, kMost, 1 },
+        { "one pixel wide, highest", 1, kMost, 1 },
+        { "widest, one row", kMost, 1, 32 },
+    };
+    for (const auto& c : extremes) {
+        SCOPED_TRACE(c.what);
+        BmpParts parts;
+        parts.width = c.width;
+        parts.height = c.height;
+        parts.bits = c.bits;
+        parts.pixels = QByteArray(4096, '\x55');
+        EXPECT_FALSE(holdsAllPixelData(bmp(parts), "bmp"));
+    }
+
+    QRandomGenerator random(11);
+    const int depths[] = { 16, 24, 32 };
+    const auto size = [&] {
+        // Small sizes, whose rows a file can hold, as often as sizes up to the largest.
+        return random.bounded(2) ? qint64(random.bounded(1, 40))
+                                 : qint64(random.bounded(quint32(1), quint32(kMost) + 1));
+    };
+    for (int round = 0; round < 2000; ++round) {
+        BmpParts parts;
+        parts.width = size();
+        parts.height = size() * (random.bounded(2) ? 1 : -1);
+        parts.bits = depths[random.bounded(3)];
+        parts.pixels = QByteArray(random.bounded(0, 5000), '\x55');
+        SCOPED_TRACE(testing::Message() << parts.width << " x " << parts.height << " at "
+                                        << parts.bits << " bits, " << parts.pixels.size() << " bytes");
+        EXPECT_EQ(holdsAllPixelData(bmp(parts), "bmp"),
+            rowBytesNeeded(parts.width, std::abs(parts.height), parts.bits)
+                <= parts.pixels.size());
+    }
 }
 
 } // namespace
