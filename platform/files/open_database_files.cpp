@@ -84,10 +84,12 @@ bool isNameOf(const Database& database, const QString& name)
     return name.startsWith(database.name + QLatin1String(kSuperJournal), Qt::CaseInsensitive);
 }
 
+// SQLite's files are beside the real database file, not beside a link it was opened through.
 bool holdsFile(const Database& database, const struct stat& file)
 {
+    const QString real = database.folder + QLatin1Char('/') + database.name;
     for (const char* companion : kCompanions)
-        if (sameFile(file, database.path + QLatin1String(companion)))
+        if (sameFile(file, real + QLatin1String(companion)))
             return true;
     return false;
 }

@@ -21,11 +21,26 @@ QStringList entriesOf(const QString& folder)
 
 } // namespace
 
-DatabaseBesideOutputs::DatabaseBesideOutputs()
+// The link the database is opened through, in the other folder, under a name of its own.
+constexpr auto kOpeningLink = "Opened.db";
+
+DatabaseBesideOutputs::DatabaseBesideOutputs(OpenedBy openedBy)
+    : openedBy_(openedBy)
 {
     execSqlite(openSqlite(database()).get(), QStringLiteral("CREATE TABLE t (x)"));
-    connection_ = std::make_unique<SqliteConnection>(database());
+    const QString opening = elsewhere_.path(QLatin1String(kOpeningLink));
+    if (openedBy == OpenedBy::ALink) {
+        EXPECT_EQ(::symlink(QFile::encodeName(database()).constData(),
+                      QFile::encodeName(opening).constData()),
+            0);
+    }
+    connection_ = std::make_unique<SqliteConnection>(
+        openedBy == OpenedBy::ALink ? opening : database());
     connection_->exec("INSERT INTO t VALUES (1)"); // the log and the shared memory exist now
+    EXPECT_TRUE(QFileInfo::exists(database() + QStringLiteral("-wal")));
+    EXPECT_EQ(::link(QFile::encodeName(database() + QStringLiteral("-wal")).constData(),
+                  QFile::encodeName(folder_.path(QStringLiteral("log-hard-link"))).constData()),
+        0);
     EXPECT_EQ(::symlink("VYX.db-journal",
                   QFile::encodeName(folder_.path(QStringLiteral("journal-link"))).constData()),
         0);
@@ -39,7 +54,7 @@ DatabaseBesideOutputs::~DatabaseBesideOutputs() = default;
 std::vector<OutputName> DatabaseBesideOutputs::refused() const
 {
     const QString base = database();
-    return {
+    std::vector<OutputName> names = {
         { "the database", base },
         { "the log", base + QStringLiteral("-wal") },
         { "the shared memory", base + QStringLiteral("-shm") },
@@ -48,26 +63,37 @@ std::vector<OutputName> DatabaseBesideOutputs::refused() const
         { "the log in another letter case", folder_.path(QStringLiteral("vyx.DB-Wal")) },
         { "the journal in another letter case", folder_.path(QStringLiteral("Vyx.DB-JOURNAL")) },
         { "a link to the journal", folder_.path(QStringLiteral("journal-link")) },
+        { "a hard link to the log", folder_.path(QStringLiteral("log-hard-link")) },
         { "the journal in a linked folder", elsewhere_.path(QStringLiteral("data/VYX.db-journal")) },
         { "the journal by a relative path",
             QDir::current().relativeFilePath(base + QStringLiteral("-journal")) },
     };
+    if (openedBy_ == OpenedBy::ALink)
+        names.push_back({ "the link the database was opened through",
+            elsewhere_.path(QLatin1String(kOpeningLink)) });
+    return names;
 }
 
 std::vector<OutputName> DatabaseBesideOutputs::accepted(const QString& extension) const
 {
     const QString dotted = QLatin1Char('.') + extension;
-    return {
+    std::vector<OutputName> names = {
         { "the database's name with an extension", folder_.path(QStringLiteral("VYX.db") + dotted) },
         { "a name like the journal's", folder_.path(QStringLiteral("VYX-journal") + dotted) },
         { "the log's name with an extension", folder_.path(QStringLiteral("VYX.db-wal") + dotted) },
     };
+    // SQLite never puts a file beside the link.
+    if (openedBy_ == OpenedBy::ALink)
+        names.push_back({ "the log's name beside the link the database was opened through",
+            elsewhere_.path(QLatin1String(kOpeningLink) + QStringLiteral("-wal")) });
+    return names;
 }
 
 void DatabaseBesideOutputs::expectRefusedByName(
     const std::function<void(const QString& path)>& write, const QString& extension) const
 {
-    const QStringList before = entriesOf(folder());
+    const auto entries = [&] { return entriesOf(folder()) + entriesOf(elsewhere_.path()); };
+    const QStringList before = entries();
     for (const OutputName& name : refused()) {
         SCOPED_TRACE(std::string(name.what) + ": " + name.path.toStdString());
         try {
@@ -78,7 +104,7 @@ void DatabaseBesideOutputs::expectRefusedByName(
             EXPECT_TRUE(error.message().contains(QStringLiteral("belongs to the open database")))
                 << error.message().toStdString();
         }
-        EXPECT_EQ(entriesOf(folder()), before);
+        EXPECT_EQ(entries(), before);
         EXPECT_TRUE(holdsPosixLock(::getpid(), database()));
     }
     for (const OutputName& name : accepted(extension)) {

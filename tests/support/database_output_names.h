@@ -20,7 +20,11 @@ struct OutputName {
 
 class DatabaseBesideOutputs {
 public:
-    DatabaseBesideOutputs();
+    // By its own path, or through a symbolic link in another folder: SQLite resolves the link and
+    // keeps its log, shared memory and journal beside the real file.
+    enum class OpenedBy { ItsPath, ALink };
+
+    explicit DatabaseBesideOutputs(OpenedBy openedBy = OpenedBy::ItsPath);
     ~DatabaseBesideOutputs();
 
     QString database() const { return folder_.path(QStringLiteral("VYX.db")); }
@@ -28,10 +32,11 @@ public:
 
     // SQLite's names for the open database (the database, its log, its shared memory, its
     // journal and a super-journal, the last two not on the disk), one in another letter case,
-    // a link to the journal, the journal through a linked folder and by a relative path.
+    // a link to the journal, a hard link to the log, the journal through a linked folder and by a
+    // relative path; opened through a link, that link too.
     std::vector<OutputName> refused() const;
     // Names beside them that are nobody's: "VYX.db.<ext>", "VYX-journal.<ext>",
-    // "VYX.db-wal.<ext>".
+    // "VYX.db-wal.<ext>"; opened through a link, the log's name beside the link.
     std::vector<OutputName> accepted(const QString& extension) const;
 
     // Runs `write` on every refused name, expecting a refusal that names the file, the database
@@ -42,6 +47,7 @@ public:
 
 private:
     TempFolder folder_;
-    TempFolder elsewhere_; // holds the linked folder
+    TempFolder elsewhere_; // holds the linked folder, and the link the database is opened by
+    OpenedBy openedBy_;
     std::unique_ptr<SqliteConnection> connection_;
 };

@@ -18,9 +18,10 @@
 
 namespace {
 
+// The database opened by its own path, and through a link in another folder, whose resolved
+// folder and name are the ones SQLite's files go by.
 TEST(OutputNames, EveryOutputIsRefusedUnderANameOfTheOpenDatabase)
 {
-    const DatabaseBesideOutputs database;
     sample_report::SampleReport report;
     const PageModel& pages = report.system.GeneratePages();
     const auto reportFile = [](RenderFormat format) {
@@ -63,9 +64,15 @@ TEST(OutputNames, EveryOutputIsRefusedUnderANameOfTheOpenDatabase)
                 printModel(pages, printer);
             } },
     };
-    for (const auto& output : outputs) {
-        SCOPED_TRACE(output.kind);
-        database.expectRefusedByName(output.write, QString::fromLatin1(output.extension));
+    for (const auto openedBy :
+        { DatabaseBesideOutputs::OpenedBy::ItsPath, DatabaseBesideOutputs::OpenedBy::ALink }) {
+        SCOPED_TRACE(openedBy == DatabaseBesideOutputs::OpenedBy::ALink ? "opened through a link"
+                                                                       : "opened by its path");
+        const DatabaseBesideOutputs database(openedBy);
+        for (const auto& output : outputs) {
+            SCOPED_TRACE(output.kind);
+            database.expectRefusedByName(output.write, QString::fromLatin1(output.extension));
+        }
     }
 }
 
