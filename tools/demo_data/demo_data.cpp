@@ -437,14 +437,42 @@ void ensureDatabaseNotInUse(const QString& path)
                 .arg(QDir::toNativeSeparators(path)));
 }
 
-DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options)
+QString demoDataOptionsProblem(const DemoDataOptions& options)
 {
     if (options.invoiceCount < 1 || options.invoiceCount > kMaxDemoInvoiceCount)
-        throw EDemoDataError(
-            QStringLiteral("The invoice count must be from 1 to %1").arg(kMaxDemoInvoiceCount));
+        return QStringLiteral("the number of invoices must be from 1 to %1")
+            .arg(kMaxDemoInvoiceCount);
+    // Two years back and the weeks around them stay within four-digit years.
     if (!options.lastDay.isValid() || options.lastDay.year() < 1902
         || options.lastDay.year() > 9997)
-        throw EDemoDataError(QStringLiteral("The last day of the demo data is not a valid date"));
+        return QStringLiteral("the last day must be from 1902-01-01 to 9997-12-31");
+    return QString();
+}
+
+QString takeDemoDataOption(DemoDataOptions& options, QStringView option, const QString& text)
+{
+    bool ok = false;
+    if (option == u"seed") {
+        options.seed = text.toULongLong(&ok);
+        return ok ? QString() : QStringLiteral("the seed is not a whole number from 0: ") + text;
+    }
+    if (option == u"invoices") {
+        options.invoiceCount = text.toInt(&ok);
+        return ok ? QString() : QStringLiteral("the number of invoices is not a whole number: ") + text;
+    }
+    if (option == u"last-day") {
+        options.lastDay = QDate::fromString(text, Qt::ISODate);
+        return options.lastDay.isValid()
+            ? QString()
+            : QStringLiteral("the last day is not a date YYYY-MM-DD: ") + text;
+    }
+    return QStringLiteral("no demo data option ") + option.toString();
+}
+
+DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options)
+{
+    if (const QString problem = demoDataOptionsProblem(options); !problem.isEmpty())
+        throw EDemoDataError(QStringLiteral("Cannot write the demo data: ") + problem);
 
     DemoDataSummary summary;
     summary.lastDay = options.lastDay;
@@ -457,6 +485,13 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
         throw EDemoDataError(
             QStringLiteral("Cannot create the demo database %1. The file belongs to the open database.")
                 .arg(QDir::toNativeSeparators(path)));
+    // Named here, not as SQLite's "unable to open database file" at the first write.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        throw EDemoDataError(
+            QStringLiteral("Cannot create the demo database %1: the folder %2 does not exist")
+                .arg(QDir::toNativeSeparators(path),
+                    QDir::toNativeSeparators(folder.absoluteFilePath())));
     ensureDatabaseNotInUse(path); // before the long build, and again before the file is replaced
     // Built under a temporary name in the same folder and renamed when complete, so a failure
     // never leaves a half-written database under the real name.

@@ -50,11 +50,21 @@ inline constexpr int kMaxDemoInvoiceCount = 5'000'000;
 
 DemoCompanyIdentity demoCompanyIdentity();
 
+// What keeps `options` from being written, empty when nothing: an invoice count outside 1 to
+// kMaxDemoInvoiceCount, or a last day outside 1902-01-01 to 9997-12-31. The writer refuses the
+// same options; the command lines ask first, so that they write nothing for a wrong value.
+QString demoDataOptionsProblem(const DemoDataOptions& options);
+
+// Takes the text `text` of a demo data option of a command line ("seed", "invoices" or "last-day")
+// into `options`: what is wrong with the text, empty when it was taken. Its range is
+// demoDataOptionsProblem's to judge.
+QString takeDemoDataOption(DemoDataOptions& options, QStringView option, const QString& text);
+
 // Raises EDemoDataError when a connection of any process has the database at `path` open (a
 // program of the suite running on the folder). Opens nothing but an SQLite connection of its own.
 void ensureDatabaseNotInUse(const QString& path);
 
 // Writes a new database at `path` (an existing file there is replaced only once the new one is
-// complete). Raises EDemoDataError when the options are out of range, the file cannot be
-// written or the existing database is in use (see ensureDatabaseNotInUse).
+// complete). Raises EDemoDataError when the options are out of range, the folder is missing, the
+// file cannot be written or the existing database is in use (see ensureDatabaseNotInUse).
 DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& options = {});

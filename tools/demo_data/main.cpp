@@ -1,8 +1,9 @@
 // vyx-demo-data: writes a demo database VYX.db.
 //   vyx-demo-data [--seed N] [--invoices N] [--last-day YYYY-MM-DD] <file>
 //   vyx-demo-data --help | -h
-// A wrong command line (an unknown option, a missing or wrong value, not one file) prints what is
-// wrong and the usage, exit code 2; a database that cannot be written, its reason, exit code 1.
+// A wrong command line (an unknown option, a missing value or one out of range, not one file)
+// prints what is wrong and the usage, exit code 2, and writes nothing; a database that cannot be
+// written (its folder missing among others), its reason, exit code 1.
 #include "platform/core/numeric_locale.h"
 #include "tools/demo_data/demo_data.h"
 #include "tools/demo_data/demo_sqlite.h"
@@ -62,16 +63,14 @@ int main(int argc, char** argv)
         return refuse(parser, QStringLiteral("name one database file to write"));
 
     DemoDataOptions options;
-    bool ok = false;
-    options.seed = parser.value(seed).toULongLong(&ok);
-    if (!ok)
-        return refuse(parser, QStringLiteral("the seed is not a whole number"));
-    options.invoiceCount = parser.value(invoices).toInt(&ok);
-    if (!ok)
-        return refuse(parser, QStringLiteral("the number of invoices is not a whole number"));
-    options.lastDay = QDate::fromString(parser.value(lastDay), Qt::ISODate);
-    if (!options.lastDay.isValid())
-        return refuse(parser, QStringLiteral("the last day is not a date YYYY-MM-DD"));
+    for (const QCommandLineOption* option : { &seed, &invoices, &lastDay }) {
+        const QString problem
+            = takeDemoDataOption(options, option->names().constFirst(), parser.value(*option));
+        if (!problem.isEmpty())
+            return refuse(parser, problem);
+    }
+    if (const QString problem = demoDataOptionsProblem(options); !problem.isEmpty())
+        return refuse(parser, problem);
 
     try {
         QElapsedTimer timer;

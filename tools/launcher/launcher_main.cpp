@@ -16,7 +16,8 @@
 //       run before has read its own (see RunHandOver).
 //       A LoginBrnId set without LoginBrnName takes the branch's name from the branch table.
 //   vyx-launcher close | release
-//       Broadcasts "Zarc VyxV7 System Close" or "Zarc VyxV7 Release Resource".
+//       Broadcasts "Zarc VyxV7 System Close" (every suite program closes its tables and ends) or
+//       "Zarc VyxV7 Release Resource" (every suite program but the suite's menu program ends).
 //   vyx-launcher show <program file>
 //       Broadcasts "Zarc VyxV7 ShowWindow <program file>".
 //   vyx-launcher block
@@ -26,7 +27,8 @@
 //
 // Messages of the foundation go to the standard error, unless the environment asks for the
 // scripted prompts (VYX_PROMPT_SCRIPT, VYX_PROMPT_LOG). A wrong command line (an unknown command
-// or option, a missing value) prints what is wrong and the usage, exit code 2.
+// or option, a missing value or one out of range) prints what is wrong and the usage, exit code 2,
+// before anything is written.
 #include "foundation/launching/chained_list.h"
 #include "foundation/project_vars/passed_variable_block.h"
 #include "foundation/project_vars/project_var.h"
@@ -39,7 +41,6 @@
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numeric_locale.h"
-#include "platform/text/number_format.h"
 #include "tools/launcher/login_branch.h"
 #include "tools/launcher/run_hand_over.h"
 #include "tools/launcher/suite_folders.h"
@@ -49,7 +50,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -84,8 +88,10 @@ const QString kUsage = QStringLiteral(
     "      [--for <program name>] [--set <Field>=<value>]... [-- <arguments>]\n"
     "      sign the user on, publish the passed variables for the program, start it with\n"
     "      /CHAINED and stay until it ends, with its exit code\n"
-    "  close      tell every suite program to close (\"Zarc VyxV7 System Close\")\n"
-    "  release    tell every suite program to release its resources\n"
+    "  close      end every suite program, the menu program too\n"
+    "             (\"Zarc VyxV7 System Close\")\n"
+    "  release    end every suite program but the suite's menu program\n"
+    "             (\"Zarc VyxV7 Release Resource\")\n"
     "  show <program file>\n"
     "      raise the window of that running program\n"
     "  block      print the passed variables the programs see, one <Field>=<value> a line\n"
@@ -134,35 +140,54 @@ void refuseArguments(const QString& command, const QStringList& args)
             + args.first() };
 }
 
+// The next argument as the value of `option`; none left is a value missing.
+QString takeValue(const QString& command, QStringList& args, const QString& option)
+{
+    if (args.isEmpty())
+        throw UsageError{ command + QStringLiteral(": a value is missing after ") + option };
+    return args.takeFirst();
+}
+
+// Every value is checked before anything is written: a wrong one leaves no half-written folder.
 int folders(QStringList args)
 {
+    const QString command = QStringLiteral("folders");
     SuiteFolderRequest request;
-    request.root = takeName(QStringLiteral("folders"), args, QStringLiteral("the root folder"));
+    request.root = takeName(command, args, QStringLiteral("the root folder"));
+    DemoDataOptions database;
+    bool noDatabase = false;
+    QString sizedBy;
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--no-database")) {
-            request.database.reset();
-            continue;
-        }
-        if (option == QLatin1String("--pictures")) {
+            noDatabase = true;
+        } else if (option == QLatin1String("--pictures")) {
             request.pictures = true;
-            continue;
-        }
-        if (args.isEmpty())
-            throw UsageError{ QStringLiteral("folders: a value is missing after ") + option };
-        const QString value = args.takeFirst();
-        if (option == QLatin1String("--program")) {
+        } else if (option == QLatin1String("--program")) {
+            const QString value = takeValue(command, args, option);
             const qsizetype equals = value.indexOf(QLatin1Char('='));
             request.programs.append(equals < 0
                     ? ProgramCopy{ value, QString() }
                     : ProgramCopy{ value.left(equals), value.mid(equals + 1) });
-        } else if (option == QLatin1String("--invoices") && request.database) {
-            request.database->invoiceCount = strToInt(value);
-        } else if (option == QLatin1String("--seed") && request.database) {
-            request.database->seed = std::uint64_t(strToInt(value));
+        } else if (option == QLatin1String("--invoices") || option == QLatin1String("--seed")) {
+            const QString problem = takeDemoDataOption(
+                database, QStringView(option).mid(2), takeValue(command, args, option));
+            if (!problem.isEmpty())
+                throw UsageError{ command + QStringLiteral(": ") + problem };
+            sizedBy = option;
         } else {
-            throw UsageError{ QStringLiteral("folders: unknown option ") + option };
+            throw UsageError{ command + QStringLiteral(": unknown option ") + option };
         }
+    }
+    if (noDatabase) {
+        if (!sizedBy.isEmpty())
+            throw UsageError{ command + QStringLiteral(": ") + sizedBy
+                + QStringLiteral(" is for the database, which --no-database leaves out") };
+        request.database.reset();
+    } else {
+        if (const QString problem = demoDataOptionsProblem(database); !problem.isEmpty())
+            throw UsageError{ command + QStringLiteral(": ") + problem };
+        request.database = database;
     }
     const SuiteFolders written = WriteSuiteFolders(request);
     print(stdout, QStringLiteral("program folder ") + written.programFolder);
@@ -199,30 +224,25 @@ int run(QStringList args)
               .absoluteFilePath();
     QString user, rights = QStringLiteral("Y"), first, last;
     QString target = ProgramNameWoExe(program);
+    QString setting;
     QStringList settings, further;
+    // An unknown option is named as unknown, also when no value follows it.
+    const std::pair<const char*, QString*> options[] = { { "--user", &user },
+        { "--rights", &rights }, { "--first", &first }, { "--last", &last }, { "--for", &target },
+        { "--set", &setting } };
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--")) {
             further = args;
             break;
         }
-        if (args.isEmpty())
-            throw UsageError{ QStringLiteral("run: a value is missing after ") + option };
-        const QString value = args.takeFirst();
-        if (option == QLatin1String("--user"))
-            user = value;
-        else if (option == QLatin1String("--rights"))
-            rights = value;
-        else if (option == QLatin1String("--first"))
-            first = value;
-        else if (option == QLatin1String("--last"))
-            last = value;
-        else if (option == QLatin1String("--for"))
-            target = value;
-        else if (option == QLatin1String("--set"))
-            settings.append(value);
-        else
+        const auto known = std::find_if(std::begin(options), std::end(options),
+            [&](const auto& entry) { return option == QLatin1String(entry.first); });
+        if (known == std::end(options))
             throw UsageError{ QStringLiteral("run: unknown option ") + option };
+        *known->second = takeValue(QStringLiteral("run"), args, option);
+        if (known->second == &setting)
+            settings.append(setting);
     }
 
     // The menu's own start: the program folder's main ini and the data folder's setup files.

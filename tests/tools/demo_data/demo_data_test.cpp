@@ -476,27 +476,39 @@ TEST(DemoDatabaseWriting, ReplacesAnOldDatabaseAndRefusesBadOptions)
     EXPECT_FALSE(QFile::exists(nowhere + QStringLiteral(".building")));
 }
 
-// The tool prints its usage when asked; an unknown option, a missing or wrong value or not one
-// file is refused with the usage and exit code 2, and nothing is written: an option is never taken
-// for the database's name.
+// The tool prints its usage when asked; an unknown option, a missing value or one out of range, or
+// not one file is refused with what is wrong, the usage and exit code 2, and nothing is written: an
+// option is never taken for the database's name. A folder that is not there is named (exit code 1).
 TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
 {
     const struct {
         QStringList arguments;
         int exitCode;
+        const char* message; // the first line on the standard error
     } cases[] = {
-        { { "--help" }, 0 },
-        { { "-h" }, 0 },
-        { { "--seed", "3", "--help", "VYX.db" }, 0 },
-        { {}, 2 },
-        { { "--bogus" }, 2 },
-        { { "--bogus", "VYX.db" }, 2 },
-        { { "-x", "VYX.db" }, 2 },
-        { { "--seed" }, 2 },
-        { { "--seed", "many", "VYX.db" }, 2 },
-        { { "--invoices", "1e3", "VYX.db" }, 2 },
-        { { "--last-day", "30/06/2026", "VYX.db" }, 2 },
-        { { "VYX.db", "Other.db" }, 2 },
+        { { "--help" }, 0, "" },
+        { { "-h" }, 0, "" },
+        { { "--seed", "3", "--help", "VYX.db" }, 0, "" },
+        { {}, 2, "name one database file to write" },
+        { { "--bogus" }, 2, "Unknown option 'bogus'." },
+        { { "--bogus", "VYX.db" }, 2, "Unknown option 'bogus'." },
+        { { "-x", "VYX.db" }, 2, "Unknown option 'x'." },
+        { { "--seed" }, 2, "Missing value after '--seed'." },
+        { { "--seed", "many", "VYX.db" }, 2, "the seed is not a whole number from 0: many" },
+        { { "--seed", "-1", "VYX.db" }, 2, "the seed is not a whole number from 0: -1" },
+        { { "--invoices", "1e3", "VYX.db" }, 2, "the number of invoices is not a whole number: 1e3" },
+        { { "--invoices", "abc", "VYX.db" }, 2, "the number of invoices is not a whole number: abc" },
+        { { "--invoices", "0", "VYX.db" }, 2, "the number of invoices must be from 1 to 5000000" },
+        { { "--invoices", "-5", "VYX.db" }, 2, "the number of invoices must be from 1 to 5000000" },
+        { { "--invoices", "5000001", "VYX.db" }, 2,
+            "the number of invoices must be from 1 to 5000000" },
+        { { "--last-day", "30/06/2026", "VYX.db" }, 2,
+            "the last day is not a date YYYY-MM-DD: 30/06/2026" },
+        { { "--last-day", "1901-12-31", "VYX.db" }, 2,
+            "the last day must be from 1902-01-01 to 9997-12-31" },
+        { { "VYX.db", "Other.db" }, 2, "name one database file to write" },
+        { { "--invoices", "20", "Data/VYX.db" }, 1,
+            "Cannot create the demo database Data/VYX.db: the folder <work>/Data does not exist" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
@@ -506,10 +518,18 @@ TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
         tool.start(builtProgram(QStringLiteral("tools/demo_data/vyx-demo-data")), c.arguments);
         ASSERT_TRUE(tool.waitForFinished(20000));
         EXPECT_EQ(tool.exitCode(), c.exitCode);
-        const QString usage = QString::fromUtf8(
-            c.exitCode == 0 ? tool.readAllStandardOutput() : tool.readAllStandardError());
-        EXPECT_TRUE(usage.contains("Usage: ") && usage.contains("--invoices <n>"))
-            << usage.toStdString();
+        const QString out = QString::fromUtf8(tool.readAllStandardOutput());
+        const QString err = QString::fromUtf8(tool.readAllStandardError());
+        if (c.exitCode == 0) {
+            EXPECT_TRUE(out.startsWith("Usage: ") && out.contains("--invoices <n>"))
+                << out.toStdString();
+        } else {
+            const QString message = QString::fromUtf8(c.message)
+                                        .replace(QStringLiteral("<work>"), workingFolder.path());
+            EXPECT_EQ(err.section(u'\n', 0, 0), QStringLiteral("vyx-demo-data: ") + message);
+            EXPECT_EQ(err.contains("Usage: ") && err.contains("--invoices <n>"), c.exitCode == 2)
+                << err.toStdString();
+        }
         EXPECT_EQ(QDir(workingFolder.path())
                       .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
             QStringList());

@@ -47,43 +47,65 @@ TEST(Launcher, BroadcastsTheSuitesMessages)
     }
 }
 
-// Asked for help the launcher prints its usage; an unknown command or option, a missing value or
-// an argument too many is refused with the usage and exit code 2. Neither makes anything in the
-// working folder: an option is never taken for a folder or program name.
+// Asked for help the launcher prints its usage; an unknown command or option, a missing value, a
+// value out of range or an argument too many is refused with what is wrong, the usage and exit
+// code 2. Neither makes anything in the working folder: an option is never taken for a folder or
+// program name, and every value is checked before a folder is written.
 TEST(Launcher, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
 {
-    enum Outcome { Usage, Refused };
     const struct {
         QStringList arguments;
-        Outcome outcome;
+        const char* refusal; // empty: the usage is asked for
     } cases[] = {
-        { { "--help" }, Usage },
-        { { "-h" }, Usage },
-        { { "folders", "--help" }, Usage },
-        { { "folders", "demo", "--invoices", "10", "-h" }, Usage },
-        { { "run", "--help" }, Usage },
-        { { "close", "--help" }, Usage },
-        { {}, Refused },
-        { { "no-such-command" }, Refused },
-        { { "--no-such-option" }, Refused },
-        { { "folders" }, Refused },
-        { { "folders", "--bogus" }, Refused },
-        { { "folders", "-x", "demo" }, Refused },
-        { { "folders", "demo", "--y", "1" }, Refused },
-        { { "folders", "demo", "--invoices" }, Refused },
-        { { "run" }, Refused },
-        { { "run", "--user", "DEMO" }, Refused },
-        { { "run", "/x/Varnsey", "--user" }, Refused },
-        { { "run", "/x/Varnsey", "--bogus", "1" }, Refused },
-        { { "show" }, Refused },
-        { { "show", "--bogus" }, Refused },
-        { { "show", "/x/Varnsey", "/x/Corlith" }, Refused },
-        { { "close", "--bogus" }, Refused },
-        { { "release", "now" }, Refused },
-        { { "block", "-v" }, Refused },
+        { { "--help" }, "" },
+        { { "-h" }, "" },
+        { { "folders", "--help" }, "" },
+        { { "folders", "demo", "--invoices", "10", "-h" }, "" },
+        { { "run", "--help" }, "" },
+        { { "close", "--help" }, "" },
+        { {}, "a command is missing" },
+        { { "no-such-command" }, "unknown command no-such-command" },
+        { { "--no-such-option" }, "unknown option --no-such-option" },
+        { { "folders" }, "folders: the root folder is missing" },
+        { { "folders", "--bogus" }, "folders: unknown option --bogus" },
+        { { "folders", "-x", "demo" }, "folders: unknown option -x" },
+        { { "folders", "demo", "--bogus" }, "folders: unknown option --bogus" },
+        { { "folders", "demo", "--y", "1" }, "folders: unknown option --y" },
+        { { "folders", "demo", "--invoices" }, "folders: a value is missing after --invoices" },
+        { { "folders", "demo", "--program" }, "folders: a value is missing after --program" },
+        { { "folders", "demo", "--invoices", "0" },
+            "folders: the number of invoices must be from 1 to 5000000" },
+        { { "folders", "demo", "--invoices", "-5" },
+            "folders: the number of invoices must be from 1 to 5000000" },
+        { { "folders", "demo", "--invoices", "5000001" },
+            "folders: the number of invoices must be from 1 to 5000000" },
+        { { "folders", "demo", "--invoices", "abc" },
+            "folders: the number of invoices is not a whole number: abc" },
+        { { "folders", "demo", "--invoices", "1e3" },
+            "folders: the number of invoices is not a whole number: 1e3" },
+        { { "folders", "demo", "--seed", "-1" }, "folders: the seed is not a whole number from 0: -1" },
+        { { "folders", "demo", "--program", "/x/Varnsey", "--invoices", "0", "--pictures" },
+            "folders: the number of invoices must be from 1 to 5000000" },
+        { { "folders", "demo", "--no-database", "--seed", "3" },
+            "folders: --seed is for the database, which --no-database leaves out" },
+        { { "folders", "demo", "--invoices", "20", "--no-database" },
+            "folders: --invoices is for the database, which --no-database leaves out" },
+        { { "run" }, "run: the program file is missing" },
+        { { "run", "--user", "DEMO" }, "run: unknown option --user" },
+        { { "run", "/x/Varnsey", "--user" }, "run: a value is missing after --user" },
+        { { "run", "/x/Varnsey", "--bogus" }, "run: unknown option --bogus" },
+        { { "run", "/x/Varnsey", "--bogus", "1" }, "run: unknown option --bogus" },
+        { { "run", "/x/Varnsey", "--user", "DEMO", "--set" }, "run: a value is missing after --set" },
+        { { "show" }, "show: the program file is missing" },
+        { { "show", "--bogus" }, "show: unknown option --bogus" },
+        { { "show", "/x/Varnsey", "/x/Corlith" }, "show: takes no argument, not /x/Corlith" },
+        { { "close", "--bogus" }, "close: unknown option --bogus" },
+        { { "release", "now" }, "release: takes no argument, not now" },
+        { { "block", "-v" }, "block: unknown option -v" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const bool refused = *c.refusal != '\0';
         QTemporaryDir workingFolder;
         QProcess launcher;
         launcher.setWorkingDirectory(workingFolder.path());
@@ -91,9 +113,11 @@ TEST(Launcher, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
         ASSERT_TRUE(launcher.waitForFinished(20000));
         const QString out = QString::fromUtf8(launcher.readAllStandardOutput());
         const QString err = QString::fromUtf8(launcher.readAllStandardError());
-        EXPECT_EQ(launcher.exitCode(), c.outcome == Usage ? 0 : 2);
-        const QString& usage = c.outcome == Usage ? out : err;
-        EXPECT_TRUE(usage.contains(c.outcome == Usage ? "usage: vyx-launcher" : "vyx-launcher: "))
+        EXPECT_EQ(launcher.exitCode(), refused ? 2 : 0);
+        const QString& usage = refused ? err : out;
+        EXPECT_TRUE(usage.startsWith(refused
+                ? QStringLiteral("vyx-launcher: %1\nusage: vyx-launcher").arg(c.refusal)
+                : QStringLiteral("usage: vyx-launcher")))
             << usage.toStdString();
         for (const char* command : { "folders", "run", "close", "release", "show", "block" })
             EXPECT_TRUE(usage.contains(QStringLiteral("\n  %1 ").arg(command))) << command;
