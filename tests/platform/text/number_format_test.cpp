@@ -124,9 +124,10 @@ TEST(FormatFloatGeneral, FifteenSignificantDigitsWithoutTrailingZeros)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(formatFloatGeneral(c.value), QString::fromLatin1(c.text));
-        if (std::isfinite(c.value))
+        if (std::isfinite(c.value)) {
             EXPECT_EQ(parseFloat(formatFloatGeneral(c.value)).value_or(-1),
                 QString::fromLatin1(c.text).toDouble());
+        }
     }
 }
 

@@ -19,7 +19,7 @@ struct SelectionCase {
     QString indexName;
     QVariantList from, to;
     QList<int> invoices;
-    QStringList messages;
+    QStringList messages = {}; // the messages the run shows: none unless a case names them
 };
 
 void fill(SalesFixture& f)
