@@ -14,7 +14,11 @@ import itertools
 import re
 import sys
 
-import openpyxl
+try:
+    import openpyxl
+except ImportError:
+    sys.exit("compare.py needs openpyxl: Debian's python3-openpyxl, which "
+             "tools/setup/install-packages.sh installs")
 
 FIGURE = re.compile(r"^(-)?(\d{1,3}(?:,\d{3})+|\d+)(?:\.(\d+))?$")
 

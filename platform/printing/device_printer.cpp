@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QPageSetupDialog>
 #include <QPainter>
@@ -344,6 +345,8 @@ public:
         writer_.reset();
         buffer_.reset();
         setExactMediaBox();
+        if (!QDir().mkpath(folder_))
+            unreachable();
         writeFileAtomically(nextFileName(), [this](QIODevice& out) {
             if (out.write(bytes_) != bytes_.size())
                 throw EPrinterError(QStringLiteral("Cannot write the printed card"));
@@ -379,14 +382,25 @@ private:
         }
     }
 
-    // The printer's output folder is made when it is missing, as a printer's spool is there
-    // before its first job. One that cannot be made leaves the printer unreachable; the folder
-    // is named on the standard error too, since a program may show only that the printer is
-    // inaccessible.
+    // The printer's output folder is made with the first card it prints, so that looking at the
+    // printer (its orientation or page, as a program does to show print sizes) leaves no folder
+    // behind. Until then the printer is reachable when its folder is there or could be made:
+    // the nearest part of its path that exists is a folder that can be written.
     void checkReachable()
     {
-        if (QDir().mkpath(folder_))
+        QFileInfo part(QDir::cleanPath(QFileInfo(folder_).absoluteFilePath()));
+        if (part.isDir())
             return;
+        while (!part.exists() && !part.isRoot())
+            part = QFileInfo(part.absolutePath());
+        if (!part.isDir() || !part.isWritable())
+            unreachable();
+    }
+
+    // A folder that cannot be made is named on the standard error too, since a program may show
+    // only that the printer is inaccessible.
+    [[noreturn]] void unreachable() const
+    {
         const QString reason = QStringLiteral("Printer selected is not valid: %1 (cannot make the "
                                               "folder %2)")
                                    .arg(name_, folder_);

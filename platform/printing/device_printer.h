@@ -82,6 +82,7 @@ constexpr double kCardShortSideMm = 54.0;
 constexpr int kCardDotsPerInch = 300;
 
 // A card printer that writes each job as a PDF file into `folder` ("card-0001.pdf", the next
-// free number), landscape until set otherwise. The file appears only complete.
+// free number), landscape until set otherwise. The file appears only complete. A missing folder
+// is made with the first card printed; the printer is unreachable when it could not be.
 std::unique_ptr<PrintTarget> makePdfCardPrinter(
     const QString& folder, const QString& name = QStringLiteral("PDF Card Printer"));

@@ -3,7 +3,7 @@
 # window: the launcher writes a program folder and a data folder with the demo database and
 # pictures (under $VYX_DEMO_DIR, by default ./demo), with every program this build has made, and
 # starts the chosen program as the suite's menu would. Pellidor gets the PDF card printer beside
-# the system's printers, writing the cards it prints into demo/Cards/.
+# the system's printers, writing the cards it prints into demo/Cards/ (made with the first card).
 #
 # Usage: demo.sh [Varnsey|Corlith|Mabrenn|Pellidor]   (Varnsey, the statement of account, by default)
 set -euo pipefail
@@ -41,7 +41,6 @@ done
 launcher="$build/tools/launcher/vyx-launcher"
 "$launcher" folders "$demo" "${copies[@]}"
 if [ "$program" = Pellidor ]; then
-  mkdir -p "$demo/Cards"
   export VYX_CARD_PRINTER_DIR="$demo/Cards"
 fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then

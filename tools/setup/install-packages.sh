@@ -13,7 +13,7 @@ packages=(
   poppler-utils unzip
   chromium-headless-shell  # the tests print the HTML reports from a browser engine
   locales
-  python3-xlsxwriter
+  python3-xlsxwriter python3-openpyxl  # the benchmarks' xlsx peer and their reading back of xlsx
   xvfb xauth
   imagemagick
 )

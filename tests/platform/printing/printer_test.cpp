@@ -4,6 +4,8 @@
 #include "support/run_tool.h"
 #include "support/temp_folder.h"
 
+#include <QFileInfo>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -163,16 +165,21 @@ TEST_F(PdfCardPrinterTest, PrintsACardPageWithAPictureAndTexts)
     EXPECT_EQ(folder.files(), QStringList({ "card-0001.pdf", "card-0002.pdf", "card.png" }));
 }
 
-// A missing output folder is made on first use, as a printer's spool is there before its first
-// job; one that cannot be made (under a file) leaves the printer unreachable, with the folder
-// named.
-TEST_F(PdfCardPrinterTest, MakesAMissingFolderAndNamesOneItCannotMake)
+// A missing output folder is made with the first card printed: looking at the printer (its
+// orientation and page) or a dropped job leaves none behind. One that cannot be made (under a
+// file) leaves the printer unreachable, with the folder named.
+TEST_F(PdfCardPrinterTest, MakesItsFolderWithTheFirstCardAndNamesOneItCannotMake)
 {
     const QString missing = folder.path("cards/2026");
     std::vector<std::unique_ptr<PrintTarget>> targets;
     targets.push_back(makePdfCardPrinter(missing));
     DevicePrinter made(std::move(targets), 0);
+    made.setOrientation(PageOrientation::Landscape);
     EXPECT_EQ(made.orientation(), PageOrientation::Landscape);
+    EXPECT_EQ(made.pageSize(), QSize(1011, 638));
+    made.beginDoc("dropped");
+    made.abort();
+    EXPECT_FALSE(QFileInfo::exists(folder.path("cards")));
     made.beginDoc("card");
     made.endDoc();
     EXPECT_TRUE(QFile::exists(missing + "/card-0001.pdf"));

@@ -3,9 +3,9 @@
 // selection dialog, a new picture opened from the samples, cropped, saved as JPG and printed on
 // the PDF card printer with a logo chosen in the designer, each result read back from the
 // database, the folder and the card, and the database's locks still held after each. Without
-// the right to change pictures, walking every employee leaves the database as it was; the
-// suite's close while the card designer is shown ends the run and writes nothing; and the real
-// program, started by the launcher, ends on the suite's close.
+// the right to change pictures, walking every employee leaves the database as it was and makes
+// no card folder; the suite's close while the card designer is shown ends the run and writes
+// nothing; and the real program, started by the launcher, ends on the suite's close.
 #include "foundation/project_vars/project_var.h"
 #include "foundation/routines/register_msg.h"
 #include "foundation/startup/vyx_glb.h"
@@ -41,6 +41,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -71,8 +72,8 @@ protected:
         ASSERT_TRUE(dir_.isValid());
         folders_ = WriteSuiteFolders({ dir_.path(), { { pellidorPath(), {} } },
             DemoDataOptions{ 1, 300, QDate(2026, 11, 30) } });
+        // The card printer's folder is left to the printer, which makes it with the first card.
         cards_ = dir_.filePath(QStringLiteral("Cards"));
-        QDir().mkpath(cards_);
         std::vector<std::unique_ptr<PrintTarget>> targets;
         targets.push_back(makePdfCardPrinter(cards_));
         printer_ = std::make_unique<PrinterOverride>(
@@ -187,6 +188,7 @@ TEST_F(PellidorEndToEnd, ANewPictureFromTheSamplesCroppedSavedAndPrintedOnACard)
         cropped = QSize(pix.PMultiImage->imageWidth(), pix.PMultiImage->imageHeight());
         EXPECT_TRUE(EmpPixForm->IsCropped);
         QTest::mouseClick(pix.btnSave, Qt::LeftButton);
+        EXPECT_FALSE(QFileInfo::exists(cards_)) << "no card was printed yet";
         // Nothing in the flow opened the database's files behind SQLite's back.
         expectDatabaseLocksKept(
             QCoreApplication::applicationPid(), database(), QStringLiteral("Save Picture"));
@@ -267,7 +269,7 @@ TEST_F(PellidorEndToEnd, ANewPictureFromTheSamplesCroppedSavedAndPrintedOnACard)
     EXPECT_GT(painted, samples / 2) << painted << " of " << samples;
 }
 
-TEST_F(PellidorEndToEnd, WithoutTheRightWalkingEveryEmployeeChangesNoByte)
+TEST_F(PellidorEndToEnd, WithoutTheRightWalkingEveryEmployeeChangesNoByteAndMakesNoCardFolder)
 {
     const int employees
         = query(QStringLiteral("SELECT COUNT(*) FROM EmployeeMaster")).first().toInt();
@@ -293,6 +295,8 @@ TEST_F(PellidorEndToEnd, WithoutTheRightWalkingEveryEmployeeChangesNoByte)
         PellidorForm->close();
     }
     EXPECT_EQ(fileHash(database()), before);
+    // The print sizes were shown for every employee, but nothing can be printed.
+    EXPECT_FALSE(QFileInfo::exists(cards_));
 }
 
 TEST_F(PellidorEndToEnd, TheSystemCloseWhileTheCardDesignerIsShownEndsTheRunWritingNothing)

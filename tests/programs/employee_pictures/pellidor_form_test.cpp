@@ -16,6 +16,8 @@
 #include "ui_sel_emp01.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QLayout>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,6 +106,48 @@ TEST_F(PellidorFormTest, TheWindowCanBeMinimisedAndMaximised)
 {
     EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
     EXPECT_TRUE(main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// At every window height from the smallest the layout allows, each framed control (the bars, the
+// list, the size grid, the status bar and its panels) is shown whole, uncut by the panel it sits
+// in, inside the window above the layout's bottom margin; and nothing is painted in that margin:
+// no frame's edge sits against the window's bottom border.
+TEST_F(PellidorFormTest, NoFrameReachesTheBottomMarginAtAnyHeight)
+{
+    const int margin = main->layout()->contentsMargins().bottom();
+    ASSERT_GT(margin, 0);
+    const int smallest = main->minimumSizeHint().height();
+    const QColor background = main->palette().color(QPalette::Window);
+    for (int height = smallest; height <= smallest + 420; height += 35) {
+        main->resize(main->width(), height);
+        QApplication::processEvents();
+        ASSERT_EQ(main->height(), height);
+        const QRect inside = main->rect().adjusted(0, 0, 0, -margin);
+        int framed = 0;
+        for (const QFrame* frame : main->findChildren<QFrame*>()) {
+            if (frame->frameShape() == QFrame::NoFrame || !frame->isVisibleTo(main.get()))
+                continue;
+            ++framed;
+            const auto placedIn = [frame](const QWidget* widget) {
+                return QRect(frame->mapTo(widget, QPoint(0, 0)), frame->size());
+            };
+            for (const QWidget* holder = frame->parentWidget(); holder != main.get();
+                 holder = holder->parentWidget())
+                EXPECT_TRUE(holder->rect().contains(placedIn(holder)))
+                    << frame->objectName().toStdString() << " cut by "
+                    << holder->objectName().toStdString() << " at height " << height;
+            EXPECT_TRUE(inside.contains(placedIn(main.get())))
+                << frame->objectName().toStdString() << " at height " << height << ": bottom "
+                << placedIn(main.get()).bottom() << ", margin " << margin;
+        }
+        EXPECT_GE(framed, 8);
+        const QImage shown = main->grab().toImage();
+        int painted = 0;
+        for (int y = height - margin; y < height; ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                painted += shown.pixelColor(x, y) != background ? 1 : 0;
+        EXPECT_EQ(painted, 0) << "pixels painted in the bottom margin at height " << height;
+    }
 }
 
 TEST_F(PellidorFormTest, EveryNavigatorButtonShowsFromTheFirstPicture)
