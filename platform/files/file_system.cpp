@@ -389,13 +389,18 @@ std::optional<QByteArray> FileSystem::readIfFile(const QString& path)
     return readAll(path);
 }
 
+void FileSystem::checkReplaceable(const QString& path)
+{
+    refuseDatabaseFile(QStringLiteral("Cannot write to file"), path);
+    if (isReadOnly(path))
+        raise(QStringLiteral("Cannot write to file"), path, EACCES);
+}
+
 void FileSystem::replaceAtomically(
     const QString& path, const std::function<void(WritableFile&)>& write)
 {
     // Refused before anything is written; the rename at the end would refuse it too.
-    refuseDatabaseFile(QStringLiteral("Cannot write to file"), path);
-    if (isReadOnly(path))
-        raise(QStringLiteral("Cannot write to file"), path, EACCES);
+    checkReplaceable(path);
     QString drawn; // the temporary file's name, which the user never sees
     try {
         QString temporary;

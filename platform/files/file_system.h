@@ -121,6 +121,10 @@ public:
     // file is refused rather than replaced.
     void replaceAtomically(const QString& path, const std::function<void(WritableFile&)>& write);
     void replaceAtomically(const QString& path, QByteArrayView content);
+    // Raises the refusal replaceAtomically gives before it writes anything: `path` names a file
+    // of the open database (OpenDatabaseFiles) or a file this process may not write to. Looks at
+    // the name and the file's status only, so a dialog can ask before anything touches the file.
+    void checkReplaceable(const QString& path);
     // Creates a new file exclusively under a name from `drawPath`, drawing again while the name
     // is taken. Returns the file and leaves its name in `createdPath`.
     std::unique_ptr<WritableFile> createUnique(

@@ -2,8 +2,12 @@
 
 #include "platform/app/event_guard.h"
 #include "platform/app/prompt_service.h"
+#include "platform/core/exceptions.h"
+#include "platform/files/file_system.h"
+#include "platform/widgets/file_name_completer.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPrinter>
@@ -11,6 +15,27 @@
 #include <QToolButton>
 
 #include <algorithm>
+
+namespace {
+
+// Qt's slot that runs its own checks of the dialog's fields when Print is pressed, and then
+// accepts the dialog.
+constexpr char kQtChecks[] = "_q_checkFields";
+
+// False, with the file system's refusal shown, when the file system would not write a print to
+// `path`: a file of the open database, or a file this process may not write to.
+bool outputFileAllowed(const QString& path)
+{
+    try {
+        FileSystem::current().checkReplaceable(path);
+    } catch (const EStreamError& e) {
+        PromptService::current().showError(e.message());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 ReportPrintDialog::ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* parent)
     : QPrintDialog(printer, parent)
@@ -20,6 +45,30 @@ ReportPrintDialog::ReportPrintDialog(QPrinter* printer, int pageCount, QWidget* 
     setOptions(QAbstractPrintDialog::PrintToFile | QAbstractPrintDialog::PrintPageRange
         | QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize);
     chooseOutputFileInOwnDialog();
+    keepOffTheDatabasesFiles();
+}
+
+void ReportPrintDialog::keepOffTheDatabasesFiles()
+{
+    auto* fileName = findChild<QLineEdit*>(QStringLiteral("filename"));
+    if (!fileName)
+        return;
+    // Qt's completer of the output file reads the files it lists to find their types.
+    new FileNameCompleter(fileName);
+    // Print first has Qt try the output file: it opens it for appending, making a missing file
+    // and deleting it again, and asks before an existing one is overwritten. A name the file
+    // system refuses is refused before that, so that Qt never opens, makes or deletes a file of
+    // the open database.
+    auto* buttons = findChild<QDialogButtonBox*>();
+    if (!buttons || metaObject()->indexOfMethod(QByteArray(kQtChecks) + "()") < 0)
+        return;
+    disconnect(buttons, &QDialogButtonBox::accepted, this, nullptr);
+    connect(buttons, &QDialogButtonBox::accepted, this, guarded([this, fileName] {
+        // Qt's field is enabled only for a print to file.
+        if (fileName->isEnabled() && !outputFileAllowed(fileName->text()))
+            return;
+        QMetaObject::invokeMethod(this, kQtChecks, Qt::DirectConnection);
+    }));
 }
 
 void ReportPrintDialog::chooseOutputFileInOwnDialog()
@@ -42,6 +91,7 @@ void ReportPrintDialog::chooseOutputFileInOwnDialog()
         const QFileInfo current(fileName->text());
         request.folder = current.isDir() ? current.absoluteFilePath() : current.absolutePath();
         request.fileName = current.isDir() ? QString() : current.fileName();
+        request.canClose = [](const ChosenFile& file) { return outputFileAllowed(file.path); };
         if (const std::optional<QString> chosen = PromptService::current().chooseFile(request)) {
             fileName->setText(*chosen);
             printers->setCurrentIndex(printers->count() - 1);

@@ -8,6 +8,10 @@
 // list as "Invalid Pages Definition". This one takes a valid list itself: the printer is told the
 // pages (QPrinter::PageRange and pageRanges()), which the report's printing honours, whatever the
 // printer. A list that is not valid still gets Qt's message.
+//
+// A print to file leaves the open database's files alone: its output file is completed from the
+// folder's names and chosen in the system's own file dialog, and a name the file system refuses
+// is refused, with the file system's message, before Qt's own checks try the file.
 class ReportPrintDialog : public QPrintDialog {
     Q_OBJECT
 public:
@@ -18,6 +22,9 @@ public:
 
 private:
     void chooseOutputFileInOwnDialog();
+    // Neither the output file's completion nor Qt's check of the chosen file opens, makes or
+    // deletes a file of the open database.
+    void keepOffTheDatabasesFiles();
 };
 
 enum class PageParity { Odd, Even };

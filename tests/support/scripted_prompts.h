@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/app/file_dialog.h"
 #include "platform/app/prompt_service.h"
 #include "platform/app/screen_cursor.h"
 
@@ -40,4 +41,14 @@ public:
         return ScriptedPromptService::ask(request);
     }
     QList<CursorShape> cursors;
+};
+
+// Boxes and questions answered from the script; file dialogs the real ones of the Qt service,
+// which run the request's can-close check themselves.
+class RealFileDialogPrompts : public ScriptedPromptService {
+public:
+    std::optional<ChosenFile> chooseFileAndFilter(const FileDialogRequest& request) override
+    {
+        return runFileDialog(request);
+    }
 };

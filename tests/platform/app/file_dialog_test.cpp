@@ -231,15 +231,7 @@ TEST(QtFileDialog, ListingAFolderOpensNoFileAndThePreviewNoDatabaseFile)
 // file dialogs it opens are the real ones.
 void browseForPrintFile(const QString& path)
 {
-    class RealFileDialogs : public ScriptedPromptService {
-    public:
-        std::optional<QString> chooseFile(const FileDialogRequest& request) override
-        {
-            const std::optional<ChosenFile> chosen = runFileDialog(request);
-            return chosen ? std::optional<QString>(chosen->path) : std::nullopt;
-        }
-    };
-    ScopedPrompts<RealFileDialogs> prompts;
+    ScopedPrompts<RealFileDialogPrompts> prompts;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);

@@ -7,7 +7,6 @@
 // closes a connection, and the write-ahead log must still be there, the program must still hold
 // its lock, and a change it commits afterwards must be seen by others and survive the program's
 // crash (SIGKILL).
-#include "platform/app/file_dialog.h"
 #include "platform/app/prompt_service.h"
 #include "platform/app/application.h"
 #include "platform/table/table.h"
@@ -23,6 +22,7 @@
 #include "support/file_dialog_disk_actions.h"
 #include "support/modal_script.h"
 #include "support/report_programs/chained_start.h"
+#include "support/scripted_prompts.h"
 #include "support/sqlite_rows.h"
 #include "ui_emp_pix_form.h"
 #include "ui_emp_view_form.h"
@@ -51,15 +51,6 @@ namespace {
 // The folder the parent wrote, handed to the program process.
 constexpr char kRootVariable[] = "VYX_LOCKS_TEST_ROOT";
 const QString kChangedText = QStringLiteral("After the dialogs");
-
-// Boxes are answered from the script; file dialogs are Qt's real ones.
-class RealFileDialogs : public ScriptedPromptService {
-public:
-    std::optional<ChosenFile> chooseFileAndFilter(const FileDialogRequest& request) override
-    {
-        return runFileDialog(request);
-    }
-};
 
 // What a user tries on the dialog before it ends: every file shown ("*" typed), then Delete, F2
 // and the context menu's entries on the database's log, a picture a record names and a folder.
@@ -105,7 +96,7 @@ TEST(PellidorLocksProgram, DISABLED_ShowsEveryFileDialogOnTheDataFolder)
     const QString data = folders.dataFolder;
     const QString database = data + QStringLiteral("VYX.db");
     const QString sample = folders.programFolder + QStringLiteral("Samples/Guard.jpg");
-    auto previous = PromptService::install(std::make_unique<RealFileDialogs>());
+    auto previous = PromptService::install(std::make_unique<RealFileDialogPrompts>());
     ChainedStart start(folders, QStringLiteral("Pellidor"));
     ASSERT_TRUE(start.Start());
     Application app;
