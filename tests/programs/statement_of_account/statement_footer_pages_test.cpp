@@ -25,35 +25,33 @@ QString money(double amount)
 
 // The block (a client, or a client's site) each figure of a run belongs to, and the pages each
 // block was printed on. A figure is told by what it is and its text: "invoice 203",
-// "credit 201.50", "Balances: 115.00", "Unapplied Credit 16.00", "Net Total 99.00".
+// "credit 201.50", "Balances: 115.00", "Unapplied Credit 16.00", "Net Total 99.00". Invoice ids
+// and credit amounts are made from the client, site and position so that no two figures of a run
+// read alike.
 class StatementOwners {
 public:
-    // A block's figures: its invoices' balances in order, and (on the client's first block) its
-    // credits' balances. Invoice ids and credit amounts are made from the client, block and
-    // position so that no two figures of a run read alike.
-    void addBlock(StatementFixture& f, int clnId, int sitId, const QList<double>& invoices,
-        const QList<double>& credits)
+    // A block's invoices, with their balances in order.
+    void addBlock(StatementFixture& f, int clnId, int sitId, const QList<double>& invoices)
     {
-        const QString block = QStringLiteral("%1/%2").arg(clnId).arg(sitId);
-        double balance = 0;
+        Block& block = blocks_[blockName(clnId, sitId)];
         for (double b : invoices) {
-            const int invId = clnId * 1000 + sitId * 100 + int(blockInvoices_[block]++);
+            const int invId = clnId * 1000 + sitId * 100 + block.invoices++;
             f.addInvoice({ invId, clnId, sitId, "2026-06-15", 100, b });
-            own(QStringLiteral("invoice %1").arg(invId), block);
-            balance += b;
+            own(QStringLiteral("invoice %1").arg(invId), blockName(clnId, sitId));
+            block.balance += b;
         }
-        own(QStringLiteral("Balances: ") + money(balance), block);
-        double unapplied = 0;
-        for (qsizetype k = 0; k < credits.size(); ++k) {
-            const double amount = clnId * 100 + double(k) + 0.5;
-            f.addPayment(clnId * 1000 + int(k), 1, clnId, "O", amount, credits[k], int(k) + 1);
-            own(QStringLiteral("credit ") + money(amount), block);
-            unapplied += credits[k];
-        }
-        if (!credits.isEmpty()) {
-            own(QStringLiteral("Unapplied Credit ") + money(unapplied), block);
-            own(QStringLiteral("Net Total ") + money(balance - unapplied), block);
-        }
+    }
+    // An open payment of the client, listed with the block of the site given (its first); the
+    // database may be open already: the next run reads it.
+    void addCredit(StatementFixture& f, int clnId, int sitId, double balance)
+    {
+        Block& block = blocks_[blockName(clnId, sitId)];
+        const double amount = clnId * 100 + block.credits + 0.5;
+        f.addPayment(
+            clnId * 1000 + block.credits, 1, clnId, "O", amount, balance, block.credits + 1);
+        ++block.credits;
+        own(QStringLiteral("credit ") + money(amount), blockName(clnId, sitId));
+        block.unapplied += balance;
     }
 
     // Every fault of the pages: a page whose figures belong to a client other than its customer
@@ -64,6 +62,7 @@ public:
     {
         QStringList found;
         QHash<QString, int> printed;
+        const QHash<QString, QString> owners = figureOwners();
         pagesOf.clear();
         for (int i = 0; i < pages.pageCount(); ++i) {
             const Page& page = pages.pages[size_t(i)];
@@ -79,7 +78,7 @@ public:
                 if (figure.isEmpty())
                     continue;
                 ++printed[figure];
-                const QString block = owner_.value(figure);
+                const QString block = owners.value(figure);
                 if (block.isEmpty()) {
                     found << where + QStringLiteral("\"%1\" of no block").arg(figure);
                     continue;
@@ -95,7 +94,7 @@ public:
             else if (pagesOf[pageBlock].isEmpty() || pagesOf[pageBlock].last() != i + 1)
                 pagesOf[pageBlock] << i + 1;
         }
-        for (auto it = owner_.cbegin(); it != owner_.cend(); ++it)
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
             if (printed.value(it.key()) != 1)
                 found << QStringLiteral("\"%1\" printed %2 times")
                              .arg(it.key())
@@ -109,10 +108,41 @@ public:
     QMap<QString, QList<int>> pagesOf;
 
 private:
+    struct Block {
+        int invoices = 0;
+        int credits = 0;
+        double balance = 0;
+        double unapplied = 0;
+    };
+
+    static QString blockName(int clnId, int sitId)
+    {
+        return QStringLiteral("%1/%2").arg(clnId).arg(sitId);
+    }
+
     void own(const QString& figure, const QString& block)
     {
         EXPECT_FALSE(owner_.contains(figure)) << "the fixture prints two figures alike";
         owner_.insert(figure, block);
+    }
+
+    // The figures of the run as it is now: the invoices and credits, each block's totals, and the
+    // unapplied and net totals of a block with credits.
+    QHash<QString, QString> figureOwners() const
+    {
+        QHash<QString, QString> owners = owner_;
+        for (auto it = blocks_.cbegin(); it != blocks_.cend(); ++it) {
+            const Block& b = it.value();
+            QStringList figures{ QStringLiteral("Balances: ") + money(b.balance) };
+            if (b.credits > 0)
+                figures << QStringLiteral("Unapplied Credit ") + money(b.unapplied)
+                        << QStringLiteral("Net Total ") + money(b.balance - b.unapplied);
+            for (const QString& figure : figures) {
+                EXPECT_FALSE(owners.contains(figure)) << "the fixture prints two figures alike";
+                owners.insert(figure, it.key());
+            }
+        }
+        return owners;
     }
 
     static QString figureOf(const PrintedRow& row)
@@ -141,16 +171,16 @@ private:
             return found;
         for (int n : on) {
             const QStringList texts = pageTexts(pages.pages[size_t(n - 1)]);
-            const bool last = n == on.last();
-            const QStringList banners = last
-                ? QStringList{ QStringLiteral("*** End of Multi Page Statement, Page No : %1 ***")
-                                   .arg(n) }
-                : QStringList{ QStringLiteral("*** Multi Page Statement, Page No : %1 ***").arg(n),
-                      QStringLiteral("*** Continued on next Page ***") };
-            if (texts.mid(texts.size() - banners.size()) != banners && !last)
+            const QStringList continued{
+                QStringLiteral("*** Multi Page Statement, Page No : %1 ***").arg(n),
+                QStringLiteral("*** Continued on next Page ***")
+            };
+            const QString ended
+                = QStringLiteral("*** End of Multi Page Statement, Page No : %1 ***").arg(n);
+            if (n != on.last() && texts.mid(texts.size() - 2) != continued)
                 found
                     << QStringLiteral("page %1 of %2 does not end as continued").arg(n).arg(block);
-            if (last && !texts.contains(banners.first()))
+            if (n == on.last() && !texts.contains(ended))
                 found
                     << QStringLiteral("page %1 of %2 does not end the statement").arg(n).arg(block);
         }
@@ -158,7 +188,7 @@ private:
     }
 
     QHash<QString, QString> owner_;
-    QHash<QString, qsizetype> blockInvoices_;
+    QMap<QString, Block> blocks_;
 };
 
 QList<double> balances(int count, double first)
@@ -169,59 +199,67 @@ QList<double> balances(int count, double first)
     return list;
 }
 
-QList<double> credits(int count, double fraction)
-{
-    QList<double> list;
-    for (int k = 1; k <= count; ++k)
-        list << k + fraction;
-    return list;
-}
+// A run of statements whose footers take open payments one at a time.
+struct StatementRunCase {
+    // Adds the clients, sites and invoices and opens the fixture, with its criteria.
+    void (*open)(StatementFixture&, StatementOwners&);
+    // Adds the k-th open payment (from 1) to each block that takes them.
+    void (*addCredit)(StatementFixture&, StatementOwners&, int k);
+};
 
-// All clients: one without credits, one of one page with `n` credits, one of two pages with `n`
-// credits, and one with two credits after them.
-void addAllClients(StatementFixture& f, StatementOwners& owners, int n)
-{
-    f.addDeposit(1, "2026-05-20");
-    const struct {
-        int clnId, invoices;
-        double firstBalance;
-        int credits;
-    } clients[] = { { 1, 3, 11, 0 }, { 2, 5, 21, n }, { 3, 21, 31, n }, { 4, 2, 41, 2 } };
-    for (const auto& c : clients) {
-        f.addClient(c.clnId, QStringLiteral("Client %1").arg(c.clnId));
-        owners.addBlock(f, c.clnId, c.clnId * 10 + 1, balances(c.invoices, c.firstBalance),
-            credits(c.credits, c.clnId / 10.0));
-    }
-    f.open();
-    f.selection.Criteria.UnapplDpsEnabled = true;
-}
+// All clients: one without credits, one of one page and one of two pages taking the credits, and
+// one with two credits after them.
+const StatementRunCase kAllClients{
+    [](StatementFixture& f, StatementOwners& owners) {
+        f.addDeposit(1, "2026-05-20");
+        const struct {
+            int clnId, invoices;
+            double firstBalance;
+        } clients[] = { { 1, 3, 11 }, { 2, 5, 21 }, { 3, 21, 31 }, { 4, 2, 41 } };
+        for (const auto& c : clients) {
+            f.addClient(c.clnId, QStringLiteral("Client %1").arg(c.clnId));
+            owners.addBlock(f, c.clnId, c.clnId * 10 + 1, balances(c.invoices, c.firstBalance));
+        }
+        for (int k = 1; k <= 2; ++k)
+            owners.addCredit(f, 4, 41, k + 0.4);
+        f.open();
+        f.selection.Criteria.UnapplDpsEnabled = true;
+    },
+    [](StatementFixture& f, StatementOwners& owners, int k) {
+        owners.addCredit(f, 2, 21, k + 0.2);
+        owners.addCredit(f, 3, 31, k + 0.3);
+    },
+};
 
-// One client by site: the first site's block with `n` credits, a second site after it.
-void addOneClientBySite(StatementFixture& f, StatementOwners& owners, int n)
-{
-    f.addDeposit(1, "2026-05-20");
-    f.addClient(2, QStringLiteral("Client 2"));
-    f.addSite(21, 2, QStringLiteral("Dockside"), QStringLiteral("NORTH"));
-    f.addSite(22, 2, QStringLiteral("Mall"), QStringLiteral("SOUTH"));
-    owners.addBlock(f, 2, 21, balances(5, 21), credits(n, 0.2));
-    owners.addBlock(f, 2, 22, balances(4, 61), {});
-    f.open();
-    f.chooseClientBySiteWithCredits(2);
-}
-
-// Adds a run's clients, sites, invoices and `n` credits, and opens the fixture.
-using AddStatements = void (*)(StatementFixture&, StatementOwners&, int n);
+// One client by site: the first site's block takes the credits, a second site follows it.
+const StatementRunCase kOneClientBySite{
+    [](StatementFixture& f, StatementOwners& owners) {
+        f.addDeposit(1, "2026-05-20");
+        f.addClient(2, QStringLiteral("Client 2"));
+        f.addSite(21, 2, QStringLiteral("Dockside"), QStringLiteral("NORTH"));
+        f.addSite(22, 2, QStringLiteral("Mall"), QStringLiteral("SOUTH"));
+        owners.addBlock(f, 2, 21, balances(5, 21));
+        owners.addBlock(f, 2, 22, balances(4, 61));
+        f.open();
+        f.chooseClientBySiteWithCredits(2);
+    },
+    [](StatementFixture& f, StatementOwners& owners, int k) {
+        owners.addCredit(f, 2, 21, k + 0.2);
+    },
+};
 
 // Over every number of credits from none to more than a page holds, with the fixed metrics and the
 // installed fonts': each page keeps its client and block, and the banners their page numbers.
-void expectEveryPageKeepsItsClient(AddStatements add)
+void expectEveryPageKeepsItsClient(const StatementRunCase& run)
 {
     const QRegularExpression pageNumber(QStringLiteral("Page No : (\\d+) \\*\\*\\*$"));
     const auto metrics = fixedAndInstalledMetrics();
+    StatementFixture f;
+    StatementOwners owners;
+    run.open(f, owners);
     for (int n = 0; n <= 45; ++n) {
-        StatementFixture f;
-        StatementOwners owners;
-        add(f, owners, n);
+        if (n > 0)
+            run.addCredit(f, owners, n);
         for (int fonts = 0; fonts < 2; ++fonts) {
             SCOPED_TRACE(QStringLiteral("%1 credits%2")
                              .arg(n)
@@ -236,12 +274,12 @@ void expectEveryPageKeepsItsClient(AddStatements add)
 
 TEST(StatementFooterPages, EveryPageShowsTheClientOfItsLinesForAllClients)
 {
-    expectEveryPageKeepsItsClient(addAllClients);
+    expectEveryPageKeepsItsClient(kAllClients);
 }
 
 TEST(StatementFooterPages, EveryPageShowsTheClientOfItsLinesBySite)
 {
-    expectEveryPageKeepsItsClient(addOneClientBySite);
+    expectEveryPageKeepsItsClient(kOneClientBySite);
 }
 
 // Where the footer starts to cross the page's foot, with the fixed metrics: the pages of each
@@ -267,20 +305,22 @@ TEST_P(StatementFooterCrossingTest, PagesOfEachBlock)
 {
     const CrossingCase& c = GetParam();
     // One fixture at a time: each connects the database of the same name.
-    const auto pagesOf = [&c](AddStatements add) {
+    const auto pagesOf = [&c](const StatementRunCase& run) {
         StatementFixture f;
         StatementOwners owners;
-        add(f, owners, c.credits);
+        run.open(f, owners);
+        for (int k = 1; k <= c.credits; ++k)
+            run.addCredit(f, owners, k);
         const QStringList faults = owners.faults(f.print(kStmtDate));
         EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
         return owners.pagesOf;
     };
-    const QMap<QString, QList<int>> all = pagesOf(addAllClients);
+    const QMap<QString, QList<int>> all = pagesOf(kAllClients);
     EXPECT_EQ(pagesText(all.value(QStringLiteral("1/11"))), QStringLiteral("1"));
     EXPECT_EQ(pagesText(all.value(QStringLiteral("2/21"))), QString::fromLatin1(c.oneClientPages));
     EXPECT_EQ(
         pagesText(all.value(QStringLiteral("3/31"))), QString::fromLatin1(c.twoPageClientPages));
-    EXPECT_EQ(pagesText(pagesOf(addOneClientBySite).value(QStringLiteral("2/21"))),
+    EXPECT_EQ(pagesText(pagesOf(kOneClientBySite).value(QStringLiteral("2/21"))),
         QString::fromLatin1(c.firstSitePages));
 }
 
