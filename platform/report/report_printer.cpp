@@ -104,6 +104,15 @@ void ReportPrinter::NewPageIfUsed()
     breakPage(true);
 }
 
+bool ReportPrinter::FitsOnThisPage(const std::function<void(ReportPrinter&)>& print) const
+{
+    ReportPrinter trial(setup_, metrics_);
+    trial.SetFont(font_);
+    trial.GotoXY(x_, lineTop_);
+    print(trial);
+    return trial.TakePages().pageCount() == 1;
+}
+
 void ReportPrinter::breakPage(bool ifUsed)
 {
     if (inPageHeading_)

@@ -92,6 +92,12 @@ public:
     // heading. The heading runs at once, as for NewPage, and sees the report as it is now.
     void NewPageIfUsed();
     int CurrentPage() const { return static_cast<int>(model_.pages.size()); }
+    // Whether all that `print` prints from the current line on ends on this page, for a report
+    // that must know before it prints whether lines would run over. `print` prints on a trial
+    // printer (the same set-up and text metrics, standing at this line, x position and font,
+    // without a page heading), never on this one; a page begun only for lines that never came
+    // does not count.
+    bool FitsOnThisPage(const std::function<void(ReportPrinter&)>& print) const;
 
     // --- Lines kept with the next one ---------------------------------------------------------
     // Holds what is printed from here on (a section title, a column heading) with the line it

@@ -14,6 +14,8 @@
 #include "report_engine/report_program/report_messages.h"
 #include "report_engine/sorting/temp_db_index.h"
 
+#include <QScopeGuard>
+
 #include <cmath>
 
 namespace {
@@ -277,14 +279,7 @@ void StatementReport::MasterShell1RowPrint(ReportPrinter& p, bool&)
         return;
 
     if (NDtlLn > kLinesPerPage - 1) {
-        p.CrLf();
-        p.SetFont(kArial, 12);
-        p.SetBold(true);
-        PrintBanner(
-            p, QStringLiteral("*** Multi Page Statement, Page No : %1 ***").arg(int(PageNo)));
-        p.PrintCenter(QStringLiteral("*** Continued on next Page ***"), p.PageWidth() / 2);
-        p.SetBold(false);
-        p.CrLf();
+        PrintContinuedBanner(p);
         p.NewPage();
         IsMultiPageInvoice = true;
     }
@@ -332,15 +327,70 @@ void StatementReport::MasterShell1GroupAfter(ReportPrinter& p, bool& valid)
     }
 }
 
+void StatementReport::PrintContinuedBanner(ReportPrinter& p)
+{
+    p.CrLf();
+    p.SetFont(kArial, 12);
+    p.SetBold(true);
+    PrintBanner(p, QStringLiteral("*** Multi Page Statement, Page No : %1 ***").arg(int(PageNo)));
+    p.PrintCenter(QStringLiteral("*** Continued on next Page ***"), p.PageWidth() / 2);
+    p.SetBold(false);
+    p.CrLf();
+}
+
 void StatementReport::MasterShell1BodyAfter(ReportPrinter& p)
 {
-    const bool unapplied = selection_.Criteria.UnapplDpsEnabled;
-    double u = 0;
-    if (unapplied && FirstSite) {
-        u = PrintUnappliedCredits();
-        UnappliedDpsTot += u;
+    // The client's unapplied credits go with its first (or only) block.
+    BlockCredits credits;
+    if (selection_.Criteria.UnapplDpsEnabled && FirstSite) {
+        credits.rows = UnappliedCredits();
+        for (const UnappliedCredit& credit : credits.rows)
+            credits.total += credit.balance;
+        credits.showTotals = !IsZero(credits.total);
+        UnappliedDpsTot += credits.total;
     }
+    PrintBlockFooter(p, credits);
+    // The next block's client and site are taken only now: a page begun inside this footer shows
+    // this block's client, the next block's first page, begun after it, its own.
     LocateClientAndSite();
+}
+
+// A footer that would run past the page's foot goes on as the block's continued statement, as a
+// run of invoice rows does: the credits that fit above the run-over banner, the banner, and the
+// rest on the next page under the same client's heading, closed by the end-of-statement banner
+// with that page's number. A footer that fits is printed as it is.
+void StatementReport::PrintBlockFooter(ReportPrinter& p, const BlockCredits& credits)
+{
+    qsizetype next = 0;
+    bool pageBegunHere = false;
+    const auto rest = [&](ReportPrinter& q) { PrintFooterFrom(q, credits, next); };
+    while (!FitsOnPage(p, rest)) {
+        const qsizetype first = next;
+        while (next < credits.rows.size() && FitsOnPage(p, [&](ReportPrinter& q) {
+            PrintCredit(credits.rows[next]);
+            PrintContinuedBanner(q);
+        }))
+            PrintCredit(credits.rows[next++]);
+        // A page of this footer that takes none of the rest: the next would give it no more room,
+        // so the rest runs over where it must.
+        if (pageBegunHere && next == first)
+            break;
+        PrintContinuedBanner(p);
+        p.NewPage();
+        IsMultiPageInvoice = true;
+        pageBegunHere = true;
+    }
+    PrintFooterFrom(p, credits, next);
+    IsMultiPageInvoice = false;
+}
+
+// The footer from the credit `first` on: the credits, the padding to the page's detail lines, the
+// end of a multi-page statement, the totals, and the client's unapplied and net totals.
+void StatementReport::PrintFooterFrom(
+    ReportPrinter& p, const BlockCredits& credits, qsizetype first)
+{
+    for (qsizetype i = first; i < credits.rows.size(); ++i)
+        PrintCredit(credits.rows[i]);
     PadDetailLines();
     if (IsMultiPageInvoice) {
         p.CrLf();
@@ -349,12 +399,22 @@ void StatementReport::MasterShell1BodyAfter(ReportPrinter& p)
         PrintBanner(p,
             QStringLiteral("*** End of Multi Page Statement, Page No : %1 ***").arg(int(PageNo)));
         p.SetBold(false);
-        IsMultiPageInvoice = false;
     }
     p.CrLf();
     PrintTotals(SubRec, SubTot);
-    if (unapplied && !IsZero(u) && FirstSite)
-        PrintClientUnappliedTotals(u, SubTot[0] - u);
+    if (credits.showTotals)
+        PrintClientUnappliedTotals(credits.total, SubTot[0] - credits.total);
+}
+
+bool StatementReport::FitsOnPage(ReportPrinter& p, const std::function<void(ReportPrinter&)>& print)
+{
+    return p.FitsOnThisPage([&](ReportPrinter& trial) {
+        // The layout engine prints the trial's rows; it is given back the report's printer
+        // also when the trial fails.
+        Rp->SetReportPrinter(trial);
+        const auto back = qScopeGuard([&] { Rp->SetReportPrinter(p); });
+        print(trial);
+    });
 }
 
 void StatementReport::PrintTotals(
@@ -369,7 +429,7 @@ void StatementReport::PrintTotals(
     Rp->PrintGrpHdg(kTot1);
 }
 
-double StatementReport::PrintUnappliedCredits()
+QList<StatementReport::UnappliedCredit> StatementReport::UnappliedCredits()
 {
     Table& pym = *dm_.PymMast;
     pym.cancelRange();
@@ -378,19 +438,22 @@ double StatementReport::PrintUnappliedCredits()
     const Field* depositDate = pym.fieldByName(QStringLiteral("DepositDate"));
     const Field* amount = pym.fieldByName(QStringLiteral("PaymentAmount"));
     const Field* balance = pym.fieldByName(QStringLiteral("Balance"));
-    double sum = 0;
-    for (pym.first(); !pym.eof(); pym.next()) {
-        Rp->ClearRowText(kData1);
-        Rp->SetFldText(kData1, QStringLiteral("InvId"), QStringLiteral("Payment"));
-        Rp->SetFldText(kData1, QStringLiteral("InvDate"), StmtDateText(depositDate->asDateTime()));
-        Rp->SetFldText(kData1, QStringLiteral("SiteName"), QStringLiteral("Unapplied Credit"));
-        Rp->SetFldText(kData1, QStringLiteral("Total"), formatFloat(kRowAmount, amount->asFloat()));
-        Rp->SetFldText(
-            kData1, QStringLiteral("Balance"), formatFloat(kRowAmount, balance->asFloat()));
-        Rp->PrintRow(kData1);
-        sum += balance->asFloat();
-    }
-    return sum;
+    QList<UnappliedCredit> credits;
+    for (pym.first(); !pym.eof(); pym.next())
+        credits.append({ StmtDateText(depositDate->asDateTime()),
+            formatFloat(kRowAmount, amount->asFloat()), balance->asFloat() });
+    return credits;
+}
+
+void StatementReport::PrintCredit(const UnappliedCredit& credit)
+{
+    Rp->ClearRowText(kData1);
+    Rp->SetFldText(kData1, QStringLiteral("InvId"), QStringLiteral("Payment"));
+    Rp->SetFldText(kData1, QStringLiteral("InvDate"), credit.depositDate);
+    Rp->SetFldText(kData1, QStringLiteral("SiteName"), QStringLiteral("Unapplied Credit"));
+    Rp->SetFldText(kData1, QStringLiteral("Total"), credit.amount);
+    Rp->SetFldText(kData1, QStringLiteral("Balance"), formatFloat(kRowAmount, credit.balance));
+    Rp->PrintRow(kData1);
 }
 
 void StatementReport::PrintClientUnappliedTotals(double unapplied, double net)

@@ -4,11 +4,13 @@
 #include "platform/report/report_shell.h"
 #include "programs/statement_of_account/statement_aging.h"
 
+#include <QList>
 #include <QSet>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class InvoiceSelection;
@@ -93,7 +95,25 @@ private:
     void MasterShell1GroupAfter(ReportPrinter& printer, bool& valid);
     void MasterShell1BodyAfter(ReportPrinter& printer);
 
-    double PrintUnappliedCredits();
+    // An open payment of the client, as its credit row shows it.
+    struct UnappliedCredit {
+        QString depositDate;
+        QString amount;
+        double balance = 0;
+    };
+    // The client's footer figures: its unapplied credits and their total when they are shown.
+    struct BlockCredits {
+        QList<UnappliedCredit> rows;
+        double total = 0;
+        bool showTotals = false;
+    };
+
+    QList<UnappliedCredit> UnappliedCredits();
+    void PrintCredit(const UnappliedCredit& credit);
+    void PrintBlockFooter(ReportPrinter& printer, const BlockCredits& credits);
+    void PrintFooterFrom(ReportPrinter& printer, const BlockCredits& credits, qsizetype first);
+    void PrintContinuedBanner(ReportPrinter& printer);
+    bool FitsOnPage(ReportPrinter& printer, const std::function<void(ReportPrinter&)>& print);
     void PrintClientUnappliedTotals(double unapplied, double net);
     void PrintReportUnappliedTotals();
     void PadDetailLines();

@@ -196,6 +196,52 @@ TEST(ReportPrinter, APageBegunForWhatFollowsIsKeptOnlyOnceSomethingIsPrintedOnIt
     }
 }
 
+// Whether lines fit the rest of a page is told by printing them on a trial printer at the same
+// line and font: the printer asked keeps its page, cursor and font, runs no heading, and a page
+// begun only for lines that never came does not count.
+TEST(ReportPrinter, FitsOnThisPageTriesTheLinesOnATrialPrinter)
+{
+    const auto lines = [](int count, double points) {
+        return [=](ReportPrinter& q) {
+            if (points > 0)
+                q.SetFont(QStringLiteral("Arial"), points);
+            for (int i = 0; i < count; ++i) {
+                q.PrintLeft(QStringLiteral("Line"), q.SectionLeft());
+                q.CrLf();
+            }
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(ReportPrinter&)> print;
+        bool fits;
+    } cases[] = {
+        { "nothing", lines(0, 0), true },
+        { "the three lines left, a page begun after them", lines(3, 0), true },
+        { "four lines", lines(4, 0), false },
+        { "one line of twice the height", lines(1, 20), true },
+        { "two lines of twice the height", lines(2, 20), false },
+        { "a page break asked for", [](ReportPrinter& q) { q.NewPage(); }, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto printer = makeFixedMetricsPrinter();
+        ReportPrinter& p = *printer;
+        int headings = 0;
+        p.SetPageHeadingHandler([&headings] { ++headings; });
+        p.SetFont(QStringLiteral("Arial"), 10);
+        p.GotoXY(2.0, p.SectionBottom() - 3 * kLine10);
+        ASSERT_EQ(p.LinesLeft(), 3);
+        EXPECT_EQ(p.FitsOnThisPage(c.print), c.fits);
+        EXPECT_EQ(p.CurrentPage(), 1);
+        EXPECT_TRUE(p.Pages().pages.at(0).items.empty());
+        EXPECT_EQ(headings, 0);
+        EXPECT_DOUBLE_EQ(p.XPos(), 2.0);
+        EXPECT_EQ(p.LinesLeft(), 3);
+        EXPECT_EQ(p.Font().points, 10);
+    }
+}
+
 TEST(ReportPrinter, APageHeadingThatCannotFitAPageRaisesInsteadOfRecursing)
 {
     const struct {

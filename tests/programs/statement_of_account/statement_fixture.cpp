@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 QString sqlDate(const char* date)
@@ -27,6 +29,37 @@ QString quoted(const QString& text)
 }
 
 } // namespace
+
+namespace {
+
+QList<PrintedRow> rowsOfCells(const Page& page, bool boxedOnly)
+{
+    QList<PrintedRow> rows;
+    double top = -1;
+    for (const PageItem& item : page.items) {
+        const auto* cell = std::get_if<TabCell>(&item);
+        if (!cell || (boxedOnly && cell->boxLines == 0))
+            continue;
+        if (rows.isEmpty() || std::abs(cell->top - top) > 1e-6) {
+            rows.append(PrintedRow{ cell->shadePercent, {} });
+            top = cell->top;
+        }
+        rows.last().cells << cell->wholeText.trimmed();
+    }
+    return rows;
+}
+
+} // namespace
+
+QList<PrintedRow> cellRows(const Page& page)
+{
+    return rowsOfCells(page, false);
+}
+
+QList<PrintedRow> boxedRows(const Page& page)
+{
+    return rowsOfCells(page, true);
+}
 
 double dateOf(int year, int month, int day)
 {
@@ -150,6 +183,15 @@ void StatementFixture::open()
     dm_->OpenAll();
     report_ = std::make_unique<StatementReport>(*dm_, selection);
     report_->Company = company;
+}
+
+void StatementFixture::chooseClientBySiteWithCredits(int clnId)
+{
+    StatementCriteria& c = selection.Criteria;
+    c.AllClients = false;
+    c.ClientID = clnId;
+    c.PrintBySite = true;
+    c.UnapplDpsEnabled = true;
 }
 
 QList<int> StatementFixture::sortedInvoices(double statementDate)

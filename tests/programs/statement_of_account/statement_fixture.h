@@ -58,6 +58,8 @@ public:
     void open();
     TVarnsey_Dm& dm() { return *dm_; }
     InvoiceSelection selection;
+    // Chooses one client printed by site, with its unapplied credits.
+    void chooseClientBySiteWithCredits(int clnId);
     StatementCompany company;
 
     // The invoice ids the run sorts, in order; empty when the run stops.
@@ -78,6 +80,17 @@ private:
     std::unique_ptr<TVarnsey_Dm> dm_;
     std::unique_ptr<StatementReport> report_;
 };
+
+// The rows of tab cells of a page: cells of equal top, left to right, each row's whole texts
+// trimmed; the fixed metrics draw wider than Arial, so some labels are printed cut to their cells,
+// which this reads past. The boxed rows are the layout engine's invoice rows and totals, without
+// the client block, the unapplied totals and the headings printed straight on the page.
+struct PrintedRow {
+    int shade = 0;
+    QStringList cells;
+};
+QList<PrintedRow> cellRows(const Page& page);
+QList<PrintedRow> boxedRows(const Page& page);
 
 // Days since 30 Dec 1899 of a calendar date.
 double dateOf(int year, int month, int day);

@@ -16,31 +16,6 @@ namespace {
 const double kStmtDate = dateOf(2026, 6, 30);
 const QString kContinued = QStringLiteral("*** Continued on next Page ***");
 
-// The boxed rows of a page: cells of equal top, left to right, each row's texts.
-struct PrintedRow {
-    int shade = 0;
-    QStringList cells;
-};
-
-// The rows of boxed cells with the texts the report gave them: the fixed metrics draw wider than
-// Arial, so some labels are printed cut to their cells (the transcript shows where).
-QList<PrintedRow> boxedRows(const Page& page)
-{
-    QList<PrintedRow> rows;
-    double top = -1;
-    for (const PageItem& item : page.items) {
-        const auto* cell = std::get_if<TabCell>(&item);
-        if (!cell || cell->boxLines == 0)
-            continue;
-        if (rows.isEmpty() || std::abs(cell->top - top) > 1e-6) {
-            rows.append(PrintedRow{ cell->shadePercent, {} });
-            top = cell->top;
-        }
-        rows.last().cells << cell->wholeText.trimmed();
-    }
-    return rows;
-}
-
 // Invoice rows (seven cells, no shade) with the invoice id in the first cell; empty ones padded.
 int invoiceRows(const Page& page, bool padded)
 {
@@ -251,11 +226,7 @@ TEST(StatementLayout, BySiteWithTwoSites)
     f.addDeposit(1, "2026-05-20");
     f.addPayment(10, 1, 1, "O", 80, 30, 1);
     f.open();
-    StatementCriteria& c = f.selection.Criteria;
-    c.AllClients = false;
-    c.ClientID = 1;
-    c.PrintBySite = true;
-    c.UnapplDpsEnabled = true;
+    f.chooseClientBySiteWithCredits(1);
 
     const PageModel pages = f.print(kStmtDate);
     ASSERT_EQ(pages.pageCount(), 3);
