@@ -16,6 +16,7 @@
 #include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
 #include "support/report_programs/early_clicks.h"
