@@ -18,8 +18,8 @@
 //   "Invalid date" and puts the focus back until the user corrects or clears the entry, and
 //   meanwhile the field holds no date, so that nothing runs on a date the user did not choose.
 // LongIntField, picture "iiiiiiiiii": at most 10 digits, values 0..2147483647; blank reads 0;
-//   a key that would make the text anything else is refused, so the number shown is always the
-//   value; setValue of a negative number raises ERangeError.
+//   a typed blank, separator or letter is refused; setValue of a negative number raises
+//   ERangeError.
 #include "platform/widgets/controls.h"
 
 #include <QDate>
