@@ -6,6 +6,7 @@
 #include "platform/datetime/date_time_format.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QRegularExpressionValidator>
 
 #include <limits>
@@ -17,6 +18,8 @@ constexpr int kDayAt = 0, kDayLength = 2;
 constexpr int kMonthAt = 3, kMonthLength = 3;
 constexpr int kYearAt = 7, kYearLength = 4;
 constexpr int kTwoDigitYearBase = 2000;
+// The first year of a date the field holds: a shorter year is a slip, never a date.
+constexpr int kFirstYear = 1000;
 
 bool allDigits(const QString& text)
 {
@@ -24,6 +27,19 @@ bool allDigits(const QString& text)
         if (c < u'0' || c > u'9')
             return false;
     return !text.isEmpty();
+}
+
+// What a user types between the parts of a date.
+bool isPartSeparator(QChar c)
+{
+    return c == u' ' || c == u'/' || c == u'-' || c == u'.' || c == u',';
+}
+
+// A key that types its one character, with no command modifier held.
+bool typesOneCharacter(const QKeyEvent& event)
+{
+    return event.text().size() == 1
+        && !(event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
 }
 
 } // namespace
@@ -42,7 +58,7 @@ void PictureField::keepShownText()
 void PictureField::settle(Qt::FocusReason reason)
 {
     if (readable(displayText()))
-        keepShownText();
+        acceptShownText();
     else
         refuseShownText(reason);
 }
@@ -81,9 +97,9 @@ std::optional<QDate> DatePictureField::parse(const QString& shown)
     if (monthNo == 0)
         return std::nullopt;
     int yearNo = year.toInt();
-    if (year.size() <= 2)
+    if (year.size() == 2)
         yearNo += kTwoDigitYearBase;
-    if (yearNo < 1)
+    else if (year.size() != kYearLength || yearNo < kFirstYear)
         return std::nullopt;
     const QDate date(yearNo, monthNo, day.toInt());
     if (!date.isValid())
@@ -93,7 +109,7 @@ std::optional<QDate> DatePictureField::parse(const QString& shown)
 
 QString DatePictureField::format(const QDate& date)
 {
-    if (!date.isValid() || date.year() < 1 || date.year() > 9999)
+    if (!date.isValid() || date.year() < kFirstYear || date.year() > 9999)
         return QString();
     return QStringLiteral("%1 %2 %3")
         .arg(date.day(), 2, 10, QChar(u'0'))
@@ -104,6 +120,64 @@ QString DatePictureField::format(const QDate& date)
 QDate DatePictureField::date() const
 {
     return parse(displayText()).value_or(QDate());
+}
+
+void DatePictureField::keyPressEvent(QKeyEvent* event)
+{
+    if (!isReadOnly() && typesOneCharacter(*event)) {
+        const QChar typed = event->text().front();
+        // Left to the input mask, a blank would fill the digit place at the cursor and push the
+        // rest of the date along.
+        if (isPartSeparator(typed)) {
+            endPartForSeparator();
+            event->accept();
+            return;
+        }
+        // A letter after the day's first digit begins the month ("1jun2026").
+        if (typed.isLetter() && !hasSelectedText())
+            endDayAt(cursorPosition());
+    }
+    PictureField::keyPressEvent(event);
+}
+
+bool DatePictureField::endDayAt(int at)
+{
+    if (at <= kDayAt || at > kDayAt + kDayLength)
+        return false;
+    const QString day = displayText().mid(kDayAt, at - kDayAt).trimmed();
+    if (day.isEmpty())
+        return false;
+    if (day.size() == 1 && allDigits(day)) {
+        setSelection(kDayAt, kDayLength);
+        insert(QStringLiteral("0") + day);
+    }
+    setCursorPosition(kMonthAt);
+    return true;
+}
+
+void DatePictureField::endPartForSeparator()
+{
+    // The key replaces a selection, as any other key does.
+    if (hasSelectedText())
+        del();
+    const int at = cursorPosition();
+    // At the start of a part nothing of it is typed yet: "01 Jun" has moved on to the month
+    // after its second digit, and its blank ends nothing.
+    if (!endDayAt(at) && at > kMonthAt && at <= kMonthAt + kMonthLength)
+        setCursorPosition(kYearAt);
+}
+
+void DatePictureField::acceptShownText()
+{
+    // The date in full, as it is used: a two-digit year or a day without its zero is shown as
+    // read. What the user typed stays the user's change (the data-aware field stores it).
+    const QDate shown = date();
+    if (shown.isValid() && format(shown) != displayText()) {
+        const bool modified = isModified();
+        setText(format(shown));
+        setModified(modified);
+    }
+    keepShownText();
 }
 
 void DatePictureField::refuseShownText(Qt::FocusReason reason)

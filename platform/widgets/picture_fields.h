@@ -4,14 +4,22 @@
 // back to the last value the field held, so the field always shows a value it can return; the
 // date field instead says so and keeps the text and the focus.
 //
-// DatePictureField, picture "dd nnn yyyy": day, English month abbreviation, year ("05 Mar 2024").
-//   A year of one or two digits is taken as 2000-2099. A blank field is the empty date (a null
-//   QDate); setDate with a null or invalid date blanks it. A complete text that is no date
-//   ("31 Feb 2026") is not silently replaced: leaving the field or pressing Enter shows
+// DatePictureField, picture "dd nnn yyyy": day, English month abbreviation, year ("05 Mar 2024"),
+//   dates from 1 Jan 1000 to 31 Dec 9999. The year has four digits, or two for 2000-2099; a year
+//   of one or three digits is no date. The date is typed as shown, with or without the blanks: a
+//   blank or separator (space / - . ,) typed in the day or the month ends that part and moves on
+//   to the next one (a one-digit day gets its leading zero), as does a letter typed after the
+//   day's first digit, so "1 Jun 2026", "01 Jun 2026", "01jun2026" and "1jun2026" all give
+//   "01 Jun 2026"; a blank or separator never fills a digit place. Once the entry is settled
+//   (Enter, or leaving the field) the field shows its date in full ("01 Jun 26" becomes
+//   "01 Jun 2026"). A blank field is the empty date (a null QDate); setDate with a null or invalid
+//   date, or one outside the range, blanks it. A complete text that is no date ("31 Feb 2026",
+//   "01 Jun 202") is not silently replaced: leaving the field or pressing Enter shows
 //   "Invalid date" and puts the focus back until the user corrects or clears the entry, and
 //   meanwhile the field holds no date, so that nothing runs on a date the user did not choose.
 // LongIntField, picture "iiiiiiiiii": at most 10 digits, values 0..2147483647; blank reads 0;
-//   setValue of a negative number raises ERangeError.
+//   a typed blank, separator or letter is refused; setValue of a negative number raises
+//   ERangeError.
 #include "platform/widgets/controls.h"
 
 #include <QDate>
@@ -29,6 +37,9 @@ public:
 protected:
     // Whether the text as shown can be read as a value of the field.
     virtual bool readable(const QString& shown) const = 0;
+    // What settling (Enter, or leaving the field) with a readable text does: by default it is
+    // remembered as the last good text.
+    virtual void acceptShownText() { keepShownText(); }
     // What leaving the field (for `reason`) with text that is no value does: by default the
     // last good text comes back.
     virtual void refuseShownText(Qt::FocusReason reason);
@@ -62,9 +73,18 @@ public:
 
 protected:
     bool readable(const QString& shown) const override { return parse(shown).has_value(); }
+    void acceptShownText() override;
     void refuseShownText(Qt::FocusReason reason) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // For a blank or separator typed: ends the day or month part the cursor stands in after
+    // something typed of it, and moves on to the next part.
+    void endPartForSeparator();
+    // With the cursor in the day after what is typed of it (at), gives a one-digit day its
+    // leading zero and moves on to the month; false when the cursor is elsewhere.
+    bool endDayAt(int at);
+
     bool m_refusing = false; // the message is up: focus changes meanwhile ask nothing more
 };
 

@@ -139,6 +139,7 @@ void TEmpViewForm::BindHandlers()
     ui.AllCapsCb->OnClick = [this] { NameFmtComboChange(); };
     ui.DateFmtCombo->OnChange = [this] { DateFmtComboChange(); };
     ui.Y2KCb->OnClick = [this] { DateFmtComboChange(); };
+    ui.ExpDateEd->OnChange = [this] { ExpDateEdChange(); };
     ui.ExpDateBtn->OnClick = [this] { ExpDateBtnClick(); };
     ui.LineHtUpDown->OnChanging = [this](bool&, int position) { LineHtUpDownChanging(position); };
     ui.XOffsetUpDown->OnChanging
@@ -190,7 +191,10 @@ void TEmpViewForm::FormActivate()
              ui.ExpDateCapLb, ui.SigLblLb, ui.LogoImgBox, ui.EmpImgBox, ui.RevTextLb })
         SetBackground(element, grey);
 
-    ui.ExpDateEd->setDate(toQDate(currentDateTime()));
+    {
+        Suppress suppress(*this);
+        ui.ExpDateEd->setDate(toQDate(currentDateTime()));
+    }
     if (!LoadLayout())
         return;
 

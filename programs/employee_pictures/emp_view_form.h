@@ -121,6 +121,7 @@ private:
     void CaptionEdChange(const QLineEdit* edit, QLabel* caption);
     void NameFmtComboChange();
     void DateFmtComboChange();
+    void ExpDateEdChange();
     void ExpDateBtnClick();
     void LineHtUpDownChanging(int newPosition);
     void XOffsetUpDownChanging(UpDown* sender, int newPosition);

@@ -250,6 +250,16 @@ void TEmpViewForm::DateFmtComboChange()
     ShowExpDate();
 }
 
+void TEmpViewForm::ExpDateEdChange()
+{
+    if (SuppressDirty)
+        return;
+    // The card shows the date the field holds as it is typed (its last date while the text is
+    // no date), so that the card printed and saved carries the date the field shows.
+    SetDirty();
+    ShowExpDate();
+}
+
 void TEmpViewForm::ExpDateBtnClick()
 {
     Ui::TEmpViewForm& ui = *m_ui;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -21,4 +22,9 @@ inline void PrintTo(const QStringList& list, std::ostream* out)
         PrintTo(list[i], out);
     }
     *out << '}';
+}
+
+inline void PrintTo(const QDate& date, std::ostream* out)
+{
+    *out << (date.isValid() ? date.toString(Qt::ISODate).toStdString() : std::string("no date"));
 }

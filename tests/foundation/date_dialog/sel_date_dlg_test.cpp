@@ -10,6 +10,7 @@
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 #include "support/modal_script.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
 #include "support/sqlite_fixture.h"
 #include "ui_sel_date_dlg.h"
@@ -20,11 +21,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
-void PrintTo(const QDate& date, std::ostream* out)
-{
-    *out << date.toString(Qt::ISODate).toStdString();
-}
 
 namespace {
 

@@ -1,6 +1,7 @@
 // Data-aware fields, the index chooser, the incremental search and the lookup list.
 #include "data_fixture.h"
 #include "platform/core/exceptions.h"
+#include "platform/datetime/calendar.h"
 #include "platform/widgets/data/db_fields.h"
 #include "platform/widgets/data/db_lookup_combo.h"
 #include "platform/widgets/data/db_search_controls.h"
@@ -74,6 +75,21 @@ TEST_F(DataControlsTest, FieldsFollowTheCursorAndStoreWhatIsTyped)
     t->refresh();
     EXPECT_EQ(t->fieldByName("BirthDate")->asDateTime(), 36318.0); // 7 Jun 1999
     EXPECT_EQ(born.date(), QDate(1999, 6, 7));
+
+    // Typed with blanks and a two-digit year: shown in full, and stored as shown.
+    born.selectAll();
+    type(&born, "1 Jul 26");
+    QTest::keyClick(&born, Qt::Key_Return);
+    EXPECT_EQ(born.displayText(), "01 Jul 2026");
+    EXPECT_EQ(t->state(), DataSetState::Edit);
+    EXPECT_EQ(t->fieldByName("BirthDate")->asDateTime(), fromQDate(QDate(2026, 7, 1)));
+    t->post();
+    t->refresh();
+    EXPECT_EQ(born.date(), QDate(2026, 7, 1));
+    born.selectAll();
+    type(&born, "07jun1999");
+    QTest::keyClick(&born, Qt::Key_Return);
+    t->post();
 
     {
         // Text that is no date is refused and never stored.

@@ -3,15 +3,20 @@
 #include "platform/widgets/attached_button.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
+#include "support/qt_printers.h"
 #include "support/scripted_prompts.h"
+#include "support/typed_entry.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 TEST(DatePictureField, ReadsThePictureText)
 {
@@ -24,7 +29,9 @@ TEST(DatePictureField, ReadsThePictureText)
         { "29 feb 2020", QDate(2020, 2, 29) },
         { "01 Jan 26  ", QDate(2026, 1, 1) }, // two-digit year: 2000-2099
         { "31 Dec 99  ", QDate(2099, 12, 31) },
-        { "01 Jan 0001", QDate(1, 1, 1) },
+        { " 1 Jun 2026", QDate(2026, 6, 1) },
+        { "1  Jun 2026", QDate(2026, 6, 1) },
+        { "01 Jan 1000", QDate(1000, 1, 1) },
         { "31 Dec 9999", QDate(9999, 12, 31) },
         { "           ", QDate() }, // blank: the empty date
         { "29 Feb 2021", std::nullopt },
@@ -32,7 +39,15 @@ TEST(DatePictureField, ReadsThePictureText)
         { "12 Foo 2024", std::nullopt },
         { "12     2024", std::nullopt },
         { "   Mar 2024", std::nullopt },
+        // A year of one or three digits, or below 1000, is a slip and no date.
+        { "01 Jun 202 ", std::nullopt },
+        { "01 Jun  202", std::nullopt },
+        { "01 Jun 2   ", std::nullopt },
+        { "01 Jun 0202", std::nullopt },
+        { "31 Dec 0999", std::nullopt },
+        { "01 Jan 0001", std::nullopt },
         { "01 Jan 0000", std::nullopt },
+        { "01 Jun 2 26", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -47,8 +62,13 @@ TEST(DatePictureField, ShowsAndReturnsDates)
     field.setDate(QDate(2024, 3, 5));
     EXPECT_EQ(field.displayText(), "05 Mar 2024");
     EXPECT_EQ(field.date(), QDate(2024, 3, 5));
-    field.setDate(QDate(7, 11, 9));
-    EXPECT_EQ(field.displayText(), "09 Nov 0007");
+    field.setDate(QDate(1000, 11, 9));
+    EXPECT_EQ(field.displayText(), "09 Nov 1000");
+    // A date the field cannot hold is shown as none, never as a date of another year.
+    field.setDate(QDate(999, 11, 9));
+    EXPECT_TRUE(field.isEmpty());
+    EXPECT_EQ(field.displayText().trimmed(), "");
+    field.setDate(QDate(2024, 3, 5));
     field.setDate(QDate());
     EXPECT_TRUE(field.isEmpty());
 }
@@ -65,6 +85,7 @@ TEST(DatePictureField, TypedEntryIsReadAndABadOneIsRefusedWithAMessage)
     EXPECT_EQ(field.displayText(), "07 Jun 26  ");
     QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(field.date(), QDate(2026, 6, 7));
+    EXPECT_EQ(field.displayText(), "07 Jun 2026"); // the year as it is read
     EXPECT_TRUE(prompts->shownTexts().isEmpty());
 
     field.selectAll();
@@ -128,6 +149,140 @@ TEST(DatePictureField, LeavingWithTextThatIsNoDateKeepsTheFocusUntilCorrected)
     EXPECT_TRUE(field->isEmpty());
 }
 
+namespace {
+
+// A window with a date field and a field after it, and the messages shown meanwhile.
+class TypedDate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(field);
+        layout->addWidget(next);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+
+    // Types over the field's whole text, as a user who selects it does, then leaves the field
+    // with Tab; what the field shows then.
+    QString typeAndLeave(const QString& typed)
+    {
+        prompts->clear();
+        typeOverAndLeave(field, typed);
+        return field->displayText();
+    }
+
+    // What the field holds once left: either a date it shows in full and returns, or no date,
+    // then blank without a word or said to be invalid with the focus kept.
+    void expectShownIsUsed(const QString& typed)
+    {
+        const QString shown = field->displayText();
+        const QDate date = field->date();
+        if (date.isValid()) {
+            EXPECT_EQ(shown, DatePictureField::format(date)) << typed.toStdString();
+            EXPECT_GE(date.year(), 1000) << typed.toStdString();
+            EXPECT_TRUE(prompts->shownTexts().isEmpty()) << typed.toStdString();
+            EXPECT_TRUE(next->hasFocus()) << typed.toStdString();
+        } else if (shown.trimmed().isEmpty()) {
+            EXPECT_TRUE(prompts->shownTexts().isEmpty()) << typed.toStdString();
+        } else {
+            EXPECT_EQ(prompts->shownTexts(), QStringList{ "Invalid date: " + shown.simplified() })
+                << typed.toStdString();
+            EXPECT_TRUE(field->hasFocus()) << typed.toStdString();
+        }
+    }
+
+    ScopedScriptedPrompts prompts;
+    QWidget window;
+    DatePictureField* field = new DatePictureField;
+    DatePictureField* next = new DatePictureField;
+};
+
+} // namespace
+
+// Typed as the field shows it, with or without its blanks: a blank or separator moves on to the
+// next part and never fills a digit place; a year of one or three digits is refused.
+TEST_F(TypedDate, ReadsWhatTheUserTyped)
+{
+    struct Case {
+        const char* typed;
+        std::optional<QDate> expected; // nullopt: refused as no date
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "1 Jun 2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "01 Jun 2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "01jun2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1jun2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "30 Jun 2026", QDate(2026, 6, 30), "30 Jun 2026" },
+        { "1  Jun  2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { " 1 jun 2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1-Jun-2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1/jun/2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1.JUN.2026", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1 Jun 26", QDate(2026, 6, 1), "01 Jun 2026" },
+        { "1 Jan 1000", QDate(1000, 1, 1), "01 Jan 1000" },
+        { "1 Jun 202", std::nullopt, "01 Jun 202 " },
+        { "1 Jun 2", std::nullopt, "01 Jun 2   " },
+        { "1 Jun 0202", std::nullopt, "01 Jun 0202" },
+        { "31 Feb 2026", std::nullopt, "31 Feb 2026" },
+        { "1 Jun 2o26", std::nullopt, "01 Jun 226 " }, // a letter in the year is refused
+        { "1 Jun yyyy", std::nullopt, "01 Jun     " },
+        { "1 Ju 2026", std::nullopt, "01 Ju  2026" },
+        { "", QDate(), "           " },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        EXPECT_EQ(typeAndLeave(QString::fromLatin1(c.typed)), QString::fromLatin1(c.shown));
+        EXPECT_EQ(field->date(), c.expected.value_or(QDate()));
+        expectShownIsUsed(QString::fromLatin1(c.typed));
+        field->setDate(QDate()); // ends a refused entry
+    }
+}
+
+// Every way of typing a date as shown gives that date, over dates of many years, months and days.
+TEST_F(TypedDate, EveryWayOfTypingADateGivesIt)
+{
+    const QStringList ways = { "d MMM yyyy", "dd MMM yyyy", "ddMMMyyyy", "dMMMyyyy", "d-MMM-yyyy",
+        "dd/MMM/yyyy", "d MMM yy" };
+    QList<QDate> dates = { QDate(1000, 1, 1), QDate(9999, 12, 31), QDate(2000, 2, 29) };
+    for (QDate d(1995, 1, 1); d.year() < 2035; d = d.addDays(19))
+        dates << d;
+    const QLocale english(QLocale::English);
+    for (const QDate& date : dates)
+        for (const QString& way : ways) {
+            const bool twoDigitYear = !way.endsWith("yyyy");
+            if (twoDigitYear && date.year() / 100 != 20)
+                continue;
+            const QString typed = english.toString(date, way);
+            typeAndLeave(typed);
+            ASSERT_EQ(field->date(), date) << typed.toStdString();
+            ASSERT_EQ(field->displayText(), DatePictureField::format(date)) << typed.toStdString();
+            ASSERT_TRUE(prompts->shownTexts().isEmpty()) << typed.toStdString();
+        }
+}
+
+// Whatever is typed, what the field shows once left is what it returns: a date in full, or no
+// date and a message (or a blank field).
+TEST_F(TypedDate, WhatIsShownIsWhatIsUsedForAnyKeys)
+{
+    const QString keys = QStringLiteral("0123456789012345 /-.,jJunNoOvdDecFbyx");
+    std::mt19937 random(43);
+    std::uniform_int_distribution<int> length(0, 14);
+    std::uniform_int_distribution<int> key(0, int(keys.size()) - 1);
+    for (int i = 0; i < 3000; ++i) {
+        QString typed;
+        for (int n = length(random); n > 0; --n)
+            typed += keys.at(key(random));
+        typeAndLeave(typed);
+        expectShownIsUsed(typed);
+        if (HasFailure())
+            return;
+        field->setDate(QDate());
+    }
+}
+
 TEST(LongIntField, HoldsTenDigitsUpToTheLargestLongInteger)
 {
     LongIntField field;
@@ -147,6 +302,31 @@ TEST(LongIntField, HoldsTenDigitsUpToTheLargestLongInteger)
     QTest::keyClicks(&field, "2147483648");
     QTest::keyClick(&field, Qt::Key_Return);
     EXPECT_EQ(field.value(), 1234567890);
+}
+
+// Blanks, separators and letters typed among the digits are refused: once the entry is settled
+// the number shown is the value, for any keys.
+TEST(LongIntField, WhatIsShownIsTheValueForAnyKeys)
+{
+    LongIntField field;
+    field.show();
+    field.setFocus();
+    const QString keys = QStringLiteral("01234567890123456789 -.,/ax");
+    std::mt19937 random(44);
+    std::uniform_int_distribution<int> length(0, 13);
+    std::uniform_int_distribution<int> key(0, int(keys.size()) - 1);
+    const QRegularExpression digits(QStringLiteral("^[0-9]{0,10}$"));
+    for (int i = 0; i < 2000; ++i) {
+        QString typed;
+        for (int n = length(random); n > 0; --n)
+            typed += keys.at(key(random));
+        field.selectAll();
+        QTest::keyClicks(&field, typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        const QString shown = field.displayText();
+        ASSERT_TRUE(digits.match(shown).hasMatch()) << typed.toStdString();
+        ASSERT_EQ(field.value(), shown.toLongLong()) << typed.toStdString();
+    }
 }
 
 TEST(MonthCalendar, StaysWithinItsRange)

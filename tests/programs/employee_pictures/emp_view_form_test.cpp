@@ -309,6 +309,29 @@ TEST_F(EmpViewForm, NoDateFromTheCalendarKeepsTheExpiryDate)
     EXPECT_EQ(iniKey("ExpDay"), QStringLiteral("30"));
 }
 
+// A date typed into the field is the card's: shown on it at once, printed and saved; while the
+// text is no date the card keeps the date it had.
+TEST_F(EmpViewForm, ATypedExpiryDateIsTheCards)
+{
+    writeIni(
+        kCardPrinterIni + "ExpDateFmt=mm/dd/yy\r\nExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\n");
+    open();
+    ui().ExpDateEd->setFocus();
+    ui().ExpDateEd->selectAll();
+    QTest::keyClicks(ui().ExpDateEd, QStringLiteral("1 Jun 202"));
+    EXPECT_EQ(ui().ExpDateLb->text(), "06/30/27");
+    QTest::keyClicks(ui().ExpDateEd, QStringLiteral("8"));
+    QTest::keyClick(ui().ExpDateEd, Qt::Key_Tab);
+    EXPECT_EQ(ui().ExpDateEd->displayText(), "01 Jun 2028");
+    EXPECT_EQ(ui().ExpDateLb->text(), "06/01/28");
+    EXPECT_TRUE(form->IsDirty);
+    QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
+    EXPECT_EQ(iniKey("ExpYear"), QStringLiteral("2028"));
+    EXPECT_EQ(iniKey("ExpMonth"), QStringLiteral("6"));
+    EXPECT_EQ(iniKey("ExpDay"), QStringLiteral("1"));
+    EXPECT_EQ(prompts->shownTexts(), QStringList());
+}
+
 TEST_F(EmpViewForm, TextsShowOnTheCardAndBlankLinesGoOnSave)
 {
     writeIni(kCardPrinterIni);

@@ -16,12 +16,14 @@
 #include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
 #include "support/scripted_prompts.h"
 #include "support/scripted_report_ui.h"
 #include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
+#include "support/typed_entry.h"
 #include "ui_corlith_form.h"
 
 #include <QFile>
@@ -129,14 +131,6 @@ protected:
     SuiteFolders folders_;
 };
 
-void typeDate(DatePictureField* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
 TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
 {
     ScopedScriptedPrompts prompts;
@@ -158,8 +152,8 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
         DialogDriver driver;
         ui.InvDtFromBof->click();
         ui.InvDtToEof->click();
-        typeDate(ui.XEd_StartDate, QStringLiteral("01oct2026"));
-        typeDate(ui.XEd_EndDate, QStringLiteral("31oct2026"));
+        typeOverAndLeave(ui.XEd_StartDate, QStringLiteral("1 Oct 2026"));
+        typeOverAndLeave(ui.XEd_EndDate, QStringLiteral("31 Oct 2026"));
         ASSERT_EQ(ui.XEd_StartDate->date(), QDate(2026, 10, 1));
         ASSERT_EQ(ui.XEd_EndDate->date(), QDate(2026, 10, 31));
         ui.SortByJurisCb->click();

@@ -24,6 +24,7 @@
 #include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
 #include "support/temp_folder.h"
+#include "support/typed_entry.h"
 #include "ui_varnsey_form.h"
 
 #include <QDate>
@@ -162,10 +163,7 @@ QList<double> figuresAfter(const QString& text, const QString& label)
 // Types the statement date into its field, as a user does.
 void typeStatementDate(Ui::TVarnseyForm& ui)
 {
-    ui.Xe_StatementDate->setFocus();
-    ui.Xe_StatementDate->selectAll();
-    QTest::keyClicks(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
-    QTest::keyClick(ui.Xe_StatementDate, Qt::Key_Tab);
+    typeOverAndLeave(ui.Xe_StatementDate, QStringLiteral("30jun2026"));
 }
 
 class VarnseyEndToEnd : public ::testing::Test {

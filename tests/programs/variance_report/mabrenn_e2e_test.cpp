@@ -16,6 +16,7 @@
 #include "support/database_locks.h"
 #include "support/launcher_run.h"
 #include "support/pdf_text.h"
+#include "support/qt_printers.h"
 #include "support/report_programs/chained_start.h"
 #include "support/report_programs/dialog_driver.h"
 #include "support/report_programs/early_clicks.h"
@@ -23,6 +24,7 @@
 #include "support/scripted_report_ui.h"
 #include "support/spreadsheet_files.h"
 #include "support/sqlite_rows.h"
+#include "support/typed_entry.h"
 #include "support/variance_peer.h"
 #include "tools/launcher/suite_folders.h"
 #include "ui_mabrenn_form.h"
@@ -154,14 +156,6 @@ struct OutputCase {
 class MabrennOutputTest : public MabrennEndToEnd,
                           public ::testing::WithParamInterface<OutputCase> { };
 
-void typeDate(DatePictureField* field, const QString& text)
-{
-    field->setFocus();
-    field->selectAll();
-    QTest::keyClicks(field, text);
-    QTest::keyClick(field, Qt::Key_Tab);
-}
-
 TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
 {
     const OutputCase& c = GetParam();
@@ -190,8 +184,10 @@ TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
 
         QTest::mouseClick(ui.BOFCb, Qt::LeftButton);
         QTest::mouseClick(ui.EOFCb, Qt::LeftButton);
-        typeDate(ui.XEd_StartDate, QStringLiteral("01jun2026"));
-        typeDate(ui.Xed_EndDate, QStringLiteral("30jun2026"));
+        typeOverAndLeave(ui.XEd_StartDate, QStringLiteral("1 Jun 2026"));
+        typeOverAndLeave(ui.Xed_EndDate, QStringLiteral("30 Jun 2026"));
+        // Typed with its blanks and a one-digit day, the date is shown and used in full.
+        EXPECT_EQ(ui.XEd_StartDate->displayText(), QStringLiteral("01 Jun 2026"));
         ASSERT_EQ(ui.XEd_StartDate->date(), QDate(2026, 6, 1));
         ASSERT_EQ(ui.Xed_EndDate->date(), QDate(2026, 6, 30));
         QTest::mouseClick(c.exportRun ? ui.ExportBtn : ui.PrintBtn, Qt::LeftButton);
