@@ -20,18 +20,42 @@ Currency Currency::fromDouble(double amount)
     throw ERangeError(QStringLiteral("Currency value out of range"));
 }
 
+std::optional<Currency> Currency::trySum(Currency a, Currency b)
+{
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a.value_, b.value_, &sum))
+        return std::nullopt;
+    return Currency(sum);
+}
+
+std::optional<Currency> Currency::tryDifference(Currency a, Currency b)
+{
+    std::int64_t difference = 0;
+    if (__builtin_sub_overflow(a.value_, b.value_, &difference))
+        return std::nullopt;
+    return Currency(difference);
+}
+
+QString Currency::rangeText()
+{
+    const QString most = fromRaw(std::numeric_limits<std::int64_t>::max()).toText();
+    return QStringLiteral("a currency value (-%1 to %1)").arg(most);
+}
+
 Currency& Currency::operator+=(Currency other)
 {
-    if (__builtin_add_overflow(value_, other.value_, &value_))
+    const auto sum = trySum(*this, other);
+    if (!sum)
         throw ERangeError(QStringLiteral("Currency sum out of range"));
-    return *this;
+    return *this = *sum;
 }
 
 Currency& Currency::operator-=(Currency other)
 {
-    if (__builtin_sub_overflow(value_, other.value_, &value_))
+    const auto difference = tryDifference(*this, other);
+    if (!difference)
         throw ERangeError(QStringLiteral("Currency difference out of range"));
-    return *this;
+    return *this = *difference;
 }
 
 QString Currency::toText() const

@@ -23,6 +23,12 @@ public:
     static Currency fromDouble(double amount);
     // The same conversion, empty where fromDouble raises.
     static std::optional<Currency> tryFromDouble(double amount);
+    // The sum and the difference, empty where they do not fit: for a caller that names in its
+    // message what was added up and where.
+    static std::optional<Currency> trySum(Currency a, Currency b);
+    static std::optional<Currency> tryDifference(Currency a, Currency b);
+    // The range for a message: "a currency value (-922,337,203,685,477.58 to ...)".
+    static QString rangeText();
 
     constexpr std::int64_t raw() const { return value_; }
     double toDouble() const { return double(value_) / double(kScale); }

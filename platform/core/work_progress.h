@@ -15,6 +15,11 @@ enum class WorkPhase {
     Saving, // the finished file is copied under the user's name
 };
 
+// Every phase, in that order.
+inline constexpr WorkPhase kWorkPhases[]
+    = { WorkPhase::Generating, WorkPhase::Printing, WorkPhase::Writing, WorkPhase::Columns,
+          WorkPhase::Rows, WorkPhase::Compressing, WorkPhase::Saving };
+
 // Told after each step of long work: its phase, the steps done and the steps in all (0 when not
 // known). The one who waits shows it and lets the windows' events run; to stop the work it
 // raises an exception, which passes through the work (a file being written is then left out).

@@ -61,6 +61,26 @@ QString ReportSystem::StatusFor(WorkPhase phase, qint64 done, qint64 total) cons
     return QString();
 }
 
+QStringList ReportSystem::LongestStatusTexts() const
+{
+    constexpr qint64 kMostPages = 999999;
+    constexpr qint64 kMostBytes = qint64(999999) * 1024 * 1024;
+    QStringList texts;
+    for (const WorkPhase phase : kWorkPhases) {
+        const bool bytes = phase == WorkPhase::Compressing || phase == WorkPhase::Saving;
+        const qint64 most = bytes ? kMostBytes : kMostPages;
+        texts << StatusFor(phase, most, most);
+    }
+    return texts;
+}
+
+std::unique_ptr<ReportStatus> ReportSystem::openStatus(ReportUi& ui) const
+{
+    std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
+    status->makeRoomFor(LongestStatusTexts());
+    return status;
+}
+
 WorkProgress ReportSystem::progressIn(ReportStatus& status) const
 {
     return [this, &status](WorkPhase phase, qint64 done, qint64 total) {
@@ -88,7 +108,7 @@ bool ReportSystem::Execute()
 
     // One status window from the first page generated to the last written; the preview and
     // the print dialog come after it has closed.
-    std::unique_ptr<ReportStatus> status = ui->openStatus(StatusTitle);
+    std::unique_ptr<ReportStatus> status = openStatus(*ui);
     if (!generate(status.get()))
         return false;
     const PageModel& pages = lastPages_;
@@ -122,7 +142,7 @@ bool ReportSystem::ExportPages(const PagesWriter& write)
         PageModel& pages;
         ~LetPagesGo() { pages = PageModel(); }
     } letGo{ lastPages_ };
-    const std::unique_ptr<ReportStatus> status = ui->openStatus(StatusTitle);
+    const std::unique_ptr<ReportStatus> status = openStatus(*ui);
     if (!generate(status.get()))
         return false;
     try {
@@ -173,7 +193,7 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
     printer.setDocName(DocumentTitle());
     if (!ui.choosePrinter(printer, pages.pageCount()))
         return false;
-    const std::unique_ptr<ReportStatus> status = ui.openStatus(StatusTitle);
+    const std::unique_ptr<ReportStatus> status = openStatus(ui);
     const WorkProgress progress = progressIn(*status);
     try {
         printModel(
@@ -186,11 +206,10 @@ bool ReportSystem::printPages(ReportUi& ui, const PageModel& pages)
     } catch (const EStreamError& e) {
         // The reason as one sentence: some end with their own full stop.
         const QString reason = e.message();
-        PromptService::current().showError(QStringLiteral("%1 was not printed.\r%2%3")
-                                               .arg(DocumentTitle(), reason,
-                                                   reason.endsWith(QLatin1Char('.'))
-                                                       ? QString()
-                                                       : QStringLiteral(".")));
+        PromptService::current().showError(
+            QStringLiteral("%1 was not printed.\r%2%3")
+                .arg(DocumentTitle(), reason,
+                    reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")));
         return false;
     }
     return true;

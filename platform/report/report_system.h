@@ -75,11 +75,16 @@ public:
 
     // The status window's text for a phase of the run, `done` of `total` steps.
     QString StatusFor(WorkPhase phase, qint64 done, qint64 total) const;
+    // The longest text of each phase up to six-digit page counts and files of 999,999 MB: the
+    // status window of every run has room for them from the start.
+    QStringList LongestStatusTexts() const;
 
 private:
     // Records the pages into lastPages_, showing them in `status` when there is one. False when
     // cancelled.
     bool generate(ReportStatus* status);
+    // The run's status window, with room for LongestStatusTexts.
+    std::unique_ptr<ReportStatus> openStatus(ReportUi& ui) const;
     // The progress that shows in `status` and raises when it is cancelled.
     WorkProgress progressIn(ReportStatus& status) const;
     // Prints the pages chosen in the print dialog. A printer that fails is reported in an error

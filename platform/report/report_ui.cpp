@@ -20,6 +20,10 @@
 #include <QVBoxLayout>
 
 ReportStatus::~ReportStatus() = default;
+
+void ReportStatus::makeRoomFor(const QStringList&)
+{
+}
 ReportUi::~ReportUi() = default;
 
 ReportSetupDialog::ReportSetupDialog(
@@ -92,7 +96,10 @@ namespace {
 // A small window with the status text and a Cancel button. Pending events run at the first
 // text and then whenever kPumpIntervalMs have passed since they last ran, so that the button
 // can be pressed and every window repaints while the report is made, and a run of many short
-// steps does not spend its time repainting the text.
+// steps does not spend its time repainting the text. The label is kept as wide as the longest
+// text it was given room for or has shown (its minimum width: the layout widens the window to
+// it), so a text is never cut at the window's edge and the window never narrows under a shorter
+// one.
 class StatusWindow final : public ReportStatus {
 public:
     explicit StatusWindow(const QString& title)
@@ -130,6 +137,12 @@ public:
         return cancelled_;
     }
 
+    void makeRoomFor(const QStringList& texts) override
+    {
+        for (const QString& text : texts)
+            widenFor(text);
+    }
+
 private:
     static constexpr qint64 kPumpIntervalMs = 40;
 
@@ -137,10 +150,22 @@ private:
     {
         if (sincePump_.isValid() && !sincePump_.hasExpired(kPumpIntervalMs))
             return;
-        if (label_->text() != text_)
+        if (label_->text() != text_) {
+            widenFor(text_);
             label_->setText(text_);
+        }
         QApplication::processEvents();
         sincePump_.start();
+    }
+
+    void widenFor(const QString& text)
+    {
+        const int width = label_->fontMetrics().horizontalAdvance(text);
+        if (width <= label_->minimumWidth())
+            return;
+        label_->setMinimumWidth(width);
+        // The window widens now, before the text is painted in it.
+        dialog_.layout()->activate();
     }
 
     QDialog dialog_;

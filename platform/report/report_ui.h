@@ -3,6 +3,7 @@
 #include "platform/report/page_model.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -33,6 +34,10 @@ public:
     virtual ~ReportStatus();
     virtual void setText(const QString& text) = 0;
     virtual bool cancelled() = 0;
+    // Makes room for `texts`, the longest the run may show, before the first is shown: the
+    // window is as wide as the run needs from the start. A text longer than these still shows
+    // whole when it comes.
+    virtual void makeRoomFor(const QStringList& texts);
 };
 
 // Every window a report run opens. The widget implementation shows the real dialogs; tests put

@@ -237,8 +237,7 @@ std::int64_t Field::asCurrency() const
     const double amount = asFloat();
     if (const auto money = Currency::tryFromDouble(amount))
         return money->raw();
-    const QString most = Currency::fromRaw(std::numeric_limits<std::int64_t>::max()).toText();
-    raiseBeyondRange(amount, QStringLiteral("a currency value (-%1 to %1)").arg(most));
+    raiseBeyondRange(amount, Currency::rangeText());
 }
 
 void Field::raiseBeyondRange(double value, const QString& range) const

@@ -90,9 +90,11 @@ TCorlith_Dm::TCorlith_Dm(QObject* parent)
 
     InvDetl = readOnlyTable(this, QStringLiteral("InvDetl"), QStringLiteral("InvoiceDetails"),
         QStringLiteral(" 0 - InvID"));
+    // LineNo is read only for a message: with InvID it names the line ("record InvID 7, LineNo 2").
     addFields(*InvDetl,
-        { { "InvID", T::Integer }, { "Tax1Ind", T::String, 1 }, { "Tax2Ind", T::String, 1 },
-            { "Quantity", T::Float }, { "UnitPrice", T::Float }, { "ExtendedCharge", T::Float } });
+        { { "InvID", T::Integer }, { "LineNo", T::Integer }, { "Tax1Ind", T::String, 1 },
+            { "Tax2Ind", T::String, 1 }, { "Quantity", T::Float }, { "UnitPrice", T::Float },
+            { "ExtendedCharge", T::Float } });
     InvDetl->setMasterSource(InvMastDataSource);
     InvDetl->setMasterFields(QStringLiteral("InvId"));
 

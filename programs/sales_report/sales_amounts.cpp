@@ -1,6 +1,7 @@
 #include "programs/sales_report/sales_amounts.h"
 
 #include "foundation/routines/string_routines.h"
+#include "platform/core/exceptions.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
 #include "programs/sales_report/corlith_dm.h"
@@ -15,6 +16,16 @@ Currency money(const Table& table, const char* field)
 }
 
 } // namespace
+
+void RaiseSumBeyondRange(
+    const SumNames& names, Currency total, bool plus, Currency amount, const DataSet& source)
+{
+    throw ERangeError(
+        QStringLiteral("The %1 (%2) %3 the value %4 of %5 (%6) is outside the range of %7.")
+            .arg(names.total, total.toText(),
+                plus ? QStringLiteral("plus") : QStringLiteral("minus"), amount.toText(),
+                names.amount, source.recordPlace(), Currency::rangeText()));
+}
 
 double AdjustmentDay(const Table& invAdjt)
 {
@@ -36,31 +47,56 @@ InvoiceAmounts GetInvoiceAmounts(TCorlith_Dm& dm, double fromDt, double toDt, bo
     InvoiceAmounts amounts;
     amounts.Taxes1 = money(inv, "Taxes1");
     amounts.Taxes2 = money(inv, "Taxes2");
-    amounts.Total = money(inv, "SubTotal") + amounts.Taxes1;
+    amounts.Total = money(inv, "SubTotal");
+    const auto toTotal = [](const char* what) {
+        return [what] {
+            return SumNames{ QStringLiteral("invoice's Total"), QString::fromLatin1(what) };
+        };
+    };
+    AddToTotal(amounts.Total, amounts.Taxes1, inv, toTotal("field Taxes1"));
     if (tax2Enabled)
-        amounts.Total += amounts.Taxes2;
+        AddToTotal(amounts.Total, amounts.Taxes2, inv, toTotal("field Taxes2"));
     amounts.Adjustment = money(inv, "AdjustmentAmount");
 
     Table& adj = *dm.InvAdjt;
     if (adj.isEmpty())
         return amounts;
+    const char* const inRangeName = "sum of the invoice's adjustments in the date range";
+    const char* const t1Name = "sum of the invoice's Taxes1 changes outside the date range";
+    const char* const t2Name = "sum of the invoice's Taxes2 changes outside the date range";
+    const auto ofAdjustment = [](const char* total, const char* field) {
+        return [total, field] {
+            return SumNames{ QString::fromLatin1(total),
+                QStringLiteral("field ") + QString::fromLatin1(field) };
+        };
+    };
     Currency inRange, t1, t2;
     for (adj.first(); !adj.eof(); adj.next()) {
         // The filter already passes only non-zero amounts.
         const double d = AdjustmentDay(adj);
         if (d < fromDt || d > toDt) {
-            t1 += money(adj, "InvTaxes1ChgAmt");
-            t2 += money(adj, "InvTaxes2ChgAmt");
+            AddToTotal(
+                t1, money(adj, "InvTaxes1ChgAmt"), adj, ofAdjustment(t1Name, "InvTaxes1ChgAmt"));
+            AddToTotal(
+                t2, money(adj, "InvTaxes2ChgAmt"), adj, ofAdjustment(t2Name, "InvTaxes2ChgAmt"));
         } else {
-            inRange += money(adj, "AdjustmentAmount");
+            AddToTotal(inRange, money(adj, "AdjustmentAmount"), adj,
+                ofAdjustment(inRangeName, "AdjustmentAmount"));
         }
     }
+    const auto ofInvoice = [](const char* total, const char* sum) {
+        return [total, sum] {
+            return SumNames{ QString::fromLatin1(total),
+                QStringLiteral("the ") + QString::fromLatin1(sum) };
+        };
+    };
     amounts.Adjustment = inRange;
-    amounts.Total += inRange - t1;
+    AddToTotal(amounts.Total, inRange, inv, ofInvoice("invoice's Total", inRangeName));
+    SubtractFromTotal(amounts.Total, t1, inv, ofInvoice("invoice's Total", t1Name));
     if (tax2Enabled)
-        amounts.Total -= t2;
-    amounts.Taxes1 -= t1;
-    amounts.Taxes2 -= t2;
+        SubtractFromTotal(amounts.Total, t2, inv, ofInvoice("invoice's Total", t2Name));
+    SubtractFromTotal(amounts.Taxes1, t1, inv, ofInvoice("invoice's Taxes1", t1Name));
+    SubtractFromTotal(amounts.Taxes2, t2, inv, ofInvoice("invoice's Taxes2", t2Name));
     return amounts;
 }
 
@@ -78,7 +114,10 @@ Currency TaxableAmount(TCorlith_Dm& dm)
             || (rate2
                 && SameTrimmed(lines.fieldByName(QStringLiteral("Tax2Ind"))->asString(), yes));
         if (taxed)
-            taxable += RoundToCents(money(lines, "ExtendedCharge"));
+            AddToTotal(taxable, RoundToCents(money(lines, "ExtendedCharge")), lines, [] {
+                return SumNames{ QStringLiteral("invoice's Taxable Sales"),
+                    QStringLiteral("field ExtendedCharge") };
+            });
     }
     return taxable;
 }

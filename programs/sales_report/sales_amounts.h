@@ -2,6 +2,8 @@
 
 #include "platform/core/currency.h"
 
+#include <QString>
+
 class TCorlith_Dm;
 
 // Rounds to whole cents as the report does: a part below the cent of at least half a cent adds a
@@ -9,7 +11,44 @@ class TCorlith_Dm;
 // cent (-1.2399 gives -1.23).
 Currency RoundToCents(Currency value);
 
+class DataSet;
 class Table;
+
+// What a sum adds up, for its message: the total ("report's Sales Before Tax") and the amount
+// added to it ("field SubTotal").
+struct SumNames {
+    QString total;
+    QString amount;
+};
+
+// Raises ERangeError for `total` plus (or minus) `amount` beyond the currency's range, naming
+// what was added up and where as a single value beyond it is named: "The report's Sales Before
+// Tax (900,000,000,000,000.00) plus the value 900,000,000,000,000.00 of field SubTotal (table
+// InvoiceMaster, record InvId 2) is outside the range of a currency value (...)." `source` stands
+// on the record the amount comes from.
+[[noreturn]] void RaiseSumBeyondRange(
+    const SumNames& names, Currency total, bool plus, Currency amount, const DataSet& source);
+
+// Adds `amount` to `total` (SubtractFromTotal: takes it away); a result beyond the range raises
+// as above. `names` makes the names, only for that message: a report sums for every row.
+template <typename MakeNames>
+void AddToTotal(Currency& total, Currency amount, const DataSet& source, const MakeNames& names)
+{
+    if (const auto sum = Currency::trySum(total, amount))
+        total = *sum;
+    else
+        RaiseSumBeyondRange(names(), total, true, amount, source);
+}
+
+template <typename MakeNames>
+void SubtractFromTotal(
+    Currency& total, Currency amount, const DataSet& source, const MakeNames& names)
+{
+    if (const auto difference = Currency::tryDifference(total, amount))
+        total = *difference;
+    else
+        RaiseSumBeyondRange(names(), total, false, amount, source);
+}
 
 // The day of the adjustment on which InvAdjt stands. An undated adjustment counts as dated on
 // day 0 (30 Dec 1899), before any date the form takes: a date range open at its start

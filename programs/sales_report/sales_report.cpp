@@ -50,6 +50,21 @@ void setLabel(Table& table, const char* field, const char* label)
     table.fieldByName(QString::fromLatin1(field))->setDisplayLabel(QString::fromLatin1(label));
 }
 
+// The names of a sum beyond the currency's range in a message: the report's total `name`, or
+// the one of the jurisdiction `label` (`ofGroup`: "the adjustments of "), and the amount `what`
+// added to it.
+SumNames totalNames(
+    const char* name, const QString& what, bool ofReport, const char* ofGroup, const QString& label)
+{
+    const QString total = QString::fromLatin1(name);
+    if (ofReport)
+        return { QStringLiteral("report's ") + total, what };
+    return { QStringLiteral("%1 of %2jurisdiction %3")
+                 .arg(total, QString::fromLatin1(ofGroup),
+                     label.isEmpty() ? QStringLiteral("<empty>") : label),
+        what };
+}
+
 // "All" while the group's "All" box is checked, else "id - name".
 QString choice(bool all, const QString& id, const QString& name)
 {
@@ -306,22 +321,41 @@ void SalesReport::MasterShell1RowPrint(ReportPrinter& p, bool& valid)
     }
     const Currency taxable = TaxableAmount(dm_);
     const Currency subTotal = money(inv, "SubTotal");
-    const Currency nonTaxable = subTotal - taxable;
-    TotTaxable += taxable;
-    TotNonTaxable += nonTaxable;
-    TotSubTot += subTotal;
-    TotTaxes1 += a.Taxes1;
-    TotTaxes2 += a.Taxes2;
-    TotAdjAmt += a.Adjustment;
-    TotInvAmt += a.Total;
+    Currency nonTaxable = subTotal;
+    SubtractFromTotal(nonTaxable, taxable, inv, [] {
+        return SumNames{ QStringLiteral("invoice's SubTotal"),
+            QStringLiteral("the invoice's Taxable Sales") };
+    });
     // The report's totals come from the invoice list alone; the breakdown repeats its groups.
-    if (FirstPass) {
-        GrandTotTaxable += taxable;
-        GrandTotNonTaxable += nonTaxable;
-        GrandTotSubTot += subTotal;
-        GrandTotTaxes1 += a.Taxes1;
-        GrandTotTaxes2 += a.Taxes2;
-        GrandTotInvAmt += a.Total;
+    // The jurisdictions' totals are printed only in a report sorted by them.
+    struct Sum {
+        Currency& group;
+        Currency* report; // none for the adjustment: the report's is the adjustments section's
+        const char* name; // as the report prints it
+        Currency amount;
+        const char* what;
+    };
+    const Sum sums[] = {
+        { TotSubTot, &GrandTotSubTot, "Sales Before Tax", subTotal, "field SubTotal" },
+        { TotNonTaxable, &GrandTotNonTaxable, "Non-Taxable Sales", nonTaxable,
+            "the invoice's Non-Taxable Sales" },
+        { TotTaxable, &GrandTotTaxable, "Taxable Sales", taxable, "the invoice's Taxable Sales" },
+        { TotTaxes1, &GrandTotTaxes1, "Taxes1", a.Taxes1, "the invoice's Taxes1" },
+        { TotTaxes2, &GrandTotTaxes2, "Taxes2", a.Taxes2, "the invoice's Taxes2" },
+        { TotInvAmt, &GrandTotInvAmt, "Total", a.Total, "the invoice's Total" },
+        { TotAdjAmt, nullptr, "Adjustment Amount", a.Adjustment, "the invoice's Adjustment" },
+    };
+    for (const Sum& sum : sums) {
+        const auto names = [this, &sum](bool ofReport) {
+            return [this, &sum, ofReport] {
+                return totalNames(
+                    sum.name, QString::fromLatin1(sum.what), ofReport, "", groupLabel_);
+            };
+        };
+        if (FirstPass && sum.report)
+            AddToTotal(*sum.report, sum.amount, inv, names(true));
+        if (SortByJurisdiction())
+            AddToTotal(sum.group, sum.amount, inv, names(false));
     }
 }
 
@@ -602,11 +636,18 @@ void SalesReport::PrintAdjustmentRows()
         }
         PrintAdjustmentRow();
         printed = true;
-        GrandTotAdjt += amount;
+        const auto names = [&groupLabel](const char* total, const char* field, bool ofReport) {
+            return [&groupLabel, total, field, ofReport] {
+                return totalNames(total, QStringLiteral("field ") + QString::fromLatin1(field),
+                    ofReport, "the adjustments of ", groupLabel);
+            };
+        };
+        AddToTotal(GrandTotAdjt, amount, adj, names("Adjustments", "AdjustmentAmount", true));
         if (SortByJurisdiction()) {
-            sumAmount += amount;
-            sumTaxes1 += taxes1;
-            sumTaxes2 += taxes2;
+            AddToTotal(
+                sumAmount, amount, adj, names("Adjustment Amount", "AdjustmentAmount", false));
+            AddToTotal(sumTaxes1, taxes1, adj, names("Taxes1", "InvTaxes1ChgAmt", false));
+            AddToTotal(sumTaxes2, taxes2, adj, names("Taxes2", "InvTaxes2ChgAmt", false));
         }
     }
     if (printed && SortByJurisdiction()) {

@@ -52,9 +52,18 @@ TEST(Currency, TextHasTwoDecimalsAndThousands)
 TEST(Currency, SumsOutOfRangeRaise)
 {
     const Currency top = Currency::fromRaw(std::numeric_limits<std::int64_t>::max());
-    EXPECT_THROW(top + Currency::fromRaw(1), ERangeError);
-    EXPECT_THROW(Currency::fromRaw(std::numeric_limits<std::int64_t>::min()) - Currency::fromRaw(1),
-        ERangeError);
+    const Currency bottom = Currency::fromRaw(std::numeric_limits<std::int64_t>::min());
+    const Currency one = Currency::fromRaw(1);
+    EXPECT_THROW(top + one, ERangeError);
+    EXPECT_THROW(bottom - one, ERangeError);
+    // The checks that leave the message to the caller: empty exactly where the operators raise.
+    EXPECT_FALSE(Currency::trySum(top, one));
+    EXPECT_FALSE(Currency::trySum(bottom, Currency::fromRaw(-1)));
+    EXPECT_FALSE(Currency::tryDifference(bottom, one));
+    EXPECT_FALSE(Currency::tryDifference(Currency(), bottom));
+    EXPECT_EQ(Currency::trySum(top, Currency::fromRaw(-1)), top - one);
+    EXPECT_EQ(Currency::tryDifference(bottom, Currency::fromRaw(-1)), bottom + one);
+    EXPECT_EQ(Currency::trySum(top, bottom), Currency::fromRaw(-1));
 }
 
 } // namespace

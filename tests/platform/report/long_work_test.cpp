@@ -10,9 +10,12 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -280,6 +283,71 @@ TEST(LongWork, AnExportLetsItsPagesGoHoweverItEnds)
         EXPECT_EQ(pagesSeen, c.cancelAt == 3 ? 0 : kPages);
         EXPECT_EQ(system.LastPages().pageCount(), 0);
     }
+}
+
+// The real status window, at every phase's text from one page or byte up to six-digit page
+// counts and files of hundreds of gigabytes: each shows whole (the label's font measures it
+// within the label, and the label lies within the window), and the window keeps the width it
+// opened with. A text longer still (seven-digit pages) shows whole too: the window widens to it.
+TEST(LongWork, TheStatusWindowShowsEveryPhasesTextWholeAtEverySize)
+{
+    const qint64 megabyte = 1024 * 1024;
+    const qint64 counts[]
+        = { 1, 9, 28, 99, 999, 9999, 15348, 28885, 99999, 123456, 888888, 999999 };
+    ReportSystem system;
+    system.SetUi(widgetReportUi());
+    system.OnPrint = [](ReportPrinter& p) { p.Print(QStringLiteral("x")); };
+    QStringList faults;
+    int checked = 0;
+    ASSERT_TRUE(system.ExportPages([&](const PageModel&, const WorkProgress& progress) {
+        QDialog* window = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == system.StatusTitle)
+                window = qobject_cast<QDialog*>(widget);
+        ASSERT_NE(window, nullptr);
+        QLabel* label = window->findChild<QLabel*>();
+        const int openedWidth = window->width();
+        // Shows the text of `phase` at `count` pages or megabytes; false when it did not come.
+        const auto show = [&](WorkPhase phase, qint64 count) {
+            const bool bytes = phase == WorkPhase::Compressing || phase == WorkPhase::Saving;
+            const qint64 done = bytes ? count * megabyte + 1 : count;
+            const QString text = system.StatusFor(phase, done, done);
+            QElapsedTimer waited;
+            waited.start();
+            // The window takes a new text when its events are next due.
+            while (label->text() != text && !waited.hasExpired(5000)) {
+                progress(phase, done, done);
+                QTest::qWait(5);
+            }
+            label->grab(); // painted as on screen
+            const int need = label->fontMetrics().horizontalAdvance(text);
+            const QString place = QStringLiteral("\"%1\": ").arg(text);
+            if (label->text() != text)
+                faults << place + QStringLiteral("not shown");
+            else if (need > label->contentsRect().width())
+                faults << place
+                        + QStringLiteral("needs %1 px, the label has %2")
+                              .arg(need)
+                              .arg(label->contentsRect().width());
+            else if (!window->rect().contains(label->geometry()))
+                faults << place + QStringLiteral("the label reaches beyond the window");
+            ++checked;
+        };
+        for (const WorkPhase phase : kWorkPhases)
+            for (const qint64 count : counts) {
+                show(phase, count);
+                if (window->width() != openedWidth)
+                    faults << QStringLiteral("%1 at %2: the window went from %3 to %4 px wide")
+                                  .arg(int(phase))
+                                  .arg(count)
+                                  .arg(openedWidth)
+                                  .arg(window->width());
+            }
+        show(WorkPhase::Columns, 1234567);
+        show(WorkPhase::Compressing, 12345678);
+    }));
+    EXPECT_EQ(checked, std::size(kWorkPhases) * std::size(counts) + 2);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(u'\n').toStdString();
 }
 
 // The real status window: a click on Cancel while the work runs is seen by the step during

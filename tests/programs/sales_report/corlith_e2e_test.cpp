@@ -131,14 +131,48 @@ protected:
     SuiteFolders folders_;
 };
 
-TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
-{
+// The report's outputs: Generate Report writes sales.pdf, the Exports (Excel, then csv) write
+// sales.xlsx and sales.csv, which the prompt script gives their file dialogs.
+class CorlithOutputs : public CorlithEndToEnd {
+protected:
+    void SetUp() override
+    {
+        CorlithEndToEnd::SetUp();
+        prompts->scriptFile(xlsx);
+        prompts->scriptFile(csv);
+    }
+
     ScopedScriptedPrompts prompts;
     const QString pdf = dir_.filePath(QStringLiteral("sales.pdf"));
     const QString xlsx = dir_.filePath(QStringLiteral("sales.xlsx"));
     const QString csv = dir_.filePath(QStringLiteral("sales.csv"));
-    prompts->scriptFile(xlsx);
-    prompts->scriptFile(csv);
+};
+
+// Generate Report: the setup window sends the report to the PDF file `pdf`.
+void generateToPdf(Ui::TCorlithForm& ui, const QString& pdf)
+{
+    auto reportUi = std::make_shared<ScriptedReportUi>();
+    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
+        choice.destination = ReportDestination::File;
+        choice.format = RenderFormat::Pdf;
+        choice.fileName = pdf;
+    };
+    const auto previous = ReportUi::install(reportUi);
+    QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
+    ReportUi::install(previous);
+}
+
+// Export to Excel, then to csv, to the files the prompt script names.
+void exportToXlsxAndCsv(Ui::TCorlithForm& ui, DialogDriver& driver)
+{
+    driver.exportType = 1;
+    QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
+    driver.exportType = 2;
+    QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
+}
+
+TEST_F(CorlithOutputs, OneMonthByJurisdictionToPdfXlsxAndCsv)
+{
     ChainedStart start(folders_, QStringLiteral("Corlith"));
     ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
     const QString companyName = ProjectVar->CompanyName1;
@@ -158,22 +192,10 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
         ASSERT_EQ(ui.XEd_EndDate->date(), QDate(2026, 10, 31));
         ui.SortByJurisCb->click();
 
-        // Generate Report: the setup window sends the report to a PDF file.
-        auto reportUi = std::make_shared<ScriptedReportUi>();
-        reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
-            choice.destination = ReportDestination::File;
-            choice.format = RenderFormat::Pdf;
-            choice.fileName = pdf;
-        };
-        const auto previous = ReportUi::install(reportUi);
-        QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
-        ReportUi::install(previous);
+        generateToPdf(ui, pdf);
         ASSERT_TRUE(QFile::exists(pdf)) << prompts->shownTexts().join(u'|').toStdString();
 
-        driver.exportType = 1;
-        QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
-        driver.exportType = 2;
-        QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
+        exportToXlsxAndCsv(ui, driver);
         EXPECT_EQ(prompts->pendingAnswers(), 0);
         // The jurisdiction sort of each Export ran after its type and file were chosen.
         EXPECT_EQ(driver.sortsAtTypeForm, (QList<int>{ 0, 0 }));
@@ -182,7 +204,8 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
                 QStringLiteral("Export File: sales.csv\rcreated successfully.") }));
         // Nothing in the run opened the database's files behind SQLite's back.
         expectDatabaseLocksKept(QCoreApplication::applicationPid(),
-            folders_.dataFolder + QStringLiteral("VYX.db"), QStringLiteral("the report and its exports"));
+            folders_.dataFolder + QStringLiteral("VYX.db"),
+            QStringLiteral("the report and its exports"));
         CorlithForm->close();
     }
 
@@ -207,6 +230,53 @@ TEST_F(CorlithEndToEnd, OneMonthByJurisdictionToPdfXlsxAndCsv)
             EXPECT_TRUE(summary.contains(figure)) << figure.toStdString() << "\n"
                                                   << summary.toStdString();
     }
+}
+
+// Two invoices each within the currency's range whose sum is not: Generate Report and both
+// Exports each stop with the message that names the report's total, the amount and its invoice,
+// and write no file.
+TEST_F(CorlithOutputs, ASumBeyondTheCurrencyNamesItsTotalAndInvoiceAndWritesNothing)
+{
+    // The two invoices last in the report's order (by date, then number), on different days.
+    QString last, before;
+    {
+        const SqliteHandle db = openSqlite(folders_.dataFolder + QStringLiteral("VYX.db"));
+        last = sqliteValue(db.get(),
+            QStringLiteral("SELECT InvId FROM InvoiceMaster ORDER BY InvDate DESC, InvId DESC"));
+        before = sqliteValue(db.get(),
+            QStringLiteral("SELECT InvId FROM InvoiceMaster WHERE InvDate < (SELECT InvDate FROM "
+                           "InvoiceMaster WHERE InvId = %1) ORDER BY InvDate DESC")
+                .arg(last));
+        execSqlite(db.get(),
+            QStringLiteral("UPDATE InvoiceMaster SET SubTotal = 9e14 WHERE InvId IN (%1, %2)")
+                .arg(last, before));
+    }
+    ChainedStart start(folders_, QStringLiteral("Corlith"));
+    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
+    {
+        Application app;
+        CorlithProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(CorlithForm));
+        Ui::TCorlithForm& ui = *CorlithForm->ui();
+        DialogDriver driver;
+        generateToPdf(ui, pdf);
+        exportToXlsxAndCsv(ui, driver);
+        CorlithForm->close();
+    }
+    const QStringList shown = prompts->shownTexts();
+    ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
+    for (const QString& message : shown) {
+        EXPECT_TRUE(message.startsWith(QStringLiteral("The report's Sales Before Tax (")))
+            << message.toStdString();
+        EXPECT_TRUE(message.endsWith(
+            QStringLiteral(") plus the value 900,000,000,000,000.00 of field SubTotal (table "
+                           "InvoiceMaster, record InvId %1) is outside the range of a currency "
+                           "value (-922,337,203,685,477.58 to 922,337,203,685,477.58).")
+                .arg(last)))
+            << message.toStdString();
+    }
+    for (const QString& file : { pdf, xlsx, csv })
+        EXPECT_FALSE(QFile::exists(file)) << file.toStdString();
 }
 
 // The real program, started by the launcher as the menu would, runs until the suite's close.
