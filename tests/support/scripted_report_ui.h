@@ -29,6 +29,16 @@ public:
         onPreview;
     QStringList shown;
 
+    // The setup dialog sends the report to `file` as a PDF.
+    void answerSetupWithPdf(const QString& file)
+    {
+        setupAnswer = [file](ReportSetupChoice& choice) {
+            choice.destination = ReportDestination::File;
+            choice.format = RenderFormat::Pdf;
+            choice.fileName = file;
+        };
+    }
+
     bool runSetup(const QString& title, ReportSetupChoice& choice) override
     {
         shown << QStringLiteral("setup: ") + title;

@@ -152,11 +152,7 @@ protected:
 void generateToPdf(Ui::TCorlithForm& ui, const QString& pdf)
 {
     auto reportUi = std::make_shared<ScriptedReportUi>();
-    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
-        choice.destination = ReportDestination::File;
-        choice.format = RenderFormat::Pdf;
-        choice.fileName = pdf;
-    };
+    reportUi->answerSetupWithPdf(pdf);
     const auto previous = ReportUi::install(reportUi);
     QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
     ReportUi::install(previous);

@@ -164,11 +164,7 @@ TEST_P(MabrennOutputTest, WritesTheVarianceOfTheDatabase)
     if (c.exportRun)
         prompts->scriptFile(file);
     auto reportUi = std::make_shared<ScriptedReportUi>();
-    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
-        choice.destination = ReportDestination::File;
-        choice.format = RenderFormat::Pdf;
-        choice.fileName = file;
-    };
+    reportUi->answerSetupWithPdf(file);
     const auto previousUi = ReportUi::install(reportUi);
     ChainedStart start(folders_, QStringLiteral("Mabrenn"));
     ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();

@@ -155,11 +155,7 @@ void runFirstWithoutActivation(const SuiteFolders& folders, const FirstRun& run)
     if (run.exportRun)
         prompts->scriptFile(run.file);
     auto reportUi = std::make_shared<ScriptedReportUi>();
-    reportUi->setupAnswer = [&](ReportSetupChoice& choice) {
-        choice.destination = ReportDestination::File;
-        choice.format = RenderFormat::Pdf;
-        choice.fileName = run.file;
-    };
+    reportUi->answerSetupWithPdf(run.file);
     const auto previousUi = ReportUi::install(reportUi);
     {
         ChainedStart start(folders, run.programName);
