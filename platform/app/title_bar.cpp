@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QMessageBox>
 #include <QSpacerItem>
 #include <QWidget>
 
@@ -19,15 +18,18 @@ int titleBarWidth(const QWidget& window)
     return metrics.horizontalAdvance(window.windowTitle()) + 4 * button + margins;
 }
 
-void makeRoomForTitle(QMessageBox& box)
+void makeRoomForTitle(QWidget& window)
 {
-    // The box lays itself out anew when shown and ignores a resize; a spacer across its grid's
-    // last row sets the width that layout starts from.
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    if (!grid)
+    // A message box lays itself out anew when shown and ignores a resize, and a minimum width set
+    // on a window overrides its layout's: a spacer in the layout sets the width it starts from.
+    QLayout* layout = window.layout();
+    if (!layout)
         return;
-    const QMargins margins = grid->contentsMargins();
-    const int width = titleBarWidth(box) - margins.left() - margins.right();
-    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Fixed, QSizePolicy::Fixed),
-        grid->rowCount(), 0, 1, grid->columnCount());
+    const QMargins margins = layout->contentsMargins();
+    auto* room = new QSpacerItem(titleBarWidth(window) - margins.left() - margins.right(), 0,
+        QSizePolicy::Fixed, QSizePolicy::Fixed);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout))
+        grid->addItem(room, grid->rowCount(), 0, 1, grid->columnCount());
+    else
+        layout->addItem(room);
 }

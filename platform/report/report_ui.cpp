@@ -1,5 +1,6 @@
 #include "platform/report/report_ui.h"
 
+#include "platform/app/title_bar.h"
 #include "platform/files/atomic_file_writer.h"
 #include "platform/report/pdf_output.h"
 #include "platform/report/preview_window.h"
@@ -57,6 +58,7 @@ ReportSetupDialog::ReportSetupDialog(
     layout->addWidget(destination);
     layout->addWidget(fileBox);
     layout->addWidget(buttons);
+    makeRoomForTitle(*this);
 
     switch (choice.destination) {
     case ReportDestination::Printer:
@@ -113,6 +115,7 @@ public:
         auto* cancel = new QPushButton(QObject::tr("Cancel"), &dialog_);
         layout->addWidget(label_);
         layout->addWidget(cancel);
+        makeRoomForTitle(dialog_);
         QObject::connect(cancel, &QPushButton::clicked, [this] { cancelled_ = true; });
         QObject::connect(&dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
         dialog_.show();

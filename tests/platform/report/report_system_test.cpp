@@ -1,3 +1,4 @@
+#include "platform/app/title_bar.h"
 #include "platform/report/preview_window.h"
 #include "platform/report/print_dialog.h"
 #include "platform/report/report_output.h"
@@ -529,6 +530,29 @@ TEST(ReportStatusWindow, ShowsItsTextAndCanBeCancelled)
     EXPECT_FALSE(status->cancelled());
     window->findChild<QPushButton*>()->click();
     EXPECT_TRUE(status->cancelled());
+}
+
+// The setup dialog and the status window are small: each opens wide enough for its whole title,
+// short or long, and the status window's texts do not narrow it again.
+TEST(ReportWindows, OpenWideEnoughForTheirWholeTitle)
+{
+    const QString reports[] = { QStringLiteral("Sample"), QStringLiteral("Statement of Account"),
+        QStringLiteral("Invoices Report - Sales Report"),
+        QStringLiteral("Variance Report (Billed vs. Paid)"),
+        QStringLiteral("A report whose name is longer than any window's contents would ever be") };
+    for (const QString& report : reports) {
+        ReportSetupDialog setup(QStringLiteral("Setup: ") + report, {});
+        setup.show();
+        EXPECT_GE(setup.width(), titleBarWidth(setup)) << setup.windowTitle().toStdString();
+
+        const QString statusTitle = QStringLiteral("Status: ") + report;
+        const std::unique_ptr<ReportStatus> status = widgetReportUi()->openStatus(statusTitle);
+        status->setText(QStringLiteral("Generating page 1"));
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && widget->windowTitle() == statusTitle) {
+                EXPECT_GE(widget->width(), titleBarWidth(*widget)) << statusTitle.toStdString();
+            }
+    }
 }
 
 TEST_F(ReportSystemTest, PagesForTheTableExportsComeWithoutAnyWindowOrFile)
