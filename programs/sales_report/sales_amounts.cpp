@@ -48,14 +48,11 @@ InvoiceAmounts GetInvoiceAmounts(TCorlith_Dm& dm, double fromDt, double toDt, bo
     amounts.Taxes1 = money(inv, "Taxes1");
     amounts.Taxes2 = money(inv, "Taxes2");
     amounts.Total = money(inv, "SubTotal");
-    const auto toTotal = [](const char* what) {
-        return [what] {
-            return SumNames{ QStringLiteral("invoice's Total"), QString::fromLatin1(what) };
-        };
-    };
-    AddToTotal(amounts.Total, amounts.Taxes1, inv, toTotal("field Taxes1"));
+    AddToTotal(
+        amounts.Total, amounts.Taxes1, inv, SumNamesOf("invoice's Total", "field ", "Taxes1"));
     if (tax2Enabled)
-        AddToTotal(amounts.Total, amounts.Taxes2, inv, toTotal("field Taxes2"));
+        AddToTotal(
+            amounts.Total, amounts.Taxes2, inv, SumNamesOf("invoice's Total", "field ", "Taxes2"));
     amounts.Adjustment = money(inv, "AdjustmentAmount");
 
     Table& adj = *dm.InvAdjt;
@@ -64,39 +61,27 @@ InvoiceAmounts GetInvoiceAmounts(TCorlith_Dm& dm, double fromDt, double toDt, bo
     const char* const inRangeName = "sum of the invoice's adjustments in the date range";
     const char* const t1Name = "sum of the invoice's Taxes1 changes outside the date range";
     const char* const t2Name = "sum of the invoice's Taxes2 changes outside the date range";
-    const auto ofAdjustment = [](const char* total, const char* field) {
-        return [total, field] {
-            return SumNames{ QString::fromLatin1(total),
-                QStringLiteral("field ") + QString::fromLatin1(field) };
-        };
-    };
     Currency inRange, t1, t2;
     for (adj.first(); !adj.eof(); adj.next()) {
         // The filter already passes only non-zero amounts.
         const double d = AdjustmentDay(adj);
         if (d < fromDt || d > toDt) {
-            AddToTotal(
-                t1, money(adj, "InvTaxes1ChgAmt"), adj, ofAdjustment(t1Name, "InvTaxes1ChgAmt"));
-            AddToTotal(
-                t2, money(adj, "InvTaxes2ChgAmt"), adj, ofAdjustment(t2Name, "InvTaxes2ChgAmt"));
+            AddToTotal(t1, money(adj, "InvTaxes1ChgAmt"), adj,
+                SumNamesOf(t1Name, "field ", "InvTaxes1ChgAmt"));
+            AddToTotal(t2, money(adj, "InvTaxes2ChgAmt"), adj,
+                SumNamesOf(t2Name, "field ", "InvTaxes2ChgAmt"));
         } else {
             AddToTotal(inRange, money(adj, "AdjustmentAmount"), adj,
-                ofAdjustment(inRangeName, "AdjustmentAmount"));
+                SumNamesOf(inRangeName, "field ", "AdjustmentAmount"));
         }
     }
-    const auto ofInvoice = [](const char* total, const char* sum) {
-        return [total, sum] {
-            return SumNames{ QString::fromLatin1(total),
-                QStringLiteral("the ") + QString::fromLatin1(sum) };
-        };
-    };
     amounts.Adjustment = inRange;
-    AddToTotal(amounts.Total, inRange, inv, ofInvoice("invoice's Total", inRangeName));
-    SubtractFromTotal(amounts.Total, t1, inv, ofInvoice("invoice's Total", t1Name));
+    AddToTotal(amounts.Total, inRange, inv, SumNamesOf("invoice's Total", "the ", inRangeName));
+    SubtractFromTotal(amounts.Total, t1, inv, SumNamesOf("invoice's Total", "the ", t1Name));
     if (tax2Enabled)
-        SubtractFromTotal(amounts.Total, t2, inv, ofInvoice("invoice's Total", t2Name));
-    SubtractFromTotal(amounts.Taxes1, t1, inv, ofInvoice("invoice's Taxes1", t1Name));
-    SubtractFromTotal(amounts.Taxes2, t2, inv, ofInvoice("invoice's Taxes2", t2Name));
+        SubtractFromTotal(amounts.Total, t2, inv, SumNamesOf("invoice's Total", "the ", t2Name));
+    SubtractFromTotal(amounts.Taxes1, t1, inv, SumNamesOf("invoice's Taxes1", "the ", t1Name));
+    SubtractFromTotal(amounts.Taxes2, t2, inv, SumNamesOf("invoice's Taxes2", "the ", t2Name));
     return amounts;
 }
 
@@ -114,10 +99,8 @@ Currency TaxableAmount(TCorlith_Dm& dm)
             || (rate2
                 && SameTrimmed(lines.fieldByName(QStringLiteral("Tax2Ind"))->asString(), yes));
         if (taxed)
-            AddToTotal(taxable, RoundToCents(money(lines, "ExtendedCharge")), lines, [] {
-                return SumNames{ QStringLiteral("invoice's Taxable Sales"),
-                    QStringLiteral("field ExtendedCharge") };
-            });
+            AddToTotal(taxable, RoundToCents(money(lines, "ExtendedCharge")), lines,
+                SumNamesOf("invoice's Taxable Sales", "field ", "ExtendedCharge"));
     }
     return taxable;
 }

@@ -50,6 +50,16 @@ void SubtractFromTotal(
         RaiseSumBeyondRange(names(), total, false, amount, source);
 }
 
+// The names of a sum for AddToTotal, made only when it fails: `total`, and `amount` behind
+// `amountPrefix` ("field ", "the ").
+inline auto SumNamesOf(const char* total, const char* amountPrefix, const char* amount)
+{
+    return [total, amountPrefix, amount] {
+        return SumNames{ QString::fromLatin1(total),
+            QString::fromLatin1(amountPrefix) + QString::fromLatin1(amount) };
+    };
+}
+
 // The day of the adjustment on which InvAdjt stands. An undated adjustment counts as dated on
 // day 0 (30 Dec 1899), before any date the form takes: a date range open at its start
 // ("Beginning of File") holds it, any other leaves it out, in the invoice rows and in the

@@ -322,10 +322,8 @@ void SalesReport::MasterShell1RowPrint(ReportPrinter& p, bool& valid)
     const Currency taxable = TaxableAmount(dm_);
     const Currency subTotal = money(inv, "SubTotal");
     Currency nonTaxable = subTotal;
-    SubtractFromTotal(nonTaxable, taxable, inv, [] {
-        return SumNames{ QStringLiteral("invoice's SubTotal"),
-            QStringLiteral("the invoice's Taxable Sales") };
-    });
+    SubtractFromTotal(nonTaxable, taxable, inv,
+        SumNamesOf("invoice's SubTotal", "the ", "invoice's Taxable Sales"));
     // The report's totals come from the invoice list alone; the breakdown repeats its groups.
     // The jurisdictions' totals are printed only in a report sorted by them.
     struct Sum {
