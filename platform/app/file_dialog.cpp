@@ -192,7 +192,8 @@ private:
             FileSystem& files = FileSystem::current();
             if (name.contains(QLatin1Char('/')) || isNamePattern(name) || name == QLatin1String(".")
                 || name == QLatin1String(".."))
-                throw EStreamError(QStringLiteral("The folder name \"%1\" is not valid.").arg(name));
+                throw EStreamError(
+                    QStringLiteral("The folder name \"%1\" is not valid.").arg(name));
             if (files.exists(path))
                 throw EStreamError(
                     QStringLiteral("A file or folder named \"%1\" already exists.").arg(name));
@@ -208,7 +209,8 @@ private:
     {
         const QString base = QStringLiteral("New Folder");
         QString name = base;
-        for (int number = 2; FileSystem::current().exists(folder + QLatin1Char('/') + name); ++number)
+        for (int number = 2; FileSystem::current().exists(folder + QLatin1Char('/') + name);
+             ++number)
             name = QStringLiteral("%1 (%2)").arg(base).arg(number);
         return name;
     }

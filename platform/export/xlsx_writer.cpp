@@ -177,12 +177,11 @@ public:
         auto result = std::make_shared<std::promise<lxw_error>>();
         std::future<lxw_error> closed = result->get_future();
         // The scratch folder and its name live until the close has ended.
-        QThreadPool::globalInstance()->start(
-            [workbook = std::exchange(workbook_, nullptr), scratch = scratch_, folder = folder_,
-                result] {
-                const CNumericLocaleScope pointDecimals; // the styles and widths are written here
-                result->set_value(workbook_close(workbook));
-            });
+        QThreadPool::globalInstance()->start([workbook = std::exchange(workbook_, nullptr),
+                                                 scratch = scratch_, folder = folder_, result] {
+            const CNumericLocaleScope pointDecimals; // the styles and widths are written here
+            result->set_value(workbook_close(workbook));
+        });
         const QString file = built();
         qint64 written = 0;
         do {

@@ -71,7 +71,8 @@ QString followLinks(QString path)
         if (length <= 0 || length == ssize_t(sizeof target))
             return path;
         const QString link = QFile::decodeName(QByteArray(target, length));
-        path = link.startsWith(QLatin1Char('/')) ? link : folderPart(path) + QLatin1Char('/') + link;
+        path
+            = link.startsWith(QLatin1Char('/')) ? link : folderPart(path) + QLatin1Char('/') + link;
     }
     return path;
 }

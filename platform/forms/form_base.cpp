@@ -1,8 +1,8 @@
 #include "platform/forms/form_base.h"
 
 #include "platform/app/event_guard.h"
-#include "platform/forms/activation_before_input.h"
 #include "platform/app/title_bar.h"
+#include "platform/forms/activation_before_input.h"
 #include "platform/widgets/value_labels.h"
 
 #include <QAbstractButton>

@@ -89,8 +89,8 @@ int FontTextMetrics::textWidthPixels(const PageFont& font, const QString& text) 
         return static_cast<int>(std::lround(*figures * m.scale));
     if (const std::optional<int> found = m.widths.find(text))
         return *found;
-    const int width
-        = static_cast<int>(std::lround(m.metrics.horizontalAdvance(withTabsAsBlanks(text)) * m.scale));
+    const int width = static_cast<int>(
+        std::lround(m.metrics.horizontalAdvance(withTabsAsBlanks(text)) * m.scale));
     m.widths.insert(text, width);
     return width;
 }

@@ -142,14 +142,12 @@ bool TzRpExprt::SetReportSystemToExport(ReportSystem& ReportSystem1)
     const bool xlsx = ExportFileType == QLatin1String("xlsx");
     if (xlsx || ExportFileType == QLatin1String("csv")) {
         const XlsxOptions options = excelEngineOptions(ReportSystem1.DocumentTitle());
-        return ReportSystem1.ExportPages(
-                   [&](const PageModel& pages, const WorkProgress& progress) {
-                       if (xlsx)
-                           writeXlsxFile(pages, ExportFileName, options, progress);
-                       else
-                           writeCsvFile(pages, ExportFileName, progress);
-                   })
-            && FileSystem::current().exists(ExportFileName);
+        return ReportSystem1.ExportPages([&](const PageModel& pages, const WorkProgress& progress) {
+            if (xlsx)
+                writeXlsxFile(pages, ExportFileName, options, progress);
+            else
+                writeCsvFile(pages, ExportFileName, progress);
+        }) && FileSystem::current().exists(ExportFileName);
     }
     ReportSystem1.DefaultDest = ReportDestination::File;
     ReportSystem1.NativeOutput = false;

@@ -425,8 +425,8 @@ void ensureDatabaseNotInUse(const QString& path)
     if (!QFileInfo::exists(path))
         return;
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE,
-        nullptr);
+    int rc
+        = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT", nullptr,
             nullptr, nullptr);
@@ -458,7 +458,8 @@ QString takeDemoDataOption(DemoDataOptions& options, QStringView option, const Q
     }
     if (option == u"invoices") {
         options.invoiceCount = text.toInt(&ok);
-        return ok ? QString() : QStringLiteral("the number of invoices is not a whole number: ") + text;
+        return ok ? QString()
+                  : QStringLiteral("the number of invoices is not a whole number: ") + text;
     }
     if (option == u"last-day") {
         options.lastDay = QDate::fromString(text, Qt::ISODate);
@@ -482,9 +483,9 @@ DemoDataSummary writeDemoDatabase(const QString& path, const DemoDataOptions& op
     // A name of a database this process has open is refused before SQLite opens anything under
     // it: a connection closed on one of those files would drop the open database's locks.
     if (OpenDatabaseFiles::contains(path))
-        throw EDemoDataError(
-            QStringLiteral("Cannot create the demo database %1. The file belongs to the open database.")
-                .arg(QDir::toNativeSeparators(path)));
+        throw EDemoDataError(QStringLiteral(
+            "Cannot create the demo database %1. The file belongs to the open database.")
+                                 .arg(QDir::toNativeSeparators(path)));
     // Named here, not as SQLite's "unable to open database file" at the first write.
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())

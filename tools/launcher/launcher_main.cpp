@@ -53,8 +53,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
-#include <utility>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -227,9 +227,9 @@ int run(QStringList args)
     QString setting;
     QStringList settings, further;
     // An unknown option is named as unknown, also when no value follows it.
-    const std::pair<const char*, QString*> options[] = { { "--user", &user },
-        { "--rights", &rights }, { "--first", &first }, { "--last", &last }, { "--for", &target },
-        { "--set", &setting } };
+    const std::pair<const char*, QString*> options[]
+        = { { "--user", &user }, { "--rights", &rights }, { "--first", &first },
+              { "--last", &last }, { "--for", &target }, { "--set", &setting } };
     while (!args.isEmpty()) {
         const QString option = args.takeFirst();
         if (option == QLatin1String("--")) {
