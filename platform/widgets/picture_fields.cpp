@@ -5,11 +5,17 @@
 #include "platform/core/exceptions.h"
 #include "platform/datetime/date_time_format.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -124,30 +130,109 @@ QDate DatePictureField::date() const
 
 void DatePictureField::keyPressEvent(QKeyEvent* event)
 {
-    if (!isReadOnly() && typesOneCharacter(*event)) {
-        const QChar typed = event->text().front();
-        // Left to the input mask, a blank would fill the digit place at the cursor and push the
-        // rest of the date along.
-        if (isPartSeparator(typed)) {
-            endPartForSeparator();
+    if (!isReadOnly()) {
+        if (event->matches(QKeySequence::Paste)) {
+            pasteText(QGuiApplication::clipboard()->text());
             event->accept();
             return;
         }
-        // A letter after the day's first digit begins the month ("1jun2026").
-        if (typed.isLetter() && !hasSelectedText())
-            endDayAt(cursorPosition());
+        if (typesOneCharacter(*event) && event->text().front().isPrint()) {
+            typeCharacter(event->text().front());
+            event->accept();
+            return;
+        }
     }
     PictureField::keyPressEvent(event);
+}
+
+void DatePictureField::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The middle button pastes the selection, as in every X11 entry field: read as typed.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        deselect();
+        pasteText(clipboard->text(QClipboard::Selection));
+        event->accept();
+        return;
+    }
+    PictureField::mouseReleaseEvent(event);
+}
+
+void DatePictureField::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The menu's Paste reads the clipboard as typed, as Ctrl+V does.
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // Qt's menu names its entries only by their (translated) text.
+    const QString pasteEntry = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions())
+        if (action->text().section(u'\t', 0, 0) == pasteEntry) {
+            disconnect(action, &QAction::triggered, nullptr, nullptr);
+            connect(action, &QAction::triggered, this,
+                [this] { pasteText(QGuiApplication::clipboard()->text()); });
+        }
+    menu->exec(event->globalPos());
+}
+
+void DatePictureField::pasteText(const QString& text)
+{
+    // A whole date replaces what the field holds, wherever the cursor stands; anything else is
+    // typed at the cursor.
+    static const QRegularExpression wholeDate(
+        QStringLiteral("^[0-9]{1,2}[ /.,-]*[A-Za-z]{3}[ /.,-]*[0-9]{1,4}$"));
+    const QString pasted = text.trimmed();
+    if (wholeDate.match(pasted).hasMatch())
+        selectAll();
+    for (QChar c : pasted)
+        if (c.isPrint())
+            typeCharacter(c);
+}
+
+void DatePictureField::typeCharacter(QChar typed)
+{
+    // Left to the input mask, a blank would fill the digit place at the cursor and push the
+    // rest of the date along.
+    if (isPartSeparator(typed)) {
+        endPartForSeparator();
+        return;
+    }
+    if (!hasSelectedText()) {
+        // A letter after the day's first digit begins the month ("1jun2026").
+        if (typed.isLetter())
+            endDayAt(cursorPosition());
+        selectRestOfPartBegunBy(typed);
+    }
+    insert(QString(typed));
+}
+
+void DatePictureField::selectRestOfPartBegunBy(QChar typed)
+{
+    // The input mask overwrites place by place: a part typed from its start would keep the old
+    // characters the typing does not reach ("31 Oct 26" over "13 Dec 2026" would read 2626).
+    // The part is typed afresh instead; a key typed inside a part still mends one place.
+    // The mask puts the key at the first place from the cursor that takes it: a digit typed
+    // in the month goes to the year, a letter typed in the day to the month.
+    const int at = cursorPosition();
+    const bool digit = typed >= u'0' && typed <= u'9';
+    if (digit && at == kDayAt)
+        setSelection(kDayAt, kDayLength);
+    else if (digit && at >= kDayAt + kDayLength && at <= kYearAt)
+        setSelection(kYearAt, kYearLength);
+    else if (typed.isLetter() && at <= kMonthAt)
+        setSelection(kMonthAt, kMonthLength);
 }
 
 bool DatePictureField::endDayAt(int at)
 {
     if (at <= kDayAt || at > kDayAt + kDayLength)
         return false;
-    const QString day = displayText().mid(kDayAt, at - kDayAt).trimmed();
+    const QString shown = displayText();
+    const QString day = shown.mid(kDayAt, at - kDayAt).trimmed();
     if (day.isEmpty())
         return false;
-    if (day.size() == 1 && allDigits(day)) {
+    // Only a day typed afresh, with nothing after its first digit, gets its leading zero; a
+    // blank typed inside the day the field already held steps over it and keeps it whole.
+    const bool typedAfresh = shown.mid(at, kDayAt + kDayLength - at).trimmed().isEmpty();
+    if (typedAfresh && day.size() == 1 && allDigits(day)) {
         setSelection(kDayAt, kDayLength);
         insert(QStringLiteral("0") + day);
     }

@@ -10,9 +10,13 @@
 //   blank or separator (space / - . ,) typed in the day or the month ends that part and moves on
 //   to the next one (a one-digit day gets its leading zero), as does a letter typed after the
 //   day's first digit, so "1 Jun 2026", "01 Jun 2026", "01jun2026" and "1jun2026" all give
-//   "01 Jun 2026"; a blank or separator never fills a digit place. Once the entry is settled
-//   (Enter, or leaving the field) the field shows its date in full ("01 Jun 26" becomes
-//   "01 Jun 2026"). A blank field is the empty date (a null QDate); setDate with a null or invalid
+//   "01 Jun 2026"; a blank or separator never fills a digit place. A part typed from its start
+//   is typed afresh (what the field held there is dropped), so a date typed over the field's
+//   date from its start is the date typed; a key typed inside a part overwrites that one place,
+//   and a blank typed inside a day the user did not type steps over the day, keeping it. A
+//   whole date pasted replaces the field's text, wherever the cursor stands. Once the entry is
+//   settled (Enter, or leaving the field) the field shows its date in full ("01 Jun 26" becomes "01
+//   Jun 2026"). A blank field is the empty date (a null QDate); setDate with a null or invalid
 //   date, or one outside the range, blanks it. A complete text that is no date ("31 Feb 2026",
 //   "01 Jun 202") is not silently replaced: leaving the field or pressing Enter shows
 //   "Invalid date" and puts the focus back until the user corrects or clears the entry, and
@@ -76,8 +80,18 @@ protected:
     void acceptShownText() override;
     void refuseShownText(Qt::FocusReason reason) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    // Pasted text is read as typed; a whole date replaces the field's text.
+    void pasteText(const QString& text);
+    // What one printable key typed does: the input mask's own typing, but for blanks and
+    // separators, a letter that ends the day, and a part typed afresh from its start.
+    void typeCharacter(QChar typed);
+    // When `typed` will land on the first place of a part, selects the whole part so that the
+    // key replaces it.
+    void selectRestOfPartBegunBy(QChar typed);
     // For a blank or separator typed: ends the day or month part the cursor stands in after
     // something typed of it, and moves on to the next part.
     void endPartForSeparator();

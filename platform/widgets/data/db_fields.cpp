@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <cmath>
+
 namespace {
 
 // Whether typing may go into the field now.
@@ -26,7 +28,8 @@ bool showsRecord(const Field* field)
 
 QDate calendarDateOf(const Field& field)
 {
-    if (field.isNull() || field.asDateTime() < 1.0)
+    // Day 0 (30 Dec 1899, at any time) is the zero date and shows blank; earlier days are dates.
+    if (field.isNull() || std::abs(field.asDateTime()) < 1.0)
         return QDate();
     return toQDate(field.asDateTime());
 }

@@ -6,8 +6,8 @@
 // move.
 //
 // DbEdit: a simple field showing the field's text.
-// DbDatePictureField: the date picture field ("dd nnn yyyy") over a date field; a null date or a
-//   date on or before 30 Dec 1899 shows blank.
+// DbDatePictureField: the date picture field ("dd nnn yyyy") over a date field; a null date or the
+//   zero date (30 Dec 1899) shows blank.
 // DbComboDlgEdit: a field with a button that opens the form's own dialog (OnCustomDlg), such as
 //   the date dialog for a date field.
 #include "platform/widgets/data/field_link.h"

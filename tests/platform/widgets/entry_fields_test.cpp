@@ -1,6 +1,7 @@
 // Picture fields, the calendar and the attached button.
 #include "platform/core/exceptions.h"
 #include "platform/widgets/attached_button.h"
+#include "platform/widgets/date_field_checks.h"
 #include "platform/widgets/month_calendar.h"
 #include "platform/widgets/picture_fields.h"
 #include "support/qt_printers.h"
@@ -173,24 +174,9 @@ protected:
         return field->displayText();
     }
 
-    // What the field holds once left: either a date it shows in full and returns, or no date,
-    // then blank without a word or said to be invalid with the focus kept.
     void expectShownIsUsed(const QString& typed)
     {
-        const QString shown = field->displayText();
-        const QDate date = field->date();
-        if (date.isValid()) {
-            EXPECT_EQ(shown, DatePictureField::format(date)) << typed.toStdString();
-            EXPECT_GE(date.year(), 1000) << typed.toStdString();
-            EXPECT_TRUE(prompts->shownTexts().isEmpty()) << typed.toStdString();
-            EXPECT_TRUE(next->hasFocus()) << typed.toStdString();
-        } else if (shown.trimmed().isEmpty()) {
-            EXPECT_TRUE(prompts->shownTexts().isEmpty()) << typed.toStdString();
-        } else {
-            EXPECT_EQ(prompts->shownTexts(), QStringList{ "Invalid date: " + shown.simplified() })
-                << typed.toStdString();
-            EXPECT_TRUE(field->hasFocus()) << typed.toStdString();
-        }
+        ::expectShownIsUsed(*field, *next, prompts->shownTexts(), typed);
     }
 
     ScopedScriptedPrompts prompts;
