@@ -287,6 +287,40 @@ INSTANTIATE_TEST_SUITE_P(Outputs, VarnseyOutputTest,
         OutputCase{ "OneClientBySitePdf", 1, false, true, 0, "client.pdf", pdfText }),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The statement date typed over the date the field opens with, after one click at the field's
+// start (no selecting), is the date typed: the csv export's statement reads it.
+TEST_F(VarnseyEndToEnd, AStatementDateTypedOverTheOpeningDateIsTheDateTyped)
+{
+    ScopedScriptedPrompts prompts;
+    const QString file = dir_.filePath(QStringLiteral("typed.csv"));
+    prompts->scriptFile(file);
+    ChainedStart start(folders_, QStringLiteral("Varnsey"));
+    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
+    {
+        Application app;
+        VarnseyProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
+        Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+        DatePictureField* field = ui.Xe_StatementDate;
+        ASSERT_EQ(field->displayText().size(), 11) << "the field opens with a date of four digits";
+        QTest::mouseClick(field, Qt::LeftButton, {},
+            QPoint(field->contentsRect().left() + 3, field->height() / 2));
+        ASSERT_EQ(field->cursorPosition(), 0);
+        ASSERT_FALSE(field->hasSelectedText());
+        QTest::keyClicks(field, QStringLiteral("31 Oct 26"));
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->displayText(), QStringLiteral("31 Oct 2026"));
+        DialogDriver driver;
+        driver.exportType = 2;
+        QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
+        VarnseyForm->close();
+    }
+    ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
+    const QString text = csvFileText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("31Oct2026"))) << text.left(400).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("2626")));
+}
+
 // A screen that never activates the window (no window manager): the very first click is Generate
 // Report (with "Normal" output, to a PDF file through the report's output window) or Export (to
 // csv), on the criteria the form opens with (every client, as at today), and writes the statement.
