@@ -32,9 +32,14 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     });
 }
 
+bool MonthCalendar::inRange(const QDate& date) const
+{
+    return date.isValid() && date >= minimumDate() && date <= maximumDate();
+}
+
 void MonthCalendar::setDate(const QDate& date)
 {
-    if (!date.isValid() || date < firstDate() || date > lastDate())
+    if (!inRange(date))
         return;
     if (m_hasDate && date == selectedDate())
         return;
@@ -57,7 +62,7 @@ void MonthCalendar::clearDate()
 
 void MonthCalendar::stepTo(const QDate& target)
 {
-    if (target.isValid() && target >= firstDate() && target <= lastDate())
+    if (inRange(target))
         setSelectedDate(target);
 }
 

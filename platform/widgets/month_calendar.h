@@ -1,7 +1,7 @@
 #pragma once
-// A month calendar limited to 1 Jan 0001 .. 31 Dec 9999, with English month and day names:
-// short day names, the year in the title, days of the neighbouring months greyed, navigation
-// buttons, weekends and the active day in red.
+// A month calendar limited to 1 Jan 0001 .. 31 Dec 9999 (or the narrower range setDateRange gives
+// it), with English month and day names: short day names, the year in the title, days of the
+// neighbouring months greyed, navigation buttons, weekends and the active day in red.
 //
 // OnChange runs after every change of the date, by the user or by code. The calendar can also
 // hold no date (clearDate); date() is then a null QDate.
@@ -22,8 +22,11 @@ public:
 
     Event<> OnChange;
 
+    // The widest range a calendar takes.
     static QDate firstDate() { return QDate(1, 1, 1); }
     static QDate lastDate() { return QDate(9999, 12, 31); }
+    // Whether the date lies in the calendar's range (its minimumDate() to maximumDate()).
+    bool inRange(const QDate& date) const;
 
     QDate date() const { return m_hasDate ? selectedDate() : QDate(); }
     // Sets the date; a null or out-of-range date is ignored.

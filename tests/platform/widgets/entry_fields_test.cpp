@@ -357,6 +357,25 @@ TEST(MonthCalendar, StaysWithinItsRange)
     EXPECT_EQ(calendar.date(), QDate(2025, 2, 28));
 }
 
+// A calendar given a narrower range keeps to it as to its widest one: a date or step outside is
+// ignored, not moved to the range's end.
+TEST(MonthCalendar, StaysWithinANarrowerRange)
+{
+    MonthCalendar calendar;
+    calendar.setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
+    calendar.setDate(QDate(1000, 1, 5));
+    int changes = 0;
+    calendar.OnChange = [&] { ++changes; };
+    calendar.setDate(QDate(999, 12, 31));
+    calendar.incDays(-5);
+    calendar.incMonths(-1);
+    calendar.incYears(-1);
+    EXPECT_EQ(calendar.date(), QDate(1000, 1, 5));
+    EXPECT_EQ(changes, 0);
+    calendar.incDays(-4);
+    EXPECT_EQ(calendar.date(), QDate(1000, 1, 1));
+}
+
 TEST(MonthCalendar, HoldsNoDateUntilOneIsSet)
 {
     MonthCalendar calendar;
