@@ -7,6 +7,9 @@
 // the card shows) and applies it to the controls; SaveLayout takes it from the controls and writes
 // it. SuppressDirty is set around every change the form makes to its own controls, so that only
 // the user's changes mark the design modified.
+//
+// The card's expiry date is the last date the date field showed in full; with the field cleared,
+// Print and Save ask for a date, as a card always carries one.
 #include "platform/core/checked_int.h"
 #include "platform/forms/form_base.h"
 #include "programs/employee_pictures/id_card_layout.h"
