@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTableView>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 MonthCalendar::MonthCalendar(QWidget* parent)
     : QCalendarWidget(parent)
@@ -26,6 +27,9 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     weekend.setForeground(Qt::red);
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);
+    m_yearButton = findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    if (m_yearButton)
+        m_yearButton->installEventFilter(this);
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {
         m_hasDate = true;
         OnChange.fire();
@@ -90,14 +94,14 @@ void MonthCalendar::setReadOnly(bool readOnly)
     // The input arrives at the calendar's inner widgets (day table, navigation buttons).
     for (QWidget* child : findChildren<QWidget*>()) {
         child->removeEventFilter(this);
-        if (readOnly)
+        if (readOnly || child == m_yearButton)
             child->installEventFilter(this);
     }
 }
 
 bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_readOnly) {
+    if (m_readOnly || watched == m_yearButton) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

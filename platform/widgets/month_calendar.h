@@ -9,6 +9,10 @@
 // exists in the new month, else takes the month's last day); a step that would leave the range
 // is ignored, and without a date a step does nothing.
 //
+// The year in the navigation bar is shown, not edited: a year typed there that the range refuses
+// would be dropped without a word when the editor closes, so the year is chosen by the arrows, the
+// steps and the owner's own controls, which can say why a year is refused.
+//
 // A read-only calendar shows its date and takes no input: clicks, keys and the mouse wheel do
 // nothing, also on the navigation bar; code still sets the date.
 #include "platform/forms/event.h"
@@ -48,4 +52,6 @@ private:
 
     bool m_hasDate = true;
     bool m_readOnly = false;
+    // The navigation bar's year, which opens Qt's year editor when clicked.
+    QWidget* m_yearButton = nullptr;
 };

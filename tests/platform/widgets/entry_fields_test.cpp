@@ -376,6 +376,25 @@ TEST(MonthCalendar, StaysWithinANarrowerRange)
     EXPECT_EQ(calendar.date(), QDate(1000, 1, 1));
 }
 
+// The year in the navigation bar opens no editor: a year typed there that the range refuses
+// would be dropped without a word.
+TEST(MonthCalendar, TheTitlesYearIsShownNotEdited)
+{
+    MonthCalendar calendar;
+    calendar.resize(300, 220);
+    calendar.show();
+    calendar.setDate(QDate(2026, 3, 13));
+    auto* year = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* editor = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    ASSERT_NE(year, nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(year->isVisible());
+    QTest::mouseClick(year, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_EQ(calendar.date(), QDate(2026, 3, 13));
+}
+
 TEST(MonthCalendar, HoldsNoDateUntilOneIsSet)
 {
     MonthCalendar calendar;
