@@ -16,6 +16,13 @@
 
 TSelDateDlg* SelDateDlg = nullptr;
 
+namespace {
+constexpr const char* kInvalidRequest = "Invalid Request to display Calendar to set date";
+// The years of the days a date field holds (DatePictureField, DbDatePictureField).
+constexpr int kFirstYear = 1000;
+constexpr int kLastYear = 9999;
+} // namespace
+
 TSelDateDlg::TSelDateDlg(QWidget* parent)
     : FormBase(parent)
     , SelectedDate(NullDateValue())
@@ -25,8 +32,10 @@ TSelDateDlg::TSelDateDlg(QWidget* parent)
     setPosition(Position::ScreenCenter);
     setBorderStyle(BorderStyle::Dialog);
     hideTitleBarButtons();
-    m_ui->SelYear->setValidator(new QIntValidator(0, 9999, this));
-    m_ui->OKBtn->setModalResult(mrOk);
+    // The dialog fills date fields, which hold the years 1000 to 9999: the calendar offers no
+    // other day, and the year box is checked at OK.
+    m_ui->OvcCalendar1->setDateRange(QDate(kFirstYear, 1, 1), QDate(kLastYear, 12, 31));
+    m_ui->SelYear->setValidator(new QIntValidator(kFirstYear, kLastYear, this));
     m_ui->CancelBtn->setModalResult(mrCancel);
     setDefaultButton(m_ui->OKBtn);
     setCancelButton(m_ui->CancelBtn);
@@ -40,6 +49,7 @@ TSelDateDlg::TSelDateDlg(QWidget* parent)
     m_ui->SelYear->OnChange = [this] { SelYearChange(); };
     m_ui->TodayBtn->OnClick = [this] { TodayBtnClick(); };
     m_ui->NoDay1Btn->OnClick = [this] { NoDayBtnClick(); };
+    m_ui->OKBtn->OnClick = [this] { OKBtnClick(); };
     created();
     // The program body creates the one instance, which the forms then reach as SelDateDlg.
     if (!SelDateDlg)
@@ -56,16 +66,11 @@ bool TSelDateDlg::showFor(const QString& title, const QDate& startDate)
 {
     setWindowTitle(title);
     SelectedDate = NullDateValue();
-    const bool inRange = startDate.isValid() && startDate >= MonthCalendar::firstDate()
-        && startDate <= MonthCalendar::lastDate();
-    m_ui->OvcCalendar1->setDate(inRange ? startDate : QDate::currentDate());
+    MonthCalendar* calendar = m_ui->OvcCalendar1;
+    calendar->setDate(calendar->inRange(startDate) ? startDate : QDate::currentDate());
     // Nothing of a former "No Date" carries over, whether or not the window gets activated.
     setCalendarVisible(true);
     return exec() == mrOk;
-}
-
-namespace {
-constexpr const char* kInvalidRequest = "Invalid Request to display Calendar to set date";
 }
 
 void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& whatToSelect)
@@ -76,10 +81,10 @@ void TSelDateDlg::SetAttachedBtnDate(AttachedButton* button, const QString& what
         PromptService::current().showMessage(kInvalidRequest);
         return;
     }
-    const double start = field->isEmpty() ? 0.0 : fromQDate(field->date());
-    if (!showFor("Select " + whatToSelect, startOf(start)))
+    // The field's own date, whatever its year; a field that holds none starts at today.
+    if (!showFor("Select " + whatToSelect, field->date()))
         return;
-    field->setDate(SelectedDate < 1.0 ? QDate() : toQDate(SelectedDate));
+    field->setDate(hasSelection() ? toQDate(SelectedDate) : QDate());
 }
 
 void TSelDateDlg::SetAttachedBtnDBDate(AttachedButton* button)
@@ -110,7 +115,7 @@ void TSelDateDlg::chooseForField(DataSource* source, const QString& fieldName)
     if (dataSet->state() != DataSetState::Edit && dataSet->state() != DataSetState::Insert)
         dataSet->edit();
     // "No Date" empties the field; the null date value itself is never stored.
-    if (SelectedDate < 1.0)
+    if (!hasSelection())
         field->clear();
     else
         field->setAsDateTime(SelectedDate);
@@ -136,7 +141,7 @@ void TSelDateDlg::ShowSelection()
         // The year the user is typing stays as typed while it names the calendar's year.
         if (m_ui->SelYear->text().toInt() != date.year() || m_ui->SelYear->text().isEmpty())
             m_ui->SelYear->setText(QString::number(date.year()));
-        SelectedDate = fromQDate(date) >= 1.0 ? fromQDate(date) : NullDateValue();
+        SelectedDate = fromQDate(date);
     } else {
         m_ui->SelDay->setText(QString());
         m_ui->SelMth->setCurrentIndex(-1);
@@ -215,8 +220,9 @@ void TSelDateDlg::SelYearChange()
         return;
     bool isNumber = false;
     const int year = m_ui->SelYear->text().toInt(&isNumber);
-    // A year that cannot form a date yet (empty, 0) leaves the calendar as it is.
-    if (!isNumber || year < 1 || year > 9999)
+    // A year that is no year of a date field (empty, 202 on the way to 2026) leaves the calendar
+    // as it is; OK then refuses it.
+    if (!isNumber || year < kFirstYear || year > kLastYear)
         return;
     const QDate from = baseDate();
     const int month
@@ -235,6 +241,31 @@ void TSelDateDlg::NoDayBtnClick()
     m_ui->OvcCalendar1->clearDate();
     setCalendarVisible(false);
     ShowSelection();
+}
+
+bool TSelDateDlg::hasSelection() const
+{
+    return SelectedDate != NullDateValue();
+}
+
+void TSelDateDlg::OKBtnClick()
+{
+    // The year box is what the user reads as the year chosen: a year typed there that the
+    // calendar could not take is refused, rather than OK giving the calendar's other year or no
+    // date. After "No Date" the box shows 0.
+    const QDate date = m_ui->OvcCalendar1->date();
+    const QString typed = m_ui->SelYear->text().trimmed();
+    const int shownYear = date.isValid() ? date.year() : 0;
+    if (typed.toInt() == shownYear && (!typed.isEmpty() || !date.isValid())) {
+        closeWithResult(mrOk);
+        return;
+    }
+    const QString range = QStringLiteral("The year must be from %1 to %2.")
+                              .arg(QString::number(kFirstYear), QString::number(kLastYear));
+    PromptService::current().showError(
+        typed.isEmpty() ? range : QStringLiteral("Invalid year: %1\r%2").arg(typed, range));
+    m_ui->SelYear->setFocus();
+    m_ui->SelYear->selectAll();
 }
 
 void TSelDateDlg::setCalendarVisible(bool visible)

@@ -1,6 +1,10 @@
 #pragma once
 // "Select Date": the suite's modal calendar dialog for choosing a date, or no date, for a date
 // entry field. One instance per program (SelDateDlg), created by the program body.
+//
+// It offers the days a date field holds, 1 Jan 1000 to 31 Dec 9999: the calendar goes no
+// further, and OK refuses, with a message, a year typed into the year box that is none of them,
+// so that OK never gives the field another date than the one shown, or none.
 #include "platform/forms/form_base.h"
 #include "platform/widgets/arrow_buttons.h"
 
@@ -24,7 +28,7 @@ public:
     explicit TSelDateDlg(QWidget* parent = nullptr);
     ~TSelDateDlg() override;
 
-    // The date chosen, or the null date when no date is chosen.
+    // The date chosen, or the null date (NullDateValue) when no date is chosen.
     double SelectedDate;
 
     // Sets the date of the picture field attached to the button; the title is "Select " + what.
@@ -34,15 +38,15 @@ public:
     void SetAttachedBtnDBDate(AttachedButton* button);
     // The same for the date field behind a data-aware combo edit.
     void SetTwwDBComboDlgDate(DbComboDlgEdit* combo);
-    // Opens on the given date with the given title; true when closed with OK, the choice is then
-    // in SelectedDate.
+    // Opens on the given date (today when the dialog does not offer it) with the given title; true
+    // when closed with OK, the choice is then in SelectedDate.
     bool GetDate(const QString& title, double date);
 
     Ui::TSelDateDlg* ui() const { return m_ui.get(); }
 
 private:
-    // Resets the choice, opens the dialog on startDate (today when it is outside the calendar's
-    // range) and tells whether it was closed with OK.
+    // Resets the choice, opens the dialog on startDate (today when it is null or outside the
+    // calendar's range) and tells whether it was closed with OK.
     bool showFor(const QString& title, const QDate& startDate);
     // Where the calendar starts for a control's date value: a value below 1.0 (on or before
     // 30 Dec 1899) counts as empty, and the calendar starts at today.
@@ -60,6 +64,9 @@ private:
     void SelYearChange();
     void TodayBtnClick();
     void NoDayBtnClick();
+    // Closes with OK unless the year box shows another year than the calendar's date.
+    void OKBtnClick();
+    bool hasSelection() const;
 
     // The calendar's date, or today when it holds none (after "No Date"): where a month, year or
     // step chosen then starts from.

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QTableView>
 #include <QTextCharFormat>
+#include <QToolButton>
 
 MonthCalendar::MonthCalendar(QWidget* parent)
     : QCalendarWidget(parent)
@@ -26,15 +27,23 @@ MonthCalendar::MonthCalendar(QWidget* parent)
     weekend.setForeground(Qt::red);
     setWeekdayTextFormat(Qt::Saturday, weekend);
     setWeekdayTextFormat(Qt::Sunday, weekend);
+    m_yearButton = findChild<QToolButton*>(QStringLiteral("qt_calendar_yearbutton"));
+    if (m_yearButton)
+        m_yearButton->installEventFilter(this);
     connect(this, &QCalendarWidget::selectionChanged, this, [this] {
         m_hasDate = true;
         OnChange.fire();
     });
 }
 
+bool MonthCalendar::inRange(const QDate& date) const
+{
+    return date.isValid() && date >= minimumDate() && date <= maximumDate();
+}
+
 void MonthCalendar::setDate(const QDate& date)
 {
-    if (!date.isValid() || date < firstDate() || date > lastDate())
+    if (!inRange(date))
         return;
     if (m_hasDate && date == selectedDate())
         return;
@@ -57,7 +66,7 @@ void MonthCalendar::clearDate()
 
 void MonthCalendar::stepTo(const QDate& target)
 {
-    if (target.isValid() && target >= firstDate() && target <= lastDate())
+    if (inRange(target))
         setSelectedDate(target);
 }
 
@@ -85,14 +94,14 @@ void MonthCalendar::setReadOnly(bool readOnly)
     // The input arrives at the calendar's inner widgets (day table, navigation buttons).
     for (QWidget* child : findChildren<QWidget*>()) {
         child->removeEventFilter(this);
-        if (readOnly)
+        if (readOnly || child == m_yearButton)
             child->installEventFilter(this);
     }
 }
 
 bool MonthCalendar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_readOnly) {
+    if (m_readOnly || watched == m_yearButton) {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonRelease:

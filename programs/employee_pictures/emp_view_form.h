@@ -7,6 +7,9 @@
 // the card shows) and applies it to the controls; SaveLayout takes it from the controls and writes
 // it. SuppressDirty is set around every change the form makes to its own controls, so that only
 // the user's changes mark the design modified.
+//
+// The card's expiry date is the last date the date field showed in full; with the field cleared,
+// Print and Save ask for a date, as a card always carries one.
 #include "platform/core/checked_int.h"
 #include "platform/forms/form_base.h"
 #include "programs/employee_pictures/id_card_layout.h"
@@ -64,7 +67,8 @@ public:
 
     // Reads the layout and applies it; the answer is whether a usable printer is current.
     bool LoadLayout();
-    // Writes the layout; false (shown, the form staying modified) when the file cannot be written.
+    // Writes the layout; false (shown, the form staying modified) when the date field is cleared
+    // or the file cannot be written.
     bool SaveLayout();
 
     // The design the controls show now.
@@ -148,7 +152,11 @@ private:
         Memo* memo, ComboBox* justCombo, QLabel* block, const QStringList& lines, int just);
     void SetCaption(QLabel* caption, const QString& text);
     CardFontId FontOf(const QLabel* label) const;
+    // The card's expiry date: the last date the date field showed in full.
     double CurrentExpDate() const;
+    // When the date field is cleared: says that `action` ("printing", "saving") needs a date,
+    // puts the focus in the field and answers true.
+    bool ExpDateMissing(const QString& action);
     QString LogoDir() const;
     // The logo file of that name in the logo folder, found ignoring case as on Windows; empty for
     // a name with a folder part.
@@ -182,7 +190,8 @@ private:
     std::unique_ptr<Ui::TEmpViewForm> m_ui;
     QString dataPath_;
     std::array<FontDescription, kCardFontCount> fonts_;
-    // The expiry date in force: the date field's when it holds one.
+    // The expiry date in force: the last date the date field showed in full, kept while its text
+    // is no date or the field is cleared.
     double expDate_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // text, caption, format, offset and font controls.
 #include "foundation/date_dialog/sel_date_dlg.h"
 #include "platform/datetime/calendar.h"
+#include "platform/widgets/picture_fields.h"
 #include "programs/employee_pictures/emp_view_form.h"
 #include "programs/employee_pictures/emp_view_form_internal.h"
 #include "programs/employee_pictures/id_card_texts.h"
@@ -252,24 +253,27 @@ void TEmpViewForm::DateFmtComboChange()
 
 void TEmpViewForm::ExpDateEdChange()
 {
+    // Each date the field shows in full, typed or chosen, becomes the card's; while the text is no
+    // date, or the field is cleared, the card keeps the last one, so that the card shown, printed
+    // and saved carries the field's date and never an older one. A date on the way to the one
+    // being typed ("01 Oct 20" of "01 Oct 2029") is not shown in full: a two-digit year becomes
+    // the card's when the field, left or settled with Enter, shows it in full.
+    const DatePictureField* field = m_ui->ExpDateEd;
+    const QDate shown = field->date();
+    if (shown.isValid() && DatePictureField::format(shown) == field->displayText())
+        expDate_ = fromQDate(shown);
     if (SuppressDirty)
         return;
-    // The card shows the date the field holds as it is typed (its last date while the text is
-    // no date), so that the card printed and saved carries the date the field shows.
     SetDirty();
     ShowExpDate();
 }
 
 void TEmpViewForm::ExpDateBtnClick()
 {
-    Ui::TEmpViewForm& ui = *m_ui;
-    const double before = CurrentExpDate();
+    // The dialog's date reaches the card through the field; after "No Date" the field is cleared,
+    // and printing or saving asks for a date.
     if (SelDateDlg)
-        SelDateDlg->SetAttachedBtnDate(ui.ExpDateBtn, QStringLiteral("Expire Date"));
-    // "No Date" keeps the expiry date: a card always has one.
-    if (ui.ExpDateEd->isEmpty())
-        ui.ExpDateEd->setDate(toQDate(before));
-    expDate_ = CurrentExpDate();
+        SelDateDlg->SetAttachedBtnDate(m_ui->ExpDateBtn, QStringLiteral("Expire Date"));
     SetDirty();
     ShowExpDate();
 }

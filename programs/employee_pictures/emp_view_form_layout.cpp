@@ -2,6 +2,7 @@
 // and the card elements it places, fonts and captions.
 #include "platform/datetime/calendar.h"
 #include "platform/ini/ini_file.h"
+#include "platform/widgets/picture_fields.h"
 #include "platform/widgets/value_labels.h"
 #include "programs/employee_pictures/emp_pix_vars.h"
 #include "programs/employee_pictures/emp_view_form.h"
@@ -162,6 +163,8 @@ void TEmpViewForm::ShowTextBlock(QLabel* block, const QStringList& lines, int ju
 
 bool TEmpViewForm::SaveLayout()
 {
+    if (ExpDateMissing(QStringLiteral("saving")))
+        return false;
     IdCardLayout layout = LayoutFromControls();
     SmallInt companyNameCount = CompanyNameCount;
     SmallInt revTextCount = RevTextCount;
@@ -305,8 +308,20 @@ void TEmpViewForm::ShowEmpName()
 
 double TEmpViewForm::CurrentExpDate() const
 {
-    const QDate shown = m_ui->ExpDateEd->date();
-    return shown.isValid() ? fromQDate(shown) : expDate_;
+    return expDate_;
+}
+
+bool TEmpViewForm::ExpDateMissing(const QString& action)
+{
+    // A card always carries an expiry date: stored without one, it would read back as today's.
+    DatePictureField* field = m_ui->ExpDateEd;
+    if (!field->holdsValue() || !field->isEmpty())
+        return false;
+    Ask(PromptKind::Information, QStringLiteral("Information"),
+        QStringLiteral("Please enter the Expire Date before %1.").arg(action),
+        { PromptButton::Ok });
+    field->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void TEmpViewForm::ShowExpDate()

@@ -101,6 +101,8 @@ void TEmpViewForm::SetupBtnClick()
 
 void TEmpViewForm::PrintBtnClick()
 {
+    if (ExpDateMissing(QStringLiteral("printing")))
+        return;
     if (PromptService::current().ask({ PromptKind::Confirmation, QStringLiteral("Confirm"),
             QStringLiteral("Print ID Card?"), { PromptButton::Yes, PromptButton::No } })
         != PromptButton::Yes)

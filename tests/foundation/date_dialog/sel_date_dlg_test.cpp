@@ -15,6 +15,7 @@
 #include "support/sqlite_fixture.h"
 #include "ui_sel_date_dlg.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <QToolButton>
 
@@ -33,11 +34,15 @@ void chooseMonth(Ui::TSelDateDlg& ui, int months)
         QTest::keyClick(ui.SelMth, months > 0 ? Qt::Key_Down : Qt::Key_Up);
 }
 
-void typeYear(Ui::TSelDateDlg& ui, const char* year)
+// The year box typed as a user does: its text selected, then the keys; "" clears it.
+void typeYear(Ui::TSelDateDlg& ui, const QString& year)
 {
     ui.SelYear->setFocus();
     ui.SelYear->selectAll();
-    QTest::keyClicks(ui.SelYear, year);
+    if (year.isEmpty())
+        QTest::keyClick(ui.SelYear, Qt::Key_Backspace);
+    else
+        QTest::keyClicks(ui.SelYear, year);
 }
 
 void click(QAbstractButton* button)
@@ -96,6 +101,17 @@ const DialogCase kCases[] = {
             click(ui.YearSpin->downButton()); // 1 Mar 2023
         },
         QDate(2023, 3, 1) },
+    { "steps before 1 Jan 1000, the field's first day, are ignored", QDate(1000, 1, 1),
+        [](Ui::TSelDateDlg& ui) {
+            click(ui.DaySpin->downButton());
+            click(ui.MnthSpin->downButton());
+            click(ui.YearSpin->downButton());
+        },
+        QDate(1000, 1, 1) },
+    { "a year before 1900 is a date like any other", QDate(2024, 5, 6),
+        [](Ui::TSelDateDlg& ui) { typeYear(ui, "1850"); }, QDate(1850, 5, 6) },
+    { "a field's date before 1900 is where the calendar starts", QDate(1850, 5, 6),
+        [](Ui::TSelDateDlg& ui) { click(ui.DaySpin->upButton()); }, QDate(1850, 5, 7) },
     { "steps past 31 Dec 9999 are ignored", QDate(9999, 12, 31),
         [](Ui::TSelDateDlg& ui) {
             click(ui.DaySpin->upButton());
@@ -178,7 +194,11 @@ TEST_F(SelDateDlgTest, GetDateReportsOkAndTheChoice)
         .then([&](QWidget&) { QTest::keyClick(dialog.ui()->SelYear, Qt::Key_Escape); })
         .then([&](QWidget&) {
             click(dialog.ui()->DaySpin->downButton());
-            EXPECT_EQ(dialog.ui()->OvcCalendar1->date(), QDate(1, 1, 1));
+            EXPECT_EQ(dialog.ui()->OvcCalendar1->date(), QDate(1000, 1, 1));
+            click(dialog.ui()->OKBtn);
+        })
+        .then([&](QWidget&) {
+            EXPECT_EQ(dialog.ui()->OvcCalendar1->date(), kToday);
             click(dialog.ui()->OKBtn);
         });
     // 45000 is 14 Mar 2023.
@@ -188,9 +208,98 @@ TEST_F(SelDateDlgTest, GetDateReportsOkAndTheChoice)
 
     EXPECT_FALSE(dialog.GetDate("Pick", 45000.0));
 
-    // From 1 Jan 0001 a step back is ignored; a date before 31 Dec 1899 is stored as no date.
+    // From 1 Jan 1000 a step back is ignored, and that day is a date, not "no date".
+    EXPECT_TRUE(dialog.GetDate("Pick", encodeDate(1000, 1, 1)));
+    EXPECT_EQ(dialog.SelectedDate, encodeDate(1000, 1, 1));
+    // A day the dialog does not offer (1 Jan 0001) opens at today.
     EXPECT_TRUE(dialog.GetDate("Pick", -693593.0));
-    EXPECT_EQ(dialog.SelectedDate, -693594.0);
+    EXPECT_EQ(dialog.SelectedDate, fromQDate(kToday));
+    EXPECT_EQ(script.pending(), 0);
+}
+
+// A year the date field cannot hold never reaches it: the calendar does not go there, OK (or
+// Enter) says so and leaves the dialog open on the date shown, and a year then corrected is taken.
+TEST_F(SelDateDlgTest, AYearTheFieldCannotHoldIsRefusedAtOk)
+{
+    struct Case {
+        const char* name;
+        bool noDateFirst;
+        QString typed;
+        bool byEnter;
+        QString message;
+    };
+    const QString range = "The year must be from 1000 to 9999.";
+    const Case cases[] = {
+        { "three digits", false, "202", false, "Invalid year: 202\r" + range },
+        { "three digits, Enter", false, "202", true, "Invalid year: 202\r" + range },
+        { "the year before the first", false, "999", false, "Invalid year: 999\r" + range },
+        { "zero", false, "0", false, "Invalid year: 0\r" + range },
+        { "a cleared year box", false, "", true, range },
+        { "after No Date", true, "202", false, "Invalid year: 202\r" + range },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScopedScriptedPrompts prompts;
+        field.setDate(QDate(2026, 3, 13));
+        ModalScript script;
+        script.then([&](QWidget&) {
+            Ui::TSelDateDlg& ui = *dialog.ui();
+            if (c.noDateFirst)
+                click(ui.NoDay1Btn);
+            typeYear(ui, c.typed);
+            if (c.byEnter)
+                QTest::keyClick(ui.SelYear, Qt::Key_Return);
+            else
+                click(ui.OKBtn);
+            EXPECT_TRUE(dialog.isVisible());
+            EXPECT_EQ(prompts->shownTexts(), QStringList{ c.message });
+            EXPECT_TRUE(ui.SelYear->hasFocus());
+            // The calendar never showed the year typed.
+            EXPECT_GE(ui.OvcCalendar1->yearShown(), 1000);
+            typeYear(ui, "2027");
+            click(ui.OKBtn);
+        });
+        dialog.SetAttachedBtnDate(&button, "Statement Date");
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(script.unexpected(), 0);
+        // After "No Date" the year typed starts from today.
+        const QDate fromToday(2027, kToday.month(),
+            QDate::isValid(2027, kToday.month(), kToday.day()) ? kToday.day() : 1);
+        EXPECT_EQ(field.date(), c.noDateFirst ? fromToday : QDate(2027, 3, 13));
+    }
+}
+
+// Over every kind of year typed, OK gives the field that year's date or is refused with a
+// message; the field never goes blank and never takes another year than the one typed.
+TEST_F(SelDateDlgTest, EveryYearTypedIsTheFieldsOrRefused)
+{
+    QList<int> years;
+    for (int year :
+        { 0, 1, 9, 10, 99, 100, 202, 999, 1000, 1001, 1850, 1899, 1900, 2026, 9998, 9999 })
+        years << year;
+    QRandomGenerator random(20260313);
+    for (int i = 0; i < 150; ++i)
+        years << random.bounded(10000);
+    ScopedScriptedPrompts prompts;
+    for (int year : years) {
+        SCOPED_TRACE(year);
+        const QDate start(2024, 2, 29);
+        field.setDate(start);
+        const qsizetype messagesBefore = prompts->shownTexts().size();
+        ModalScript script;
+        script.then([&](QWidget&) {
+            typeYear(*dialog.ui(), QString::number(year));
+            click(dialog.ui()->OKBtn);
+            if (dialog.isVisible())
+                click(dialog.ui()->CancelBtn);
+        });
+        dialog.SetAttachedBtnDate(&button, "Statement Date");
+        const bool fieldsYear = year >= 1000 && year <= 9999;
+        EXPECT_EQ(prompts->shownTexts().size(), messagesBefore + (fieldsYear ? 0 : 1));
+        EXPECT_FALSE(field.isEmpty());
+        EXPECT_EQ(
+            field.date(), fieldsYear ? QDate(year, 2, QDate::isLeapYear(year) ? 29 : 1) : start);
+    }
 }
 
 TEST_F(SelDateDlgTest, RefusesAButtonThatIsNotOnADateField)
@@ -298,6 +407,30 @@ TEST_F(SelDateDlgDbTest, StoresInTheBoundFieldOrClearsItForNoDate)
         else
             EXPECT_EQ(seen(), c.stored.toDate());
     }
+}
+
+// The data-aware variants take no year outside the field's either: OK refuses it, and after the
+// user cancels, the stored date is as it was.
+TEST_F(SelDateDlgDbTest, AYearTheFieldCannotHoldIsNeverStored)
+{
+    ScopedScriptedPrompts prompts;
+    for (bool viaCombo : { false, true }) {
+        SCOPED_TRACE(viaCombo ? "combo" : "attached button");
+        visits.cancel();
+        visits.findKey({ 1 });
+        ModalScript script;
+        script.then([&](QWidget&) {
+            typeYear(*dialog.ui(), "202");
+            click(dialog.ui()->OKBtn);
+            EXPECT_TRUE(dialog.isVisible());
+            click(dialog.ui()->CancelBtn);
+        });
+        viaCombo ? dialog.SetTwwDBComboDlgDate(&combo) : dialog.SetAttachedBtnDBDate(&dbButton);
+        EXPECT_EQ(script.pending(), 0);
+        EXPECT_EQ(visits.state(), DataSetState::Browse);
+        EXPECT_EQ(seen(), QDate(2024, 5, 6));
+    }
+    EXPECT_EQ(prompts->shownTexts().size(), 2);
 }
 
 TEST_F(SelDateDlgDbTest, CancelEmptyTablesAndWrongFieldsChangeNothing)

@@ -343,6 +343,44 @@ TEST(MonthCalendar, StaysWithinItsRange)
     EXPECT_EQ(calendar.date(), QDate(2025, 2, 28));
 }
 
+// A calendar given a narrower range keeps to it as to its widest one: a date or step outside is
+// ignored, not moved to the range's end.
+TEST(MonthCalendar, StaysWithinANarrowerRange)
+{
+    MonthCalendar calendar;
+    calendar.setDateRange(QDate(1000, 1, 1), QDate(9999, 12, 31));
+    calendar.setDate(QDate(1000, 1, 5));
+    int changes = 0;
+    calendar.OnChange = [&] { ++changes; };
+    calendar.setDate(QDate(999, 12, 31));
+    calendar.incDays(-5);
+    calendar.incMonths(-1);
+    calendar.incYears(-1);
+    EXPECT_EQ(calendar.date(), QDate(1000, 1, 5));
+    EXPECT_EQ(changes, 0);
+    calendar.incDays(-4);
+    EXPECT_EQ(calendar.date(), QDate(1000, 1, 1));
+}
+
+// The year in the navigation bar opens no editor: a year typed there that the range refuses
+// would be dropped without a word.
+TEST(MonthCalendar, TheTitlesYearIsShownNotEdited)
+{
+    MonthCalendar calendar;
+    calendar.resize(300, 220);
+    calendar.show();
+    calendar.setDate(QDate(2026, 3, 13));
+    auto* year = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_yearbutton"));
+    auto* editor = calendar.findChild<QWidget*>(QStringLiteral("qt_calendar_yearedit"));
+    ASSERT_NE(year, nullptr);
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(year->isVisible());
+    QTest::mouseClick(year, Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(year->isVisible());
+    EXPECT_EQ(calendar.date(), QDate(2026, 3, 13));
+}
+
 TEST(MonthCalendar, HoldsNoDateUntilOneIsSet)
 {
     MonthCalendar calendar;

@@ -6,12 +6,15 @@
 #include "support/faulty_file_system.h"
 #include "support/modal_script.h"
 #include "support/qt_printers.h"
+#include "support/typed_entry.h"
 #include "ui_emp_view_form.h"
 #include "ui_sel_date_dlg.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -289,24 +292,97 @@ TEST_F(EmpViewForm, UndoFromAnUnreadableFileKeepsTheChanges)
     EXPECT_EQ(ui().SigLblLb->text(), "Holder");
 }
 
-TEST_F(EmpViewForm, NoDateFromTheCalendarKeepsTheExpiryDate)
+// The lines of the printed card that carry the text.
+QStringList printedWith(const QStringList& transcript, const QString& text)
 {
-    writeIni(kCardPrinterIni + "ExpYear=2027\r\nExpMonth=6\r\nExpDay=30\r\n");
-    open();
-    ModalScript script;
-    script.then([&](QWidget&) {
-        QTest::mouseClick(dateDlg.ui()->NoDay1Btn, Qt::LeftButton);
-        QTest::mouseClick(dateDlg.ui()->OKBtn, Qt::LeftButton);
-    });
-    ui().ExpDateBtn->click();
-    EXPECT_EQ(script.pending(), 0);
-    EXPECT_EQ(script.unexpected(), 0);
-    EXPECT_EQ(ui().ExpDateEd->date(), QDate(2027, 6, 30));
-    EXPECT_EQ(ui().ExpDateLb->text(), "06-27");
-    EXPECT_TRUE(form->IsDirty);
-    QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
-    EXPECT_EQ(iniKey("ExpYear"), QStringLiteral("2027"));
-    EXPECT_EQ(iniKey("ExpDay"), QStringLiteral("30"));
+    QStringList found;
+    for (const QString& line : transcript)
+        if (line.endsWith(u'"' + text + u'"'))
+            found << line;
+    return found;
+}
+
+// After a date was typed, the card shown, printed and saved carries the last date the field held
+// while its text is no date; with the field cleared (by keys or by "No Date" in the calendar)
+// Print, Save and saving on close ask for a date and change nothing. The date the designer opened
+// with never comes back.
+TEST_F(EmpViewForm, TheCardCarriesTheFieldsLastDateOrAsksForOne)
+{
+    const auto typeOver = [this](const QString& text) {
+        ui().ExpDateEd->setFocus();
+        ui().ExpDateEd->selectAll();
+        QTest::keyClicks(ui().ExpDateEd, text);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> after;
+        bool cleared;
+    } cases[] = {
+        { "a day that does not exist, typed", [&] { typeOver("31 Feb 2028"); }, false },
+        { "a day that does not exist, left",
+            [&] { typeOverAndLeave(ui().ExpDateEd, "31 Feb 2028"); }, false },
+        { "a three-digit year", [&] { typeOver("1 Oct 202"); }, false },
+        { "the field cleared by keys",
+            [&] {
+                typeOver(QString());
+                QTest::keyClick(ui().ExpDateEd, Qt::Key_Delete);
+                QTest::keyClick(ui().ExpDateEd, Qt::Key_Tab);
+            },
+            true },
+        { "No Date from the calendar",
+            [&] {
+                ModalScript script;
+                script.then([&](QWidget&) {
+                    QTest::mouseClick(dateDlg.ui()->NoDay1Btn, Qt::LeftButton);
+                    QTest::mouseClick(dateDlg.ui()->OKBtn, Qt::LeftButton);
+                });
+                QTest::mouseClick(ui().ExpDateBtn, Qt::LeftButton);
+                EXPECT_EQ(script.pending(), 0);
+            },
+            true },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeIni(kCardPrinterIni
+            + "ExpDateFmt=mm/dd/yy\r\nExpYear=2027\r\nExpMonth=11\r\nExpDay=30\r\n");
+        open();
+        ASSERT_EQ(ui().ExpDateLb->text(), "11/30/27");
+        typeOverAndLeave(ui().ExpDateEd, QStringLiteral("1 Jun 2029"));
+        c.after();
+        EXPECT_TRUE(ui().ExpDateEd->isEmpty());
+        EXPECT_EQ(ui().ExpDateLb->text(), "06/01/29");
+        EXPECT_TRUE(form->IsDirty);
+
+        prompts->clear();
+        printer->clearTranscript();
+        const int jobsBefore = printer->finishedJobs();
+        clickPrint();
+        QTest::mouseClick(ui().SaveBtn, Qt::LeftButton);
+        EXPECT_TRUE(printedWith(printer->transcript(), "11/30/27").isEmpty());
+        if (c.cleared) {
+            EXPECT_EQ(prompts->shownTexts(),
+                QStringList({ "Please enter the Expire Date before printing.",
+                    "Please enter the Expire Date before saving." }));
+            EXPECT_EQ(printer->finishedJobs(), jobsBefore);
+            EXPECT_EQ(iniKey("ExpYear"), QStringLiteral("2027"));
+            EXPECT_TRUE(form->IsDirty);
+            EXPECT_EQ(form->focusWidget(), ui().ExpDateEd);
+            // Nor does the question on closing store the card without its date.
+            prompts->clear();
+            prompts->scriptButton(PromptButton::Yes);
+            QTest::mouseClick(ui().ExitBtn, Qt::LeftButton);
+            EXPECT_TRUE(form->isVisible());
+            EXPECT_EQ(prompts->shownTexts().last(), "Please enter the Expire Date before saving.");
+            EXPECT_EQ(iniKey("ExpYear"), QStringLiteral("2027"));
+        } else {
+            EXPECT_EQ(printer->finishedJobs(), jobsBefore + 1);
+            EXPECT_EQ(printedWith(printer->transcript(), "06/01/29").size(), 1);
+            EXPECT_EQ(iniKey("ExpYear"), QStringLiteral("2029"));
+            EXPECT_EQ(iniKey("ExpMonth"), QStringLiteral("6"));
+            EXPECT_EQ(iniKey("ExpDay"), QStringLiteral("1"));
+        }
+        form.reset();
+    }
 }
 
 // A date typed into the field is the card's: shown on it at once, printed and saved; while the
@@ -319,6 +395,7 @@ TEST_F(EmpViewForm, ATypedExpiryDateIsTheCards)
     ui().ExpDateEd->setFocus();
     ui().ExpDateEd->selectAll();
     QTest::keyClicks(ui().ExpDateEd, QStringLiteral("1 Jun 202"));
+    // "01 Jun 20" on the way was no date the user meant.
     EXPECT_EQ(ui().ExpDateLb->text(), "06/30/27");
     QTest::keyClicks(ui().ExpDateEd, QStringLiteral("8"));
     QTest::keyClick(ui().ExpDateEd, Qt::Key_Tab);
