@@ -19,8 +19,8 @@ TSelDateDlg* SelDateDlg = nullptr;
 namespace {
 constexpr const char* kInvalidRequest = "Invalid Request to display Calendar to set date";
 // The years of the days a date field holds (DatePictureField, DbDatePictureField).
-constexpr int kFirstYear = 1000;
-constexpr int kLastYear = 9999;
+constexpr int kFirstYear = DatePictureField::kFirstYear;
+constexpr int kLastYear = DatePictureField::kLastYear;
 } // namespace
 
 TSelDateDlg::TSelDateDlg(QWidget* parent)

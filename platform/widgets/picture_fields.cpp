@@ -24,8 +24,6 @@ constexpr int kDayAt = 0, kDayLength = 2;
 constexpr int kMonthAt = 3, kMonthLength = 3;
 constexpr int kYearAt = 7, kYearLength = 4;
 constexpr int kTwoDigitYearBase = 2000;
-// The first year of a date the field holds: a shorter year is a slip, never a date.
-constexpr int kFirstYear = 1000;
 
 bool allDigits(const QString& text)
 {
@@ -115,7 +113,7 @@ std::optional<QDate> DatePictureField::parse(const QString& shown)
 
 QString DatePictureField::format(const QDate& date)
 {
-    if (!date.isValid() || date.year() < kFirstYear || date.year() > 9999)
+    if (!date.isValid() || date.year() < kFirstYear || date.year() > kLastYear)
         return QString();
     return QStringLiteral("%1 %2 %3")
         .arg(date.day(), 2, 10, QChar(u'0'))

@@ -69,6 +69,10 @@ public:
     void setDate(const QDate& date);
     bool isEmpty() const { return !date().isValid(); }
 
+    // The years of the dates the field holds; a year below them is a slip, never a date.
+    static constexpr int kFirstYear = 1000;
+    static constexpr int kLastYear = 9999;
+
     // Reads a text laid out as the picture; nullopt when it is not a date, a null QDate when
     // it is blank.
     static std::optional<QDate> parse(const QString& shown);
