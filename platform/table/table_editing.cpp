@@ -119,7 +119,7 @@ void Table::refuseChangedRecord(std::int64_t rowid)
     RowStore row(window_.columns());
     const bool exists = readRow(rowid, row);
     throw EDatabaseError(
-        QStringLiteral("The record was %1 by another user since it was read [%2]")
+        QStringLiteral("The record was %1 by another user or program since it was read [%2]")
             .arg(exists ? QStringLiteral("changed") : QStringLiteral("deleted"), tableName_));
 }
 

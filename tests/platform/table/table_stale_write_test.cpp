@@ -101,8 +101,10 @@ public:
 
 using T = TableStaleWriteCaseTest;
 
-const char* const kChanged = "The record was changed by another user since it was read [Pictures]";
-const char* const kDeleted = "The record was deleted by another user since it was read [Pictures]";
+const char* const kChanged
+    = "The record was changed by another user or program since it was read [Pictures]";
+const char* const kDeleted
+    = "The record was deleted by another user or program since it was read [Pictures]";
 
 void describe(Table& mine, const AsRead&)
 {
