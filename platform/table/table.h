@@ -36,6 +36,21 @@ struct TableBookmark {
     bool valid = false;
 };
 
+// A record as a cursor read it: its rowid and the values of the columns the cursor read. An edit
+// or a delete that starts from it is stored only while the record in the database still holds
+// those values.
+class TableRecordAsRead {
+public:
+    bool valid() const { return row_.count() == 1; }
+    std::int64_t rowid() const { return valid() ? row_.cell(0, 0).integer : 0; }
+
+private:
+    friend class Table;
+    RowStore row_;
+    // The schema column of each value after the rowid; -1 for a column the read left out.
+    std::vector<int> columns_;
+};
+
 enum LocateOption { LocateCaseInsensitive = 1, LocatePartialKey = 2 };
 
 // An open bound of a key field in a range: below or above every value of any type, null included.
@@ -139,12 +154,23 @@ public:
     bool bookmarkValid(const TableBookmark& bookmark);
 
     bool canModify() const override;
+    // Another connection may change the database between a read and a write: posting an edit and
+    // deleting store only while the record still holds every value the cursor read of it (null
+    // equal to null, text compared byte for byte). A record changed or deleted since raises
+    // EDatabaseError and nothing is stored.
     void edit() override;
     void insert() override;
     void append() override;
     void post() override;
     void cancel() override;
     void deleteRecord() override;
+    // The current record as the cursor read it; invalid when there is none.
+    TableRecordAsRead recordAsRead() const;
+    // Edit and delete starting from a record as read earlier, which must be the current record
+    // (else EDatabaseError): the fields of the edit show the values read then, and the write is
+    // stored only while the record still holds them, whatever the cursor read of it since.
+    void edit(const TableRecordAsRead& asRead);
+    void deleteRecord(const TableRecordAsRead& asRead);
     void setBeforePost(DataSetHandler handler) { beforePost_ = std::move(handler); }
 
     // For grids over large tables: moves near the given fraction (0..1) of the key order,
@@ -271,8 +297,10 @@ private:
     QByteArray selectList_; // "SELECT rowid, ... FROM table"
     QByteArray selectFrom_; // the same, held to the current index
     bool visitInReadingOrder(const std::function<bool()>& visit);
-    // While walkReading reads some columns: selectFrom_ with null in place of the others.
+    // While walkReading reads some columns: selectFrom_ with null in place of the others, and the
+    // schema columns read.
     QByteArray narrowFrom_;
+    std::vector<bool> narrowColumns_;
     QByteArray orderForward_, orderBackward_; // " ORDER BY key..., rowid [DESC] LIMIT "
     // The statements of this cursor by the varying part of their text; owned by the connection.
     QHash<QByteArray, sqlite3_stmt*> statements_;
@@ -316,6 +344,14 @@ private:
 
     RowStore editRow_;
     std::vector<bool> assigned_;
+    // The record as read when the edit began: the post stores only while the record holds it.
+    TableRecordAsRead editBase_;
+    // Appends the condition that the record is still as read: rowid and every column read.
+    void appendAsRead(SqlBuilder& sql, const TableRecordAsRead& asRead) const;
+    // Raises the error for a write that found the record changed or gone.
+    [[noreturn]] void refuseChangedRecord(std::int64_t rowid);
+    void checkCurrentIs(const TableRecordAsRead& asRead) const;
+    void checkModifiable() const;
 
     // Rows the fields read while the filter judges them.
     mutable const RowStore* candidateStore_ = nullptr;

@@ -241,10 +241,12 @@ bool Table::walkReading(
                 + (wanted[size_t(column)] ? schema().columns[size_t(column)].quoted
                                           : QByteArray("NULL"));
         narrowFrom_ += selectFrom_.mid(selectList_.indexOf(" FROM "));
+        narrowColumns_ = wanted;
     }
     // Afterwards the record the cursor stays on is read again whole, with every column.
     auto readWhole = [this] {
         narrowFrom_.clear();
+        narrowColumns_.clear();
         calculatedValid_ = false;
         if (current_ < 0)
             return;
@@ -274,7 +276,9 @@ bool Table::walkReading(
             try {
                 readWhole();
             } catch (...) {
-                narrowFrom_.clear(); // the first failure is the one reported
+                // The first failure is the one reported.
+                narrowFrom_.clear();
+                narrowColumns_.clear();
             }
         }
         throw;

@@ -40,31 +40,93 @@ bool Table::canModify() const
     return active() && !readOnly_;
 }
 
+void Table::checkModifiable() const
+{
+    if (!canModify())
+        throw EDatabaseError(
+            QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+}
+
 void Table::edit()
 {
     checkActive();
     if (state() == DataSetState::Edit || state() == DataSetState::Insert)
         return;
-    if (!canModify())
-        throw EDatabaseError(
-            QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    checkModifiable();
     checkBrowseMode();
     if (current_ < 0) {
         insert();
         return;
     }
+    edit(recordAsRead());
+}
+
+TableRecordAsRead Table::recordAsRead() const
+{
+    TableRecordAsRead asRead;
+    if (!active() || current_ < 0)
+        return asRead;
+    asRead.row_.reset(window_.columns());
+    asRead.row_.appendRow(window_, current_);
+    for (int column : selected_)
+        asRead.columns_.push_back(
+            narrowColumns_.empty() || narrowColumns_[size_t(column)] ? column : -1);
+    return asRead;
+}
+
+void Table::checkCurrentIs(const TableRecordAsRead& asRead) const
+{
+    bool same = asRead.valid() && current_ >= 0
+        && window_.cell(current_, 0).integer == asRead.rowid()
+        && asRead.columns_.size() == selected_.size();
+    for (size_t i = 0; same && i < selected_.size(); ++i)
+        same = asRead.columns_[i] < 0 || asRead.columns_[i] == selected_[i];
+    if (!same)
+        throw EDatabaseError(
+            QStringLiteral("%1: The record as read is not the current record").arg(objectName()));
+}
+
+void Table::edit(const TableRecordAsRead& asRead)
+{
+    checkActive();
+    checkModifiable();
+    checkBrowseMode();
+    checkCurrentIs(asRead);
+    editBase_ = asRead;
     editRow_.clear();
-    editRow_.appendRow(window_, current_);
+    editRow_.appendRow(asRead.row_, 0);
     assigned_.assign(size_t(editRow_.columns()), false);
     setState(DataSetState::Edit);
+}
+
+void Table::appendAsRead(SqlBuilder& sql, const TableRecordAsRead& asRead) const
+{
+    sql << " WHERE rowid = ";
+    sql.bind(SqlValue::ofInteger(asRead.rowid()));
+    // IS holds for two nulls; the explicit collation keeps a column's own (NOCASE, say) from
+    // taking a change of letter case for no change.
+    for (size_t i = 0; i < asRead.columns_.size(); ++i) {
+        if (asRead.columns_[i] < 0)
+            continue;
+        sql << " AND " << schema().columns[size_t(asRead.columns_[i])].quoted << " IS ";
+        sql.bind(SqlValue::ofCell(asRead.row_.cell(0, int(i) + 1)));
+        sql << " COLLATE BINARY";
+    }
+}
+
+void Table::refuseChangedRecord(std::int64_t rowid)
+{
+    RowStore row(window_.columns());
+    const bool exists = readRow(rowid, row);
+    throw EDatabaseError(
+        QStringLiteral("The record was %1 by another user or program since it was read [%2]")
+            .arg(exists ? QStringLiteral("changed") : QStringLiteral("deleted"), tableName_));
 }
 
 void Table::insert()
 {
     checkActive();
-    if (!canModify())
-        throw EDatabaseError(
-            QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    checkModifiable();
     checkBrowseMode();
     editRow_.clear();
     editRow_.appendNullRow();
@@ -163,8 +225,7 @@ void Table::post()
                 sql.bind(SqlValue::ofCell(editRow_.cell(0, slot)));
                 anyColumn = true;
             }
-            sql << " WHERE rowid = ";
-            sql.bind(SqlValue::ofInteger(rowid));
+            appendAsRead(sql, editBase_);
         }
         if (anyColumn) {
             StatementScope write(connection.statement(sql.sql()));
@@ -173,6 +234,8 @@ void Table::post()
                 connection.fail(tableName_);
             if (inserting)
                 rowid = sqlite3_last_insert_rowid(connection.handle());
+            else if (sqlite3_changes(connection.handle()) == 0)
+                refuseChangedRecord(rowid);
         }
     });
     setState(DataSetState::Browse);
@@ -187,23 +250,34 @@ void Table::deleteRecord()
         cancel();
         return;
     }
-    if (!canModify())
-        throw EDatabaseError(
-            QStringLiteral("%1: Cannot modify a read-only dataset").arg(objectName()));
+    if (state() != DataSetState::Browse)
+        setState(DataSetState::Browse);
+    deleteRecord(recordAsRead());
+}
+
+void Table::deleteRecord(const TableRecordAsRead& asRead)
+{
+    checkActive();
+    checkModifiable();
     if (state() != DataSetState::Browse)
         setState(DataSetState::Browse);
     if (current_ < 0)
         throw EDatabaseError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
                                  .arg(objectName()));
+    checkCurrentIs(asRead);
     const std::vector<SqlValue> key = rowKey(window_, current_);
     TableDatabase& db = *openDatabase_;
     SqliteConnection& connection = db.connection();
     inTransaction(db, [&] {
-        StatementScope remove(connection.statement(
-            "DELETE FROM " + quoteIdentifier(tableName_) + " WHERE rowid = ?"));
-        sqlite3_bind_int64(remove.get(), 1, key.back().integer);
+        SqlBuilder sql;
+        sql << "DELETE FROM " << quoteIdentifier(tableName_);
+        appendAsRead(sql, asRead);
+        StatementScope remove(connection.statement(sql.sql()));
+        sql.bindTo(remove.get());
         if (sqlite3_step(remove.get()) != SQLITE_DONE)
             connection.fail(tableName_);
+        if (sqlite3_changes(connection.handle()) == 0)
+            refuseChangedRecord(asRead.rowid());
     });
     if (!searchForward(&key, Seek::Greater, nullptr, {}, kFirstBatch))
         positionLast();

@@ -260,9 +260,7 @@ void TEmpPixForm::ShowEmployee(std::int32_t EmpID, std::int32_t Order)
         Table& pics = *dm_.EmpPics;
         pics.refresh();
         for (pics.first(); !pics.eof(); pics.next()) {
-            entries_.push_back({ pics.fieldByName(QStringLiteral("EpcId"))->asInteger(),
-                pics.fieldByName(QStringLiteral("PictureOrder"))->asInteger(),
-                pics.fieldByName(QStringLiteral("FileName"))->asString() });
+            entries_.push_back(CurrentEntry());
             ui.DescList->addItem(pics.fieldByName(QStringLiteral("Description"))->asString());
         }
     } else if (employeeShown_) {
@@ -323,11 +321,15 @@ void TEmpPixForm::LoadPicture()
                 storedUnreadable_ = true;
                 const QString wayOut = CanEdit()
                     ? QStringLiteral(
-                          "\rOpen a picture and save it to replace it, or delete the picture.")
+                        "\rOpen a picture and save it to replace it, or delete the picture.")
                     : QString();
                 Ask(PromptKind::Warning, StoredUnreadableText(error.reason() + wayOut),
                     { PromptButton::Ok });
             }
+        } else if (EntryChangedMeanwhile(CurrPicIndex)) {
+            // Another program stored another picture meanwhile: the record as it stands shows.
+            LoadPicture();
+            return;
         } else {
             Ask(PromptKind::Warning, QStringLiteral("File not found: ") + PicFileName,
                 { PromptButton::Ok });

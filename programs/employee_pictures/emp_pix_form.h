@@ -5,11 +5,15 @@
 // and zooms them, saves them into the employee's folder as BMP or JPG, shows their sizes on
 // screen, on the card and on the printer, and hands the saved picture to the card designer.
 //
-// Every entry remembers the id (EpcId) of its record, and every write finds its records by that
-// id inside one transaction: when a record is gone or a number is taken meanwhile, nothing is
-// written, the user is told, and the list is read again.
+// Every entry remembers the id (EpcId) of its record and the record as it was read, and every
+// write finds its records by that id inside one transaction and writes them only while they are
+// as read: when another program changed or deleted a record or took a number meanwhile, nothing
+// is written, the user is told, and the list is read again. Whether a file is another entry's or
+// may be deleted is asked of the employee's records as they stand, inside a transaction, and a
+// picture file is written only inside the transaction that stores its name.
 #include "platform/core/checked_int.h"
 #include "platform/forms/form_base.h"
+#include "platform/table/table.h"
 
 #include <QImage>
 #include <QString>
@@ -85,6 +89,7 @@ private:
         std::int32_t epcId = 0;
         std::int32_t order = 0; // PictureOrder on file
         QString fileName; // FileName on file
+        TableRecordAsRead asRead; // the record as this form read it
     };
 
     void BindHandlers();
@@ -128,7 +133,10 @@ private:
     void OpenPicture();
     // False when the user cancelled the dialog: nothing was saved or recorded.
     bool SavePicture();
+    // Writes the picture into the file, inside the transaction that stores the entry's name.
     void SavePictureFile(const QString& path);
+    // The name typed in the save dialog is refused (with a message): false when it is.
+    bool CheckSaveName(const QString& typed, const QString& fileName);
     void DeletePictureFile();
     bool CheckPicLoaded();
     bool SaveUndoCopy();
@@ -138,10 +146,12 @@ private:
     // reason, what the user can do) on the lines after it.
     QString StoredUnreadableText(const QString& details) const;
 
-    // Records: each write runs in one transaction; a record that is gone, a number that is
-    // taken or a database file that cannot be written (a full disk) rolls it back, says so and
-    // reads the list again. False when it was rolled back.
-    bool WriteRecords(const std::function<void()>& write);
+    // Records: each write runs in one transaction; a record that is gone or changed, a number
+    // that is taken or a database file that cannot be written (a full disk) rolls it back, runs
+    // `undo` (what the write did beside the database), says so and reads the list again. False
+    // when it was rolled back.
+    bool WriteRecords(
+        const std::function<void()>& write, const std::function<void()>& undo = nullptr);
     void ListChanged(const QString& reason);
     // Says what happened and why, then reads the list again from the database.
     void ShowListAgain(const QString& what, const QString& reason);
@@ -149,19 +159,28 @@ private:
     bool LocateEntry(int index);
     // LocateEntry inside a write: a record that is gone raises EDatabaseError.
     void FindEntry(int index);
+    // The entry of the record EmpPics stands on, as read now.
+    Entry CurrentEntry() const;
+    // Writes the entry's record, which EmpPics stands on, from the values read with the entry:
+    // `change` sets the fields; a record changed since raises EDatabaseError.
+    void EditEntry(Entry& entry, const std::function<void(Table& pics)>& change);
+    // Reads the entry's record again; true when its order, file or description differ from the
+    // entry's, which then takes the record as it stands (and its list text). False when it is gone.
+    bool EntryChangedMeanwhile(int index);
     // Appends a record of the employee with that order and description and no file.
     Entry AppendRecord(std::int32_t order, const QString& description);
-    void RenumberPicture(std::int32_t epcId, std::int32_t to);
+    void RenumberPicture(Entry& entry, std::int32_t to);
     // Gives the entries the orders first, first + 1, ... in list order, through free numbers.
     void RenumberEntries(const std::vector<std::int32_t>& orders);
     static std::vector<std::int32_t> DenseOrders(int count, int gapAt = -1);
     // Stores the description being edited into the entry (a new record on the empty entry).
     bool StoreDescription();
     bool StoreFileName(const QString& name);
-    // Deletes the file a record named, unless the name is no plain name or another entry of the
-    // employee names it too (letter case ignored).
-    void DeleteEntryFile(const QString& name, int exceptEntry);
-    bool NamedByOtherEntry(const QString& name, int exceptEntry) const;
+    // Deletes the file a record named, unless the name is no plain name or a record of the
+    // employee names it (letter case ignored), as the records stand inside a transaction.
+    void DeleteUnnamedFile(const QString& name);
+    // A record of the employee other than `exceptEpcId` names the file, as the records stand.
+    bool NamedByRecord(const QString& name, std::int32_t exceptEpcId);
     QString FindPictureFile(const QString& name) const;
 
     void FocusControl(QWidget* control);

@@ -104,7 +104,7 @@ void TEmpPixForm::DeleteBtnClick()
     const QString fileName = entries_[size_t(at)].fileName;
     const bool written = WriteRecords([&] {
         FindEntry(at);
-        dm_.EmpPics->deleteRecord();
+        dm_.EmpPics->deleteRecord(entries_[size_t(at)].asRead);
         entries_.erase(entries_.begin() + at);
         RenumberEntries(DenseOrders(PicCount - 1));
     });
@@ -114,7 +114,7 @@ void TEmpPixForm::DeleteBtnClick()
     PicCount = toSmallInt(PicCount - 1);
     // The file goes after its record, so that a failed write leaves a record with its file.
     if (IsPicLoaded || storedUnreadable_) {
-        DeleteEntryFile(fileName, -1);
+        DeleteUnnamedFile(fileName);
         PicFileName.clear();
         IsPicLoaded = false;
         IsPicSaved = false;
@@ -173,29 +173,36 @@ void TEmpPixForm::MoveEntry(int from, int to)
 // ---------------------------------------------------------------------------------------------
 // Records
 
-bool TEmpPixForm::WriteRecords(const std::function<void()>& write)
+bool TEmpPixForm::WriteRecords(
+    const std::function<void()>& write, const std::function<void()>& undo)
 {
     Table& pics = *dm_.EmpPics;
     TableDatabase& db = *pics.database();
+    // The entries as read before: a write that is rolled back leaves them so.
+    const std::vector<Entry> before = entries_;
+    auto rollBack = [&] {
+        CancelEditing(pics);
+        db.rollback();
+        entries_ = before;
+        if (undo)
+            undo();
+    };
     db.startTransaction();
     try {
         write();
         db.commit();
         return true;
     } catch (const EDatabaseStorageError& e) {
-        CancelEditing(pics);
-        db.rollback();
+        rollBack();
         ShowListAgain(QStringLiteral("The database file cannot be written; nothing was stored."),
             e.message());
         return false;
     } catch (const EDatabaseError& e) {
-        CancelEditing(pics);
-        db.rollback();
+        rollBack();
         ListChanged(e.message());
         return false;
     } catch (...) {
-        CancelEditing(pics);
-        db.rollback();
+        rollBack();
         pics.refresh();
         throw;
     }
@@ -232,6 +239,41 @@ void TEmpPixForm::FindEntry(int index)
         throw EDatabaseError(QStringLiteral("The picture record is gone."));
 }
 
+TEmpPixForm::Entry TEmpPixForm::CurrentEntry() const
+{
+    const Table& pics = *dm_.EmpPics;
+    return { pics.fieldByName(QStringLiteral("EpcId"))->asInteger(),
+        pics.fieldByName(QStringLiteral("PictureOrder"))->asInteger(),
+        pics.fieldByName(QStringLiteral("FileName"))->asString(), pics.recordAsRead() };
+}
+
+void TEmpPixForm::EditEntry(Entry& entry, const std::function<void(Table& pics)>& change)
+{
+    Table& pics = *dm_.EmpPics;
+    pics.edit(entry.asRead);
+    change(pics);
+    pics.post();
+    entry = CurrentEntry();
+}
+
+bool TEmpPixForm::EntryChangedMeanwhile(int index)
+{
+    if (!LocateEntry(index))
+        return false;
+    Entry& entry = entries_[size_t(index)];
+    const Entry now = CurrentEntry();
+    const QString description = dm_.EmpPics->fieldByName(QStringLiteral("Description"))->asString();
+    if (now.order == entry.order && now.fileName == entry.fileName
+        && description == m_ui->DescList->item(index)->text())
+        return false;
+    entry = now;
+    m_ui->DescList->item(index)->setText(description);
+    if (index == CurrPicIndex && !IsDescDirty)
+        m_ui->DescEdit->setText(description);
+    ShowChangeStamp();
+    return true;
+}
+
 TEmpPixForm::Entry TEmpPixForm::AppendRecord(std::int32_t order, const QString& description)
 {
     Table& pics = *dm_.EmpPics;
@@ -241,17 +283,16 @@ TEmpPixForm::Entry TEmpPixForm::AppendRecord(std::int32_t order, const QString& 
     pics.fieldByName(QStringLiteral("Description"))->setAsString(description);
     pics.fieldByName(QStringLiteral("FileName"))->setAsString(QString());
     pics.post();
-    return { pics.fieldByName(QStringLiteral("EpcId"))->asInteger(), order, QString() };
+    return CurrentEntry();
 }
 
-void TEmpPixForm::RenumberPicture(std::int32_t epcId, std::int32_t to)
+void TEmpPixForm::RenumberPicture(Entry& entry, std::int32_t to)
 {
     Table& pics = *dm_.EmpPics;
-    if (!pics.locate(QStringLiteral("EpcId"), { epcId }))
+    if (!pics.locate(QStringLiteral("EpcId"), { entry.epcId }))
         throw EDatabaseError(QStringLiteral("The picture record is gone."));
-    pics.edit();
-    pics.fieldByName(QStringLiteral("PictureOrder"))->setAsInteger(to);
-    pics.post();
+    EditEntry(entry,
+        [&](Table& table) { table.fieldByName(QStringLiteral("PictureOrder"))->setAsInteger(to); });
 }
 
 std::vector<std::int32_t> TEmpPixForm::DenseOrders(int count, int gapAt)
@@ -270,14 +311,11 @@ void TEmpPixForm::RenumberEntries(const std::vector<std::int32_t>& orders)
     for (size_t i = 0; i < entries_.size(); ++i) {
         if (entries_[i].order == orders[i])
             continue;
-        RenumberPicture(entries_[i].epcId, -orders[i]);
-        entries_[i].order = -orders[i];
+        RenumberPicture(entries_[i], -orders[i]);
         moving.push_back(i);
     }
-    for (size_t i : moving) {
-        RenumberPicture(entries_[i].epcId, orders[i]);
-        entries_[i].order = orders[i];
-    }
+    for (size_t i : moving)
+        RenumberPicture(entries_[i], orders[i]);
 }
 
 bool TEmpPixForm::StoreDescription()
@@ -292,9 +330,9 @@ bool TEmpPixForm::StoreDescription()
             entries_.push_back(AppendRecord(PicCount + 1, text));
         } else {
             FindEntry(at);
-            dm_.EmpPics->edit();
-            dm_.EmpPics->fieldByName(QStringLiteral("Description"))->setAsString(text);
-            dm_.EmpPics->post();
+            EditEntry(entries_[size_t(at)], [&](Table& pics) {
+                pics.fieldByName(QStringLiteral("Description"))->setAsString(text);
+            });
         }
     });
     if (!written)
@@ -312,29 +350,45 @@ bool TEmpPixForm::StoreFileName(const QString& name)
     const int at = CurrPicIndex;
     return WriteRecords([&] {
         FindEntry(at);
-        dm_.EmpPics->edit();
-        dm_.EmpPics->fieldByName(QStringLiteral("FileName"))->setAsString(name);
-        dm_.EmpPics->post();
-        entries_[size_t(at)].fileName = name;
+        EditEntry(entries_[size_t(at)],
+            [&](Table& pics) { pics.fieldByName(QStringLiteral("FileName"))->setAsString(name); });
     });
 }
 
-bool TEmpPixForm::NamedByOtherEntry(const QString& name, int exceptEntry) const
+bool TEmpPixForm::NamedByRecord(const QString& name, std::int32_t exceptEpcId)
 {
-    for (size_t i = 0; i < entries_.size(); ++i)
-        if (static_cast<int>(i) != exceptEntry && !entries_[i].fileName.isEmpty()
-            && SameTrimmed(entries_[i].fileName, name))
+    // EmpPics keeps to the employee's records; walking it reads them as they stand.
+    Table& pics = *dm_.EmpPics;
+    pics.refresh();
+    for (pics.first(); !pics.eof(); pics.next()) {
+        const QString named = pics.fieldByName(QStringLiteral("FileName"))->asString();
+        if (pics.fieldByName(QStringLiteral("EpcId"))->asInteger() != exceptEpcId
+            && !named.isEmpty() && SameTrimmed(named, name))
             return true;
+    }
     return false;
 }
 
-void TEmpPixForm::DeleteEntryFile(const QString& name, int exceptEntry)
+void TEmpPixForm::DeleteUnnamedFile(const QString& name)
 {
-    if (!IsPlainPictureName(name) || NamedByOtherEntry(name, exceptEntry))
+    if (!IsPlainPictureName(name))
         return;
-    const QString path = FindPictureFile(name);
-    if (!path.isEmpty())
-        FileSystem::current().remove(path);
+    // Inside a write transaction no other program stores a name or writes its file meanwhile.
+    // It follows a write that was stored: a failure here is reported as it is, never as a
+    // write that stored nothing.
+    TableDatabase& db = *dm_.EmpPics->database();
+    db.startTransaction();
+    try {
+        if (!NamedByRecord(name, 0)) {
+            const QString path = FindPictureFile(name);
+            if (!path.isEmpty())
+                FileSystem::current().remove(path);
+        }
+        db.commit();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
 }
 
 QString TEmpPixForm::FindPictureFile(const QString& name) const

@@ -6,6 +6,7 @@
 #include "platform/files/file_system.h"
 #include "platform/files/names_ignoring_case.h"
 #include "platform/imaging/image_view.h"
+#include "platform/table/database_error.h"
 #include "programs/employee_pictures/emp_pix_form.h"
 #include "programs/employee_pictures/emp_pix_form_internal.h"
 #include "programs/employee_pictures/emp_view_form.h"
@@ -145,24 +146,11 @@ bool TEmpPixForm::SavePicture()
                 + PicDirectory);
             return false;
         }
-        QString fileName = ChangeFileExt(FileNameOf(file.path),
-            file.filterIndex == 2 ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
-        if (fileName.size() > kMaxPictureFileName) {
-            Inform(QStringLiteral("The picture file name must not be longer than %1 characters:\r")
-                       .arg(kMaxPictureFileName)
-                + fileName);
+        const QString typed = FileNameOf(file.path);
+        QString fileName = ChangeFileExt(
+            typed, file.filterIndex == 2 ? QStringLiteral(".jpg") : QStringLiteral(".bmp"));
+        if (!CheckSaveName(typed, fileName))
             return false;
-        }
-        if (!IsPlainPictureName(fileName)) {
-            Inform(QStringLiteral("The picture file name must not hold \"\\\" or \"..\":\r")
-                + fileName);
-            return false;
-        }
-        if (NamedByOtherEntry(fileName, CurrPicIndex)) {
-            Inform(QStringLiteral("Another picture of this employee is kept in the file:\r")
-                + fileName + QStringLiteral("\rPlease choose another name."));
-            return false;
-        }
         // A file of that name in another letter case is the one replaced (found as Windows would).
         if (const std::optional<QString> existing = findNameIgnoringCase(PicDirectory, fileName)) {
             fileName = *existing;
@@ -180,14 +168,40 @@ bool TEmpPixForm::SavePicture()
     if (!PromptService::current().chooseFileAndFilter(request) || chosenName.isEmpty())
         return false;
 
-    SavePictureFile(PicDirectory + chosenName);
     const int at = CurrPicIndex;
     const bool deleteOld
         = !oldName.isEmpty() && OldPicIndex == at && !SameTrimmed(chosenName, oldName);
-    if (!StoreFileName(chosenName))
+    // The file is written once the entry's record has taken its name, inside the same
+    // transaction; when that transaction is rolled back, the file is put back as it was.
+    const QString path = PicDirectory + chosenName;
+    std::optional<QByteArray> replaced;
+    bool written = false;
+    const bool stored = WriteRecords(
+        [&] {
+            if (NamedByRecord(chosenName, entries_[size_t(at)].epcId))
+                throw EDatabaseError(
+                    QStringLiteral("Another picture of this employee is kept in the file ")
+                    + chosenName + u'.');
+            FindEntry(at);
+            EditEntry(entries_[size_t(at)], [&](Table& pics) {
+                pics.fieldByName(QStringLiteral("FileName"))->setAsString(chosenName);
+            });
+            replaced = FileSystem::current().readIfFile(path);
+            SavePictureFile(path);
+            written = true;
+        },
+        [&] {
+            if (!written)
+                return;
+            if (replaced)
+                FileSystem::current().replaceAtomically(path, *replaced);
+            else
+                FileSystem::current().remove(path);
+        });
+    if (!stored)
         return false;
     if (deleteOld)
-        DeleteEntryFile(oldName, at);
+        DeleteUnnamedFile(oldName);
     OldPicIndex = toSmallInt(at);
     PicFileName = chosenName;
     IsPicLoaded = true;
@@ -196,6 +210,34 @@ bool TEmpPixForm::SavePicture()
     ShowPicFileName();
     ShowSizes();
     UpdatePicButtons();
+    return true;
+}
+
+bool TEmpPixForm::CheckSaveName(const QString& typed, const QString& fileName)
+{
+    if (!HasNameBeforeExtension(typed)) {
+        Inform(
+            QStringLiteral("The picture file name needs a name before its extension:\r") + typed);
+        return false;
+    }
+    if (fileName.size() > kMaxPictureFileName) {
+        Inform(QStringLiteral("The picture file name must not be longer than %1 characters:\r")
+                   .arg(kMaxPictureFileName)
+            + fileName);
+        return false;
+    }
+    if (!IsPlainPictureName(fileName)) {
+        Inform(QStringLiteral(
+                   "The picture file name must not hold \"\\\", \"..\" or control characters:\r")
+            + fileName);
+        return false;
+    }
+    // Asked of the records as they stand: another program may have named the file meanwhile.
+    if (NamedByRecord(fileName, entries_[size_t(CurrPicIndex)].epcId)) {
+        Inform(QStringLiteral("Another picture of this employee is kept in the file:\r") + fileName
+            + QStringLiteral("\rPlease choose another name."));
+        return false;
+    }
     return true;
 }
 
@@ -226,7 +268,7 @@ void TEmpPixForm::DeletePictureFile()
     const QString stored = entries_[size_t(at)].fileName;
     if (!StoreFileName(QString()))
         return;
-    DeleteEntryFile(stored, at);
+    DeleteUnnamedFile(stored);
     PicFileName.clear();
     IsPicLoaded = false;
     IsPicSaved = false;

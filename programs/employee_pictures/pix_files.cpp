@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 bool IsPlainFileName(const QString& name)
 {
     return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\')
@@ -13,7 +15,19 @@ bool IsPlainFileName(const QString& name)
 
 bool IsPlainPictureName(const QString& name)
 {
-    return IsPlainFileName(name) && name.size() <= kMaxPictureFileName;
+    // A pasted line break would show the name on two lines wherever it is shown.
+    const bool control = std::any_of(name.begin(), name.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Separator_Line
+            || category == QChar::Separator_Paragraph;
+    });
+    return IsPlainFileName(name) && !control && name.size() <= kMaxPictureFileName;
+}
+
+bool HasNameBeforeExtension(const QString& name)
+{
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return !(dot >= 0 ? name.left(dot) : name).trimmed().isEmpty();
 }
 
 bool IsJpgName(const QString& path)

@@ -9,9 +9,14 @@ inline constexpr int kMaxPictureFileName = 40;
 // A plain name of a file in a given folder: not empty, with no folder part and no "..".
 bool IsPlainFileName(const QString& name);
 
-// A name a record may point to: a plain name in the employee's folder, no longer than the field.
-// Anything else counts as no picture: it is never loaded, replaced or deleted.
+// A name a record may point to: a plain name in the employee's folder without a control
+// character or line break, no longer than the field. Anything else counts as no picture: it is
+// never loaded, replaced or deleted.
 bool IsPlainPictureName(const QString& name);
+
+// The name has more than blanks before its extension: ".bmp" names only an extension (and would
+// be saved as the hidden ".bmp.bmp").
+bool HasNameBeforeExtension(const QString& name);
 
 // The extension is ".JPG", trimmed and ignoring case.
 bool IsJpgName(const QString& path);

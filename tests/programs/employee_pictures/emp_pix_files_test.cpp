@@ -4,8 +4,10 @@
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
 #include "pix_form_fixture.h"
+#include "platform/files/file_system_wrapper.h"
 #include "support/database_locks.h"
 #include "support/sqlite_rows.h"
+#include "support/write_fault_vfs.h"
 #include "ui_emp_pix_form.h"
 
 #include <QDir>
@@ -291,9 +293,11 @@ TEST_F(PixFilesTest, TheDatabaseFilesChosenAsAPictureAreNotOpened)
         const QString name = QFileInfo(database).fileName() + suffix;
         db->prompts().scriptFile(database + suffix);
         click(ui().btnOpen);
-        EXPECT_TRUE(lastMessage().startsWith(QStringLiteral("Cannot load picture: ") + name + u'\r'))
+        EXPECT_TRUE(
+            lastMessage().startsWith(QStringLiteral("Cannot load picture: ") + name + u'\r'))
             << lastMessage().toStdString();
-        EXPECT_TRUE(lastMessage().contains(QStringLiteral("The file belongs to the open database.")))
+        EXPECT_TRUE(
+            lastMessage().contains(QStringLiteral("The file belongs to the open database.")))
             << lastMessage().toStdString();
         EXPECT_FALSE(form->IsPicLoaded);
         EXPECT_TRUE(holdsPosixLock(::getpid(), database)) << name.toStdString();
@@ -346,6 +350,133 @@ TEST_F(PixFilesTest, DeletingAnEntryRemovesItsOwnFileNotTheOneOpenedUnderAnother
     EXPECT_TRUE(rows(10).isEmpty());
     EXPECT_FALSE(exists(QStringLiteral("front.jpg")));
     EXPECT_TRUE(exists(QStringLiteral("face.png")));
+}
+
+} // namespace
+
+namespace {
+
+// Names refused in the save dialog before anything is written or stored: a name that is only an
+// extension (it would be the hidden ".bmp.bmp"), and every name holding a control character or a
+// line break (a pasted newline would show the name on two lines).
+TEST_F(PixFilesTest, NamesThatAreOnlyAnExtensionOrHoldAControlCharacterAreRefused)
+{
+    addRecord(10, 1, QStringLiteral("Front"));
+    open();
+    openOutside();
+    const QString onlyExtension
+        = QStringLiteral("The picture file name needs a name before its extension:\r");
+    const QString unsafe = QStringLiteral(
+        "The picture file name must not hold \"\\\", \"..\" or control characters:\r");
+    QList<std::pair<QString, QString>> cases{ { QStringLiteral(".bmp"), onlyExtension },
+        { QStringLiteral(".jpg"), onlyExtension }, { QStringLiteral(" .jpg"), onlyExtension },
+        { QStringLiteral("line") + QChar(0x2028) + QStringLiteral("break.jpg"), unsafe },
+        { QStringLiteral("para") + QChar(0x2029) + QStringLiteral("graph.jpg"), unsafe } };
+    for (char16_t c = 0; c < 0xA0; c = c == 0x1F ? 0x7F : c + 1)
+        cases.append({ QStringLiteral("a") + QChar(c) + QStringLiteral("b.jpg"), unsafe });
+    for (const auto& [typed, message] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        db->prompts().scriptFile(folder(10) + typed, 2);
+        db->prompts().scriptCancelFile();
+        click(ui().btnSave);
+        EXPECT_TRUE(lastMessage().startsWith(message)) << lastMessage().toStdString();
+        EXPECT_EQ(storedName(1), QString());
+        EXPECT_EQ(QDir(folder(10)).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    EXPECT_EQ(db->prompts().pendingAnswers(), 0);
+    // A name with a dot in front of more is a name.
+    saveAs(QStringLiteral(".x.jpg"), 2);
+    EXPECT_EQ(storedName(1), QStringLiteral(".x.jpg"));
+}
+
+// A name with a control character that reached a record is no picture: never loaded or deleted.
+TEST_F(PixFilesTest, AStoredNameWithALineBreakIsNoPicture)
+{
+    const QString name = QStringLiteral("two\nlines.jpg");
+    addRecord(10, 1, QStringLiteral("Front"), name);
+    savePicture(folder(10) + name, 40, 20, "JPG");
+    open();
+    EXPECT_FALSE(form->IsPicLoaded);
+    EXPECT_TRUE(db->messages().isEmpty());
+    db->prompts().scriptButton(PromptButton::Yes);
+    click(ui().DeleteBtn);
+    EXPECT_TRUE(rows(10).isEmpty());
+    EXPECT_TRUE(exists(name));
+}
+
+} // namespace
+
+namespace {
+
+// The disk fills up once the picture file is written, before its record is committed: the
+// transaction is rolled back, and the file is removed or put back as it was, so that "nothing was
+// stored" holds for the folder too.
+class PixSaveFullDiskTest : protected WriteFaultVfs, public PixFormFixture {
+protected:
+    // Makes the disk full once a file is first renamed into place under `name`.
+    class FullOnceWritten : public FileSystemWrapper {
+    public:
+        FullOnceWritten(WriteFaultVfs& vfs, const QString& name)
+            : FileSystemWrapper(FileSystem::standard())
+            , vfs_(vfs)
+            , name_(name)
+        {
+        }
+        void rename(const QString& from, const QString& to) override
+        {
+            FileSystemWrapper::rename(from, to);
+            if (!full_ && to.endsWith(u'/' + name_)) {
+                full_ = true;
+                vfs_.failWrites();
+            }
+        }
+
+    private:
+        WriteFaultVfs& vfs_;
+        QString name_;
+        bool full_ = false;
+    };
+
+    // Saves as `name`, answering Yes when asked to replace a file of that name.
+    void saveAs(const QString& name)
+    {
+        db->prompts().scriptFile(folder(10) + name, 1);
+        if (exists(name))
+            db->prompts().scriptButton(PromptButton::Yes);
+        click(ui().btnSave);
+    }
+    bool exists(const QString& name) const { return QFile::exists(folder(10) + name); }
+};
+
+TEST_F(PixSaveFullDiskTest, APictureWhoseRecordCannotBeCommittedLeavesTheFolderAsItWas)
+{
+    addRecord(10, 1, QStringLiteral("Front"), QStringLiteral("old.bmp"));
+    savePicture(folder(10) + QStringLiteral("old.bmp"), 40, 20, "BMP");
+    const QByteArray old = readFileBytes(folder(10) + QStringLiteral("old.bmp"));
+    open();
+    ASSERT_TRUE(form->IsPicLoaded);
+    click(ui().btnRoate90);
+    for (const QString& name : { QStringLiteral("new.bmp"), QStringLiteral("old.bmp") }) {
+        SCOPED_TRACE(name.toStdString());
+        {
+            FullOnceWritten full(*this, name);
+            const FileSystemOverride inPlace(full);
+            saveAs(name);
+        }
+        EXPECT_GT(refusedWrites(), 0);
+        EXPECT_TRUE(lastMessage().startsWith(
+            QStringLiteral("The database file cannot be written; nothing was stored.")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(storedName(1), QStringLiteral("old.bmp"));
+        EXPECT_EQ(QDir(folder(10)).entryList(QDir::Files | QDir::Hidden), QStringList{ "old.bmp" });
+        EXPECT_EQ(readFileBytes(folder(10) + QStringLiteral("old.bmp")), old);
+        EXPECT_FALSE(db->database.inTransaction());
+        heal();
+        click(ui().btnRoate90);
+    }
+    saveAs(QStringLiteral("new.bmp"));
+    EXPECT_EQ(storedName(1), QStringLiteral("new.bmp"));
+    EXPECT_TRUE(exists(QStringLiteral("new.bmp")));
 }
 
 } // namespace

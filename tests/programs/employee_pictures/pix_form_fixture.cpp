@@ -142,10 +142,10 @@ void PixFormFixture::showEmployee(int empId)
     form->DisplayCurrentEmpPics();
 }
 
-void PixFormFixture::selectEntry(int index)
+void PixFormFixture::selectEntry(TEmpPixForm& on, int index)
 {
-    ui().DescList->setCurrentRow(index);
-    ui().DescList->OnClick.fire();
+    on.ui()->DescList->setCurrentRow(index);
+    on.ui()->DescList->OnClick.fire();
 }
 
 void PixFormFixture::typeDescription(const QString& text)

@@ -53,8 +53,9 @@ protected:
     // Moves to another employee, as the main form's navigator does.
     void showEmployee(int empId);
 
-    // What a user does.
-    void selectEntry(int index);
+    // What a user does, on the fixture's form or on another one.
+    static void selectEntry(TEmpPixForm& on, int index);
+    void selectEntry(int index) { selectEntry(*form, index); }
     void typeDescription(const QString& text);
     void click(QWidget* button);
 
