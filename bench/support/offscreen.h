@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QtGlobal>
 
 // The benchmarks run without a display, on Qt's offscreen platform, unless QT_QPA_PLATFORM names
