@@ -4,6 +4,7 @@
 // each round checks the record shown after Ctrl+End (the last) and after the drag (the middle).
 //
 // db_grid_bench [rows] [folder] [rounds]: makes folder/grid.db with `rows` rows unless it exists.
+#include "bench/support/offscreen.h"
 #include "platform/table/data_set.h"
 #include "platform/table/field.h"
 #include "platform/table/table.h"
@@ -244,6 +245,7 @@ QByteArray stats(const std::vector<Steps>& rounds, double Steps::*step)
 
 int main(int argc, char** argv)
 {
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::atoi(argv[1]) : 1000000;
     QTemporaryDir temporary;

@@ -3,11 +3,17 @@
 # a file and writing the sorted file; every output is compared byte for byte with
 # `LC_ALL=C sort --stable` before a time counts.
 # Usage: bench/file_sorter/run.sh [build-folder] [rounds]   (default: build-bench, 5)
+# Builds bench_file_sort_process with -DVYX_BUILD_BENCH=ON first.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 build=${1:-$root/build-bench}
 rounds=${2:-5}
+
+# The folder's test setting is left as it is: other benchmarks in a shared folder link the
+# tests' support library.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVYX_BUILD_BENCH=ON >/dev/null
+cmake --build "$build" -j3 --target bench_file_sort_process >/dev/null
 program="$build/bench/file_sorter/bench_file_sort_process"
 
 work=$(mktemp -d)

@@ -7,6 +7,7 @@
 // bench_imaging check <picture> <width> <height> <corner>
 //   checks the size and that the red block lies at the corner (tl, tr, bl, br); exit code 1 when
 //   not.
+#include "bench/support/offscreen.h"
 #include "platform/imaging/image_ops.h"
 #include "platform/imaging/image_view.h"
 
@@ -100,6 +101,7 @@ int check(const QString& path, int width, int height, const QString& corner)
 
 int main(int argc, char** argv)
 {
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     try {

@@ -6,6 +6,7 @@
 //   the same file and scaling it into the picture view, as many times. Prints
 //   "<ms per employee> <floor ms> <ratio>"; exit code 1 when an employee or its picture was not
 //   shown.
+#include "bench/support/offscreen.h"
 #include "foundation/database/vyx_schema.h"
 #include "foundation/project_vars/project_var.h"
 #include "foundation/startup/vyx_glb.h"
@@ -96,8 +97,7 @@ void writeData(const QString& data, int employees)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessAsked();
     QApplication qt(argc, argv);
     const int employees = argc > 1 ? std::atoi(argv[1]) : 100;
     const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2])

@@ -4,6 +4,7 @@
 // page, one boxed line per row) through the report system to a PDF file and reports the time it
 // took. With <out.html> it also writes the same rows as one HTML table whose heading repeats on
 // every printed page, the input of the peer.
+#include "bench/support/offscreen.h"
 #include "platform/report/report_shell.h"
 #include "platform/report/report_system.h"
 
@@ -79,8 +80,7 @@ void writeHtmlTable(const QString& fileName, int rows)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_report_pdf <rows> <out.pdf> [<out.html>]\n");

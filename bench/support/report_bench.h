@@ -1,6 +1,7 @@
 #pragma once
 // What the report programs' benchmarks share: their main(), the database connection and the
 // timing of their phases.
+#include "bench/support/offscreen.h"
 #include "platform/app/prompt_service.h"
 #include "platform/report/page_model.h"
 #include "platform/table/table_database.h"
@@ -65,6 +66,7 @@ inline void connectBenchDatabase(TableDatabase& database, const QString& folder)
 inline int RunBenchSizes(int argc, char** argv, const char* program,
     const std::function<bool(const QString& folder, int invoices)>& run)
 {
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <folder> <invoices>...\n", program);

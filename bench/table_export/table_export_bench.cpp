@@ -6,6 +6,7 @@
 // The data folder holds VYX.db (vyx-demo-data --invoices 1000000 --seed 3 VYX.db). Prints the
 // pages, the time of each phase, the peak memory, and the memory once the export has ended.
 // bench/table_export/compare.py reads the csv and the xlsx back and compares them.
+#include "bench/support/offscreen.h"
 #include "bench/support/report_bench.h"
 #include "bench/support/sales_bench_report.h"
 #include "platform/datetime/calendar.h"
@@ -118,6 +119,7 @@ bool run(const QString& folder, const QString& mode, const QString& output)
 
 int main(int argc, char** argv)
 {
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     if (argc < 3) {
         std::fprintf(stderr, "usage: %s <data folder> preview|csv|xlsx [<output file>]\n", argv[0]);

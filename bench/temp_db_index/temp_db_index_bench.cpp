@@ -5,6 +5,7 @@
 // Usage: bench_temp_db_index <data folder> [invoices]
 // The demo database <data folder>/VYX.db is written first when it does not exist.
 #include "bench/support/demo_database.h"
+#include "bench/support/offscreen.h"
 #include "platform/table/table.h"
 #include "platform/table/table_database.h"
 #include "report_engine/sorting/temp_db_index.h"
@@ -101,8 +102,7 @@ bool run(TableDatabase& database, const QString& folder, bool openOnly)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenUnlessAsked();
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_temp_db_index <data folder> [invoices]\n");

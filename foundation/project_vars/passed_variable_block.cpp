@@ -197,6 +197,23 @@ QString PassedVariableText(const tProjectVar& vars, const QString& name)
     return f ? ProjectVarFieldText(vars, f->field) : QString();
 }
 
+namespace {
+
+// The value of a field of type T that `text` spells; raises as SetPassedVariableText says.
+template <typename T> T valueOfText(const QString& text)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return strToInt(text) != 0;
+    else if constexpr (std::is_same_v<T, QString>)
+        return text;
+    else if constexpr (std::is_same_v<T, double>)
+        return strToFloat(text);
+    else
+        return checkedCast<T>(strToInt(text));
+}
+
+} // namespace
+
 bool SetPassedVariableText(tProjectVar& vars, const QString& name, const QString& text)
 {
     const BlockField* f = fieldNamed(name);
@@ -205,15 +222,21 @@ bool SetPassedVariableText(tProjectVar& vars, const QString& name, const QString
     std::visit(
         [&](auto member) {
             auto& value = vars.*member;
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, bool>)
-                value = strToInt(text) != 0;
-            else if constexpr (std::is_same_v<T, QString>)
-                value = text;
-            else if constexpr (std::is_same_v<T, double>)
-                value = strToFloat(text);
-            else
-                value = checkedCast<T>(strToInt(text));
+            value = valueOfText<std::decay_t<decltype(value)>>(text);
+        },
+        f->field);
+    return true;
+}
+
+bool CheckPassedVariableText(const QString& name, const QString& text)
+{
+    const BlockField* f = fieldNamed(name);
+    if (!f)
+        return false;
+    std::visit(
+        [&](auto member) {
+            using Value = std::decay_t<decltype(std::declval<tProjectVar&>().*member)>;
+            valueOfText<Value>(text);
         },
         f->field);
     return true;

@@ -26,3 +26,6 @@ QString PassedVariableText(const tProjectVar& vars, const QString& name);
 // Sets the field (name in any case) from text; false for an unknown name. A number that does not
 // convert raises EConvertError, one beyond the field ERangeError.
 bool SetPassedVariableText(tProjectVar& vars, const QString& name, const QString& text);
+// Raises as SetPassedVariableText would for this text, and answers as it would, changing nothing:
+// a command line checks its settings before it reads or writes anything.
+bool CheckPassedVariableText(const QString& name, const QString& text);

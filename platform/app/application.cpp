@@ -136,6 +136,16 @@ void Application::processMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void Application::hideAndRepaintUncovered(QWidget& window)
+{
+    window.hide();
+    // Flushes the hiding to the window system, waits for its answer and lets the exposures it
+    // sent run: the uncovered windows paint in them.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        QGuiApplication::sync();
+    processMessages();
+}
+
 AppMessageHandler Application::setMessageHandler(AppMessageHandler handler)
 {
     auto previous = std::move(handler_);

@@ -67,6 +67,12 @@ public:
     bool terminated() const { return terminated_; }
     // Lets every pending event and message run, then returns.
     void processMessages();
+    // Hides `window` and lets the windows it uncovered repaint before returning. A window shown
+    // while the program works (a progress window) closes before the next step, which may let no
+    // event run for seconds: without this the windows under it keep its picture meanwhile. The
+    // window system reports what the hiding uncovered only once it has taken the hiding, so it
+    // is waited for.
+    void hideAndRepaintUncovered(QWidget& window);
 
     // The message handler: get, set (returns the one replaced, to chain to).
     AppMessageHandler messageHandler() const { return handler_; }

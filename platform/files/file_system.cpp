@@ -463,8 +463,17 @@ FileSystemOverride::~FileSystemOverride()
     currentFileSystem = previous_;
 }
 
-QString folderOf(const QString& path)
+QString withoutTrailingSlashes(const QString& path)
 {
+    qsizetype length = path.size();
+    while (length > 1 && path.at(length - 1) == QLatin1Char('/'))
+        --length;
+    return path.left(length);
+}
+
+QString folderOf(const QString& named)
+{
+    const QString path = withoutTrailingSlashes(named);
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     if (slash < 0)
         return QStringLiteral(".");

@@ -143,7 +143,11 @@ private:
     FileSystem* previous_;
 };
 
-// The folder part of `path` ("." when it has none).
+// `path` without the slashes after its last name: "/data/VYX.db-wal/" names the file
+// "/data/VYX.db-wal" (which the kernel will not make or open through the slash). "/" stays.
+QString withoutTrailingSlashes(const QString& path);
+
+// The folder part of `path` ("." when it has none); slashes after the last name do not count.
 QString folderOf(const QString& path);
 
 // The path of the file `name` in `folder` (a folder path ending in "/"), found as Windows finds

@@ -1,5 +1,7 @@
 #include "platform/files/open_database_files.h"
 
+#include "platform/files/file_system.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QList>
@@ -52,12 +54,6 @@ qsizetype lastSlash(const QString& path)
     return path.lastIndexOf(QLatin1Char('/'));
 }
 
-QString folderPart(const QString& path)
-{
-    const qsizetype slash = lastSlash(path);
-    return slash < 0 ? QStringLiteral(".") : slash == 0 ? QStringLiteral("/") : path.left(slash);
-}
-
 // The path a write through `path` reaches: the symbolic links at its end followed, whether the
 // file they lead to exists or not (a loop is left where it was found).
 QString followLinks(QString path)
@@ -71,8 +67,7 @@ QString followLinks(QString path)
         if (length <= 0 || length == ssize_t(sizeof target))
             return path;
         const QString link = QFile::decodeName(QByteArray(target, length));
-        path
-            = link.startsWith(QLatin1Char('/')) ? link : folderPart(path) + QLatin1Char('/') + link;
+        path = link.startsWith(QLatin1Char('/')) ? link : folderOf(path) + QLatin1Char('/') + link;
     }
     return path;
 }
@@ -119,11 +114,13 @@ void OpenDatabaseFiles::remove(const QString& databasePath)
     }
 }
 
-bool OpenDatabaseFiles::contains(const QString& path)
+bool OpenDatabaseFiles::contains(const QString& typed)
 {
     const QMutexLocker lock(&mutex);
     if (databases().isEmpty())
         return false;
+    // "VYX.db-wal/" spells the log's name.
+    const QString path = withoutTrailingSlashes(typed);
     struct stat file;
     if (statOf(path, file)) {
         for (const Database& database : databases())
@@ -137,7 +134,7 @@ bool OpenDatabaseFiles::contains(const QString& path)
     for (const Database& database : databases()) {
         if (!isNameOf(database, name))
             continue;
-        if (!folderKnown && !statOf(folderPart(reached), folder))
+        if (!folderKnown && !statOf(folderOf(reached), folder))
             return false;
         folderKnown = true;
         if (sameFile(folder, database.folder))

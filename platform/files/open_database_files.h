@@ -22,7 +22,8 @@ public:
     // whatever name (a hard link, a symbolic link), or a name SQLite uses beside the database
     // file, the file there or not. The name is matched in any letter case, after following the
     // symbolic links at its end, in the database's folder reached by any way (a relative path, a
-    // linked folder). SQLite's names are the database's own, its "-wal", "-shm" and "-journal",
-    // and the "-mj" names of its super-journals. Only looks at the files' status; opens nothing.
+    // linked folder), with or without slashes after it. SQLite's names are the database's own, its
+    // "-wal", "-shm" and "-journal", and the "-mj" names of its super-journals. Only looks at the
+    // files' status; opens nothing.
     static bool contains(const QString& path);
 };

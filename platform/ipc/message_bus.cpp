@@ -138,18 +138,36 @@ bool MessageBus::send(pid_t pid, const AppMessage& message)
     }
 }
 
-void MessageBus::broadcast(unsigned id, quint64 wParam, qint64 lParam)
+QList<pid_t> MessageBus::socketOwners() const
 {
-    const pid_t self = ::getpid();
-    Application::instance().postMessage({ id, wParam, lParam, self });
+    QList<pid_t> owners;
     const QStringList names
         = QDir(folder_).entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
     for (const QString& name : names) {
         bool isNumber = false;
         const pid_t pid = pid_t(name.toLongLong(&isNumber));
-        if (isNumber && pid != self)
-            send(pid, { id, wParam, lParam, self });
+        if (isNumber)
+            owners.append(pid);
     }
+    return owners;
+}
+
+void MessageBus::broadcast(unsigned id, quint64 wParam, qint64 lParam)
+{
+    const pid_t self = ::getpid();
+    Application::instance().postMessage({ id, wParam, lParam, self });
+    for (const pid_t pid : socketOwners())
+        if (pid != self)
+            send(pid, { id, wParam, lParam, self });
+}
+
+QList<pid_t> MessageBus::liveProcesses()
+{
+    QList<pid_t> live;
+    for (const pid_t pid : socketOwners())
+        if (isReachable(pid))
+            live.append(pid);
+    return live;
 }
 
 bool MessageBus::postToProcess(pid_t pid, unsigned id, quint64 wParam, qint64 lParam)

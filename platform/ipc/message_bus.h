@@ -2,6 +2,7 @@
 
 #include "platform/app/application.h"
 
+#include <QList>
 #include <QObject>
 #include <QSet>
 #include <QString>
@@ -28,6 +29,8 @@ public:
     bool postToProcess(pid_t pid, unsigned id, quint64 wParam, qint64 lParam);
     // True when the process has a socket that takes messages.
     bool isReachable(pid_t pid);
+    // The processes of the desktop that take messages, this one included.
+    QList<pid_t> liveProcesses();
 
     // Tells the process that started this one that its message loop runs.
     void reportReady();
@@ -45,6 +48,8 @@ private:
     void bindSocket();
     void readPending();
     QString socketPath(pid_t pid) const;
+    // The processes whose sockets are in the folder, live or not.
+    QList<pid_t> socketOwners() const;
     // Sends one datagram; false when the target is gone (its stale socket is removed) or busy.
     bool send(pid_t pid, const AppMessage& message);
 

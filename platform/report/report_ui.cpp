@@ -1,5 +1,6 @@
 #include "platform/report/report_ui.h"
 
+#include "platform/app/application.h"
 #include "platform/app/title_bar.h"
 #include "platform/files/atomic_file_writer.h"
 #include "platform/report/pdf_output.h"
@@ -123,9 +124,8 @@ public:
 
     ~StatusWindow() override
     {
-        dialog_.hide();
         // The main window repaints where the status window stood before the next step begins.
-        QApplication::processEvents();
+        Application::instance().hideAndRepaintUncovered(dialog_);
     }
 
     void setText(const QString& text) override

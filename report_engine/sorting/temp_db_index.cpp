@@ -275,10 +275,13 @@ bool TzTempDbIndex::RunSortStep(bool APrompt, const std::function<bool()>& step)
     else
         FTDbIdxForm->hide();
     sincePump_.invalidate();
+    // The step after the sort (the report's next pages) may let no event run for a while: the
+    // windows under the sorting window repaint before it begins.
     auto close = [&] {
         ScreenCursor::setShape(savedCursor);
         FTDbIdxForm->AbortSortingSw = true;
-        FTDbIdxForm->hide();
+        if (FTDbIdxForm->isVisible())
+            Application::instance().hideAndRepaintUncovered(*FTDbIdxForm);
     };
     bool done = false;
     try {

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
 
 namespace {
@@ -34,8 +35,8 @@ DatabaseBesideOutputs::DatabaseBesideOutputs(OpenedBy openedBy)
                       QFile::encodeName(opening).constData()),
             0);
     }
-    connection_ = std::make_unique<SqliteConnection>(
-        openedBy == OpenedBy::ALink ? opening : database());
+    connection_
+        = std::make_unique<SqliteConnection>(openedBy == OpenedBy::ALink ? opening : database());
     connection_->exec("INSERT INTO t VALUES (1)"); // the log and the shared memory exist now
     EXPECT_TRUE(QFileInfo::exists(database() + QStringLiteral("-wal")));
     EXPECT_EQ(::link(QFile::encodeName(database() + QStringLiteral("-wal")).constData(),
@@ -64,9 +65,13 @@ std::vector<OutputName> DatabaseBesideOutputs::refused() const
         { "the journal in another letter case", folder_.path(QStringLiteral("Vyx.DB-JOURNAL")) },
         { "a link to the journal", folder_.path(QStringLiteral("journal-link")) },
         { "a hard link to the log", folder_.path(QStringLiteral("log-hard-link")) },
-        { "the journal in a linked folder", elsewhere_.path(QStringLiteral("data/VYX.db-journal")) },
+        { "the journal in a linked folder",
+            elsewhere_.path(QStringLiteral("data/VYX.db-journal")) },
         { "the journal by a relative path",
             QDir::current().relativeFilePath(base + QStringLiteral("-journal")) },
+        // A slash after a file's name is the name still; the kernel refuses to make it.
+        { "the log with a slash after it", base + QStringLiteral("-wal/") },
+        { "the journal with slashes after it, not there", base + QStringLiteral("-journal//") },
     };
     if (openedBy_ == OpenedBy::ALink)
         names.push_back({ "the link the database was opened through",
@@ -78,7 +83,8 @@ std::vector<OutputName> DatabaseBesideOutputs::accepted(const QString& extension
 {
     const QString dotted = QLatin1Char('.') + extension;
     std::vector<OutputName> names = {
-        { "the database's name with an extension", folder_.path(QStringLiteral("VYX.db") + dotted) },
+        { "the database's name with an extension",
+            folder_.path(QStringLiteral("VYX.db") + dotted) },
         { "a name like the journal's", folder_.path(QStringLiteral("VYX-journal") + dotted) },
         { "the log's name with an extension", folder_.path(QStringLiteral("VYX.db-wal") + dotted) },
     };

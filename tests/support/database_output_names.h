@@ -33,7 +33,8 @@ public:
     // SQLite's names for the open database (the database, its log, its shared memory, its
     // journal and a super-journal, the last two not on the disk), one in another letter case,
     // a link to the journal, a hard link to the log, the journal through a linked folder and by a
-    // relative path; opened through a link, that link too.
+    // relative path, the log and the journal with a slash after them; opened through a link, that
+    // link too.
     std::vector<OutputName> refused() const;
     // Names beside them that are nobody's: "VYX.db.<ext>", "VYX-journal.<ext>",
     // "VYX.db-wal.<ext>"; opened through a link, the log's name beside the link.
@@ -42,8 +43,8 @@ public:
     // Runs `write` on every refused name, expecting a refusal that names the file, the database
     // kept as it was (its lock held, its folder as before, no journal), and on every accepted
     // name, expecting the file written.
-    void expectRefusedByName(const std::function<void(const QString& path)>& write,
-        const QString& extension) const;
+    void expectRefusedByName(
+        const std::function<void(const QString& path)>& write, const QString& extension) const;
 
 private:
     TempFolder folder_;

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <map>
@@ -437,11 +438,26 @@ void ensureDatabaseNotInUse(const QString& path)
                 .arg(QDir::toNativeSeparators(path)));
 }
 
+namespace {
+
+QString invoiceCountRange()
+{
+    return QStringLiteral("the number of invoices must be from 1 to %1").arg(kMaxDemoInvoiceCount);
+}
+
+// True when `text` is a whole number, whatever its size: a sign and digits.
+bool isWholeNumber(const QString& text)
+{
+    static const QRegularExpression wholeNumber(QStringLiteral("^\\s*[+-]?[0-9]+\\s*$"));
+    return wholeNumber.match(text).hasMatch();
+}
+
+} // namespace
+
 QString demoDataOptionsProblem(const DemoDataOptions& options)
 {
     if (options.invoiceCount < 1 || options.invoiceCount > kMaxDemoInvoiceCount)
-        return QStringLiteral("the number of invoices must be from 1 to %1")
-            .arg(kMaxDemoInvoiceCount);
+        return invoiceCountRange();
     // Two years back and the weeks around them stay within four-digit years.
     if (!options.lastDay.isValid() || options.lastDay.year() < 1902
         || options.lastDay.year() > 9997)
@@ -452,14 +468,22 @@ QString demoDataOptionsProblem(const DemoDataOptions& options)
 QString takeDemoDataOption(DemoDataOptions& options, QStringView option, const QString& text)
 {
     bool ok = false;
+    // A whole number too long for its type is out of range, not "not a whole number".
     if (option == u"seed") {
         options.seed = text.toULongLong(&ok);
-        return ok ? QString() : QStringLiteral("the seed is not a whole number from 0: ") + text;
+        if (ok)
+            return QString();
+        return isWholeNumber(text) && !text.trimmed().startsWith(QLatin1Char('-'))
+            ? QStringLiteral("the seed must be from 0 to %1").arg(quint64(-1))
+            : QStringLiteral("the seed is not a whole number from 0: ") + text;
     }
     if (option == u"invoices") {
         options.invoiceCount = text.toInt(&ok);
-        return ok ? QString()
-                  : QStringLiteral("the number of invoices is not a whole number: ") + text;
+        if (ok)
+            return QString();
+        return isWholeNumber(text)
+            ? invoiceCountRange()
+            : QStringLiteral("the number of invoices is not a whole number: ") + text;
     }
     if (option == u"last-day") {
         options.lastDay = QDate::fromString(text, Qt::ISODate);

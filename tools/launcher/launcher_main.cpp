@@ -19,7 +19,8 @@
 //       Broadcasts "Zarc VyxV7 System Close" (every suite program closes its tables and ends) or
 //       "Zarc VyxV7 Release Resource" (every suite program but the suite's menu program ends).
 //   vyx-launcher show <program file>
-//       Broadcasts "Zarc VyxV7 ShowWindow <program file>".
+//       Broadcasts "Zarc VyxV7 ShowWindow <program file>" when a suite program runs that file;
+//       otherwise says that it is not running, exit code 1.
 //   vyx-launcher block
 //       Prints the passed-variable block as this process sees it, one "<Field>=<value>" a line.
 //   vyx-launcher --help | -h   (also after a command)
@@ -41,12 +42,14 @@
 #include "platform/app/prompt_service.h"
 #include "platform/core/exceptions.h"
 #include "platform/core/numeric_locale.h"
+#include "platform/ipc/message_bus.h"
 #include "tools/launcher/login_branch.h"
 #include "tools/launcher/run_hand_over.h"
 #include "tools/launcher/suite_folders.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -93,7 +96,8 @@ const QString kUsage = QStringLiteral(
     "  release    end every suite program but the suite's menu program\n"
     "             (\"Zarc VyxV7 Release Resource\")\n"
     "  show <program file>\n"
-    "      raise the window of that running program\n"
+    "      raise the window of that running program; one that does not run is named,\n"
+    "      exit code 1\n"
     "  block      print the passed variables the programs see, one <Field>=<value> a line\n"
     "  --help, -h print this usage");
 
@@ -217,6 +221,20 @@ int startAndWait(const QString& program, const QStringList& arguments, RunHandOv
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : 1;
 }
 
+// A "--set <Field>=<value>" whose field the block has not, or whose value the field cannot take,
+// is a wrong command line, refused before anything is read or written.
+void checkSetting(const QString& setting)
+{
+    const qsizetype equals = setting.indexOf(QLatin1Char('='));
+    try {
+        if (equals < 0 || !CheckPassedVariableText(setting.left(equals), setting.mid(equals + 1)))
+            throw UsageError{ QStringLiteral("run: no such variable: ") + setting };
+    } catch (const Exception& e) {
+        throw UsageError{ QStringLiteral("run: not a value of %1: %2 (%3)")
+                              .arg(setting.left(equals), setting.mid(equals + 1), e.message()) };
+    }
+}
+
 int run(QStringList args)
 {
     const QString program
@@ -241,8 +259,10 @@ int run(QStringList args)
         if (known == std::end(options))
             throw UsageError{ QStringLiteral("run: unknown option ") + option };
         *known->second = takeValue(QStringLiteral("run"), args, option);
-        if (known->second == &setting)
+        if (known->second == &setting) {
+            checkSetting(setting);
             settings.append(setting);
+        }
     }
 
     // The menu's own start: the program folder's main ini and the data folder's setup files.
@@ -263,9 +283,7 @@ int run(QStringList args)
     bool branchNamed = false;
     for (const QString& setting : settings) {
         const qsizetype equals = setting.indexOf(QLatin1Char('='));
-        if (equals < 0
-            || !SetPassedVariableText(*ProjectVar, setting.left(equals), setting.mid(equals + 1)))
-            throw UsageError{ QStringLiteral("run: no such variable: ") + setting };
+        SetPassedVariableText(*ProjectVar, setting.left(equals), setting.mid(equals + 1));
         branchNamed
             |= setting.left(equals).compare(QLatin1String("LoginBrnName"), Qt::CaseInsensitive)
             == 0;
@@ -289,6 +307,35 @@ int broadcast(const QString& name)
 {
     BroadcastMsg(RegisterMsg(name), 0, ::getpid());
     return 0;
+}
+
+// The program file `program` by the path a process of the desktop that takes the suite's messages
+// runs it under, which is the path it names its "ShowWindow" message after; empty when no such
+// process runs it.
+QString runningProgramPath(const QString& program)
+{
+    const QString file = QFileInfo(program).canonicalFilePath();
+    if (file.isEmpty())
+        return QString();
+    for (const pid_t pid : MessageBus::instance().liveProcesses())
+        if (pid != ::getpid()
+            && QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(pid)) == file)
+            return file;
+    return QString();
+}
+
+// Raises the window of the running program; a program that does not run has no window to raise,
+// which is said, with exit code 1.
+int show(const QString& program)
+{
+    const QString running = runningProgramPath(program);
+    if (running.isEmpty()) {
+        print(stderr,
+            QStringLiteral("vyx-launcher: show: %1 is not running")
+                .arg(QFileInfo(program).absoluteFilePath()));
+        return 1;
+    }
+    return broadcast(ShowWindowMsgName(running));
 }
 
 int block()
@@ -325,7 +372,7 @@ int dispatch(QStringList args)
     if (command == QLatin1String("show")) {
         const QString program = takeName(command, args, QStringLiteral("the program file"));
         refuseArguments(command, args);
-        return broadcast(ShowWindowMsgName(QFileInfo(program).absoluteFilePath()));
+        return show(program);
     }
     if (command == QLatin1String("close") || command == QLatin1String("release")
         || command == QLatin1String("block")) {

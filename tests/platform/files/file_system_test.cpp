@@ -243,11 +243,29 @@ TEST_F(FileSystemTest, ExclusiveLockKeepsOtherProcessesOutUntilReleased)
     EXPECT_THROW(files.lock(path("missing"), LockMode::Shared), EStreamError);
 }
 
-TEST(FolderOf, TakesThePartBeforeTheLastSlash)
+// Slashes after the last name are no part of it: "/data/VYX.db-wal/" is a file of "/data".
+TEST(FolderOf, TakesThePartBeforeTheLastName)
 {
-    EXPECT_EQ(folderOf("/data/VyxSys.ini"), "/data");
-    EXPECT_EQ(folderOf("/VyxSys.ini"), "/");
-    EXPECT_EQ(folderOf("VyxSys.ini"), ".");
+    const struct {
+        const char* path;
+        const char* folder;
+        const char* withoutSlashes;
+    } cases[] = {
+        { "/data/VyxSys.ini", "/data", "/data/VyxSys.ini" },
+        { "/VyxSys.ini", "/", "/VyxSys.ini" },
+        { "VyxSys.ini", ".", "VyxSys.ini" },
+        { "/data/VYX.db-wal/", "/data", "/data/VYX.db-wal" },
+        { "/data/VYX.db-journal///", "/data", "/data/VYX.db-journal" },
+        { "data/", ".", "data" },
+        { "/data/", "/", "/data" },
+        { "/", "/", "/" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(folderOf(QString::fromLatin1(c.path)).toStdString(), c.folder);
+        EXPECT_EQ(
+            withoutTrailingSlashes(QString::fromLatin1(c.path)).toStdString(), c.withoutSlashes);
+    }
 }
 
 TEST_F(FileSystemTest, FindsAFileIgnoringTheCaseOfAsciiLettersOnly)

@@ -1,12 +1,15 @@
 #include "fake_sort_table.h"
+#include "platform/report/report_ui.h"
 #include "report_engine/sorting/file_sorter.h"
 #include "report_engine/sorting/tdb_idx_form.h"
 #include "report_engine/sorting/temp_db_index.h"
 #include "support/error_message.h"
+#include "support/event_hook.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -229,6 +232,47 @@ TEST_F(TempDbIndexTest, CancellingStopsTheSortHidesTheWindowAndLeavesNoWorkFile)
         EXPECT_EQ(messageOf<TzTempDbIndexError>([&] { index.AddMoreRecsToSort(false); }),
             framed("Must perform Sort first .. cannot sort"))
             << "a cancelled sort takes no more records";
+    }
+}
+
+// The step after a sort (the report's next pages) may let no event run for seconds. The windows
+// the sorting window covered, here the report's status window, repaint before the sort returns,
+// whether it finished or was cancelled: the window system asks them to as the sorting window
+// goes (offscreen has no such request: a filter on the sorting window makes it).
+TEST_F(TempDbIndexTest, TheWindowsUnderTheSortingWindowRepaintBeforeTheSortReturns)
+{
+    const std::unique_ptr<ReportStatus> status
+        = widgetReportUi()->openStatus(QStringLiteral("Status: Sales Report"));
+    status->setText(QStringLiteral("Generating page 8110"));
+    auto* label = QApplication::activeModalWidget()->findChild<QLabel*>();
+    ASSERT_TRUE(label);
+    QStringList painted; // the label's text at each of its paints
+    EventHook paints(label, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint)
+            painted << label->text();
+    });
+    TzTDbIdxForm& form = index.SortingForm();
+    EventHook uncovers(&form, [&](QEvent* event) {
+        if (event->type() == QEvent::Hide)
+            label->window()->update();
+    });
+    for (int id = 1; id <= 300; ++id)
+        table.addRow({ { QStringLiteral("InvId"), id },
+            { QStringLiteral("ClnId"), QStringLiteral("C%1").arg(id % 7) } });
+    for (const bool cancelled : { false, true }) {
+        SCOPED_TRACE(cancelled ? "cancelled" : "finished");
+        useTable();
+        index.SortByCI(QStringLiteral("ClnId;InvId"));
+        table.onNext = [&](int row) {
+            if (cancelled && row == 10)
+                form.AbortSortingSw = true;
+        };
+        QApplication::processEvents();
+        painted.clear();
+        EXPECT_EQ(index.Sort(true), !cancelled);
+        table.onNext = nullptr;
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(painted.join(u',').toStdString(), "Generating page 8110");
     }
 }
 

@@ -496,12 +496,20 @@ TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
         { { "--seed" }, 2, "Missing value after '--seed'." },
         { { "--seed", "many", "VYX.db" }, 2, "the seed is not a whole number from 0: many" },
         { { "--seed", "-1", "VYX.db" }, 2, "the seed is not a whole number from 0: -1" },
-        { { "--invoices", "1e3", "VYX.db" }, 2, "the number of invoices is not a whole number: 1e3" },
-        { { "--invoices", "abc", "VYX.db" }, 2, "the number of invoices is not a whole number: abc" },
+        { { "--invoices", "1e3", "VYX.db" }, 2,
+            "the number of invoices is not a whole number: 1e3" },
+        { { "--invoices", "abc", "VYX.db" }, 2,
+            "the number of invoices is not a whole number: abc" },
         { { "--invoices", "0", "VYX.db" }, 2, "the number of invoices must be from 1 to 5000000" },
         { { "--invoices", "-5", "VYX.db" }, 2, "the number of invoices must be from 1 to 5000000" },
         { { "--invoices", "5000001", "VYX.db" }, 2,
             "the number of invoices must be from 1 to 5000000" },
+        { { "--invoices", "99999999999", "VYX.db" }, 2,
+            "the number of invoices must be from 1 to 5000000" },
+        { { "--invoices", "-99999999999", "VYX.db" }, 2,
+            "the number of invoices must be from 1 to 5000000" },
+        { { "--seed", "18446744073709551616", "VYX.db" }, 2,
+            "the seed must be from 0 to 18446744073709551615" },
         { { "--last-day", "30/06/2026", "VYX.db" }, 2,
             "the last day is not a date YYYY-MM-DD: 30/06/2026" },
         { { "--last-day", "1901-12-31", "VYX.db" }, 2,
@@ -524,8 +532,8 @@ TEST(DemoDataTool, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
             EXPECT_TRUE(out.startsWith("Usage: ") && out.contains("--invoices <n>"))
                 << out.toStdString();
         } else {
-            const QString message = QString::fromUtf8(c.message)
-                                        .replace(QStringLiteral("<work>"), workingFolder.path());
+            const QString message = QString::fromUtf8(c.message).replace(
+                QStringLiteral("<work>"), workingFolder.path());
             EXPECT_EQ(err.section(u'\n', 0, 0), QStringLiteral("vyx-demo-data: ") + message);
             EXPECT_EQ(err.contains("Usage: ") && err.contains("--invoices <n>"), c.exitCode == 2)
                 << err.toStdString();
@@ -571,7 +579,9 @@ TEST(DemoDatabaseWriting, ANameOfTheOpenDatabaseIsRefused)
 {
     const DatabaseBesideOutputs database;
     database.expectRefusedByName(
-        [](const QString& path) { writeDemoDatabase(path, { 1, 20, kLastDay }); },
+        [](const QString& path) {
+            writeDemoDatabase(path, { 1, 20, kLastDay });
+        },
         QStringLiteral("db"));
 }
 

@@ -8,6 +8,7 @@
 #include "tools/launcher/suite_folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -20,9 +21,10 @@
 
 namespace {
 
+// "show" raises a program that runs, here the listening peer itself, under the path it runs by.
 TEST(Launcher, BroadcastsTheSuitesMessages)
 {
-    const QString program = QStringLiteral("/opt/suite/Program/Varnsey");
+    const QString program = QFileInfo(TestPeer::programPath()).canonicalFilePath();
     const struct {
         QStringList arguments;
         QString name;
@@ -45,6 +47,30 @@ TEST(Launcher, BroadcastsTheSuitesMessages)
         EXPECT_EQ(listener.readLine(), QStringLiteral("got %1 0 %2").arg(idLine.mid(3)).arg(pid));
         EXPECT_EQ(listener.readLine(300), QString()) << "sent once";
     }
+}
+
+// "show" for a program file that no process of the desktop runs (a listener of the suite's
+// messages runs, but another file), there or not, says so with exit code 1 and sends nothing.
+TEST(Launcher, ShowSaysThatAProgramDoesNotRun)
+{
+    const QString missing = QStringLiteral("/opt/suite/Program/Varnsey");
+    const QString idle = builtProgram(QStringLiteral("tools/demo_data/vyx-demo-data"));
+    TestPeer missingListener({ "listen", "Zarc VyxV7 ShowWindow " + missing, "20" });
+    TestPeer idleListener({ "listen", "Zarc VyxV7 ShowWindow " + idle, "20" });
+    ASSERT_TRUE(missingListener.readLine().startsWith("id "));
+    ASSERT_TRUE(idleListener.readLine().startsWith("id "));
+    for (const QString& shown : { missing, idle }) {
+        SCOPED_TRACE(shown.toStdString());
+        QProcess launcher;
+        launcher.start(launcherProgram(), { "show", shown });
+        ASSERT_TRUE(launcher.waitForFinished(20000));
+        EXPECT_EQ(launcher.exitCode(), 1);
+        EXPECT_EQ(QString::fromUtf8(launcher.readAllStandardError()),
+            QStringLiteral("vyx-launcher: show: %1 is not running\n").arg(shown));
+        EXPECT_EQ(launcher.readAllStandardOutput(), QByteArray());
+    }
+    EXPECT_EQ(missingListener.readLine(300), QString()) << "nothing sent";
+    EXPECT_EQ(idleListener.readLine(300), QString()) << "nothing sent";
 }
 
 // Asked for help the launcher prints its usage; an unknown command or option, a missing value, a
@@ -79,11 +105,14 @@ TEST(Launcher, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
             "folders: the number of invoices must be from 1 to 5000000" },
         { { "folders", "demo", "--invoices", "5000001" },
             "folders: the number of invoices must be from 1 to 5000000" },
+        { { "folders", "demo", "--invoices", "99999999999" },
+            "folders: the number of invoices must be from 1 to 5000000" },
         { { "folders", "demo", "--invoices", "abc" },
             "folders: the number of invoices is not a whole number: abc" },
         { { "folders", "demo", "--invoices", "1e3" },
             "folders: the number of invoices is not a whole number: 1e3" },
-        { { "folders", "demo", "--seed", "-1" }, "folders: the seed is not a whole number from 0: -1" },
+        { { "folders", "demo", "--seed", "-1" },
+            "folders: the seed is not a whole number from 0: -1" },
         { { "folders", "demo", "--program", "/x/Varnsey", "--invoices", "0", "--pictures" },
             "folders: the number of invoices must be from 1 to 5000000" },
         { { "folders", "demo", "--no-database", "--seed", "3" },
@@ -95,7 +124,17 @@ TEST(Launcher, PrintsItsUsageOnHelpAndRefusesAWrongCommandLine)
         { { "run", "/x/Varnsey", "--user" }, "run: a value is missing after --user" },
         { { "run", "/x/Varnsey", "--bogus" }, "run: unknown option --bogus" },
         { { "run", "/x/Varnsey", "--bogus", "1" }, "run: unknown option --bogus" },
-        { { "run", "/x/Varnsey", "--user", "DEMO", "--set" }, "run: a value is missing after --set" },
+        { { "run", "/x/Varnsey", "--user", "DEMO", "--set" },
+            "run: a value is missing after --set" },
+        { { "run", "/x/Varnsey", "--set", "LoginBrnId=abc" },
+            "run: not a value of LoginBrnId: abc ('abc' is not a valid integer value)" },
+        { { "run", "/x/Varnsey", "--set", "DaysInSch=70000" },
+            "run: not a value of DaysInSch: 70000 (Range check error)" },
+        { { "run", "/x/Varnsey", "--set", "Tax2Enabled=yes" },
+            "run: not a value of Tax2Enabled: yes ('yes' is not a valid integer value)" },
+        { { "run", "/x/Varnsey", "--set", "NoSuchField=1" },
+            "run: no such variable: NoSuchField=1" },
+        { { "run", "/x/Varnsey", "--set", "LoginBrnId" }, "run: no such variable: LoginBrnId" },
         { { "show" }, "show: the program file is missing" },
         { { "show", "--bogus" }, "show: unknown option --bogus" },
         { { "show", "/x/Varnsey", "/x/Corlith" }, "show: takes no argument, not /x/Corlith" },
