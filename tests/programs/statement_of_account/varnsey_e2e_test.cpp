@@ -38,6 +38,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -182,6 +183,20 @@ protected:
                 .arg(kLongSiteName, kStatementDate.toString(Qt::ISODate)));
     }
 
+    // Starts Varnsey on the demo folders as the menu would, hands its active form to `use`, then
+    // closes it; the scripted prompts answer meanwhile.
+    void runVarnsey(
+        ScriptedPromptService& prompts, const std::function<void(Ui::TVarnseyForm&)>& use)
+    {
+        ChainedStart start(folders_, QStringLiteral("Varnsey"));
+        ASSERT_TRUE(start.Start()) << prompts.shownTexts().join(u'|').toStdString();
+        Application app;
+        VarnseyProgramBody(app);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
+        use(*VarnseyForm->ui());
+        VarnseyForm->close();
+    }
+
     QTemporaryDir dir_;
     SuiteFolders folders_;
 };
@@ -294,13 +309,7 @@ TEST_F(VarnseyEndToEnd, AStatementDateTypedOverTheOpeningDateIsTheDateTyped)
     ScopedScriptedPrompts prompts;
     const QString file = dir_.filePath(QStringLiteral("typed.csv"));
     prompts->scriptFile(file);
-    ChainedStart start(folders_, QStringLiteral("Varnsey"));
-    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
-    {
-        Application app;
-        VarnseyProgramBody(app);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
-        Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+    runVarnsey(*prompts, [](Ui::TVarnseyForm& ui) {
         DatePictureField* field = ui.Xe_StatementDate;
         ASSERT_EQ(field->displayText().size(), 11) << "the field opens with a date of four digits";
         QTest::mouseClick(field, Qt::LeftButton, {},
@@ -313,8 +322,7 @@ TEST_F(VarnseyEndToEnd, AStatementDateTypedOverTheOpeningDateIsTheDateTyped)
         DialogDriver driver;
         driver.exportType = 2;
         QTest::mouseClick(ui.ExportBtn, Qt::LeftButton);
-        VarnseyForm->close();
-    }
+    });
     ASSERT_TRUE(QFile::exists(file)) << prompts->shownTexts().join(u'|').toStdString();
     const QString text = csvFileText(file);
     EXPECT_TRUE(text.contains(QStringLiteral("31Oct2026"))) << text.left(400).toStdString();
@@ -386,13 +394,7 @@ TEST_F(VarnseyEndToEnd, TheHtmlStatementPrintsFromABrowserAsThePdf)
     const QString html = dir_.filePath(QStringLiteral("statement.html"));
     prompts->scriptFile(pdf);
     prompts->scriptFile(html);
-    ChainedStart start(folders_, QStringLiteral("Varnsey"));
-    ASSERT_TRUE(start.Start()) << prompts->shownTexts().join(u'|').toStdString();
-    {
-        Application app;
-        VarnseyProgramBody(app);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(VarnseyForm));
-        Ui::TVarnseyForm& ui = *VarnseyForm->ui();
+    runVarnsey(*prompts, [&](Ui::TVarnseyForm& ui) {
         DialogDriver driver; // picks each output file in "Select Report Export File"
         typeStatementDate(ui);
         ASSERT_EQ(ui.Xe_StatementDate->date(), kStatementDate);
@@ -402,8 +404,7 @@ TEST_F(VarnseyEndToEnd, TheHtmlStatementPrintsFromABrowserAsThePdf)
         QTest::mouseClick(ui.PrintBtn, Qt::LeftButton);
         EXPECT_EQ(prompts->pendingAnswers(), 0);
         EXPECT_EQ(prompts->shownTexts(), QStringList());
-        VarnseyForm->close();
-    }
+    });
     ASSERT_GE(pdfPageSizes(pdf).size(), 2);
     const QString drawnName = QStringLiteral("Harbor <View>Annex & Co");
     EXPECT_TRUE(pdfText(pdf).contains(drawnName));
