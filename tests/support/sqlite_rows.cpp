@@ -45,3 +45,12 @@ QString sqliteValue(sqlite3* db, const QString& sql)
     const QList<QStringList> rows = sqliteRows(db, sql);
     return rows.isEmpty() || rows.first().isEmpty() ? QString() : rows.first().first();
 }
+
+QStringList sqliteRowTexts(const QString& path, const QString& sql)
+{
+    const SqliteHandle db = openSqlite(path);
+    QStringList texts;
+    for (const QStringList& row : sqliteRows(db.get(), sql))
+        texts << row.join(u' ');
+    return texts;
+}

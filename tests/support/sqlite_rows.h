@@ -19,5 +19,8 @@ void execSqlite(sqlite3* db, const QString& sql);
 // The rows of a query, each value as text (NULL as a null QString).
 QList<QStringList> sqliteRows(sqlite3* db, const QString& sql);
 
+// The rows of a query in the database file `path`, each row's values joined by blanks.
+QStringList sqliteRowTexts(const QString& path, const QString& sql);
+
 // The first value of the first row of a query.
 QString sqliteValue(sqlite3* db, const QString& sql);

@@ -39,13 +39,9 @@ protected:
     // Owner 7's pictures as a connection of its own reads them: "Pos Description ChangedDt".
     QStringList stored() const
     {
-        const SqliteHandle handle = openSqlite(data.filePath());
-        QStringList rows;
-        for (const QStringList& row : sqliteRows(handle.get(),
-                 QStringLiteral("SELECT Pos, Description, ifnull(ChangedDt, '-') FROM Pictures "
-                                "WHERE OwnerId = 7 ORDER BY Pos")))
-            rows << row.join(u' ');
-        return rows;
+        return sqliteRowTexts(data.filePath(),
+            QStringLiteral("SELECT Pos, Description, ifnull(ChangedDt, '-') FROM Pictures "
+                           "WHERE OwnerId = 7 ORDER BY Pos"));
     }
 
     static void set(Table& table, const char* field, const QVariant& value)

@@ -95,13 +95,9 @@ public:
     // Employee 10's records as the database holds them: "order description file".
     QStringList records() const
     {
-        const SqliteHandle handle = openSqlite(dataPath + QStringLiteral("VYX.db"));
-        QStringList rows;
-        for (const QStringList& row : sqliteRows(handle.get(),
-                 QStringLiteral("SELECT PictureOrder, Description, FileName FROM "
-                                "EmployeePictures WHERE EmpID = 10 ORDER BY PictureOrder")))
-            rows << row.join(u' ');
-        return rows;
+        return sqliteRowTexts(dataPath + QStringLiteral("VYX.db"),
+            QStringLiteral("SELECT PictureOrder, Description, FileName FROM EmployeePictures "
+                           "WHERE EmpID = 10 ORDER BY PictureOrder"));
     }
     static QStringList listOf(const TEmpPixForm& on)
     {
